@@ -1,0 +1,124 @@
+// Settings that steer the chart engine, and the engine's reference tables: chart objects, house
+// systems, aspect kinds, sign rulers and ayanamsas.
+//
+// The settings live in one process-wide object holding the built-in values. It is read-only while
+// requests run; a test may replace it for its own scope with TSettingsOverride. The tables are
+// constant data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/chart_record.h"
+
+struct TSettings {
+  std::uint8_t HouseSystem = 1;          // house system code 0..11 when a calculation names none
+  std::uint8_t PolarHouseChoice = 0;     // what replaces systems 0..4 beyond PolarLatitudeLimit
+  double PolarLatitudeLimit = 66.0;      // degrees of absolute latitude
+  std::uint8_t HousePosMode = 0;         // 0: house of a point between cusps; 1: by the cusp's sign
+  std::int32_t AyanamsaIndex = 1;        // column 0..17 of AyanamsaTable
+  std::uint8_t DeltaTMode = 1;           // 0: theories at T; 1: at T plus Delta T
+  std::uint8_t ApparentPositions = 1;    // 1: light time and aberration; 0: true positions
+  std::uint8_t TopocentricMode = 0;      // nonzero: positions as seen from the birthplace
+  std::uint8_t NodeMode = 0;             // 0: true lunar node; 1: mean node
+  std::uint8_t NightFormulaMode = 1;     // 1: Fortune and Saturn points reversed in a night chart
+  std::uint8_t WhiteMoonMode = 0;        // 1: White Moon from its linear formula
+  std::uint8_t HelioCuspMode = 1;        // heliocentric cusps: 0 none, 1 multiples of 30, 2 copies
+  std::uint8_t EclipseMode = 1;          // 1: an eclipse anywhere counts; 0: visible at the birthplace
+  std::uint8_t EclipseThreshold = 50;    // smallest obscuration in percent
+  std::int32_t EphemerisMode = 0;        // 2: external ephemeris for all; 1: for Pluto outside 1897..2050
+  std::uint8_t SortMode = 0;             // order of found aspects (0: as found)
+  double BetweenChartsOrb = 1.0;         // orb factor between two charts
+  double ParallelOrb = 1.0 / 6.0;        // degrees, parallels and contraparallels
+  std::int32_t AspectCount = 24;         // aspect kinds in use: rows 1..AspectCount of AspectTable
+  std::uint8_t AspectsInChart1 = 0;      // synastry list also holds aspects within chart 1
+  std::uint8_t AspectsBetweenCharts = 1;
+  std::uint8_t AspectsInChart2 = 0;
+};
+
+// The process-wide settings.
+const TSettings& Settings();
+
+// Replaces the process-wide settings until destroyed; for tests only, never while requests run.
+class TSettingsOverride {
+ public:
+  explicit TSettingsOverride(const TSettings& s);
+  ~TSettingsOverride();
+  TSettingsOverride(const TSettingsOverride&) = delete;
+  TSettingsOverride& operator=(const TSettingsOverride&) = delete;
+
+ private:
+  TSettings saved_;
+};
+
+// ---- Constants -----------------------------------------------------------------------------
+inline constexpr double TropicalYearDays = 365.24219879;
+// -1 for false, +1 for true.
+inline constexpr std::array<std::int8_t, 2> SignFactor = {-1, 1};
+
+// ---- Chart objects -------------------------------------------------------------------------
+// Display names (at most 14 bytes) and short names (at most 5; the report's key vocabulary),
+// stored exactly, blanks included.
+extern const std::array<std::string_view, ObjectCount> ObjectNames;
+extern const std::array<std::string_view, ObjectCount> ObjectAbbrevs;
+
+struct TObjectPeriod {
+  double Period;              // Julian centuries
+  std::uint8_t CanRetrograde; // 0/1
+  std::uint8_t ObjectClass;   // 0 bodies, 1 small bodies, 2 cusps, 3 points, 4 hypothetical, 5 points 35, 36
+};
+extern const std::array<TObjectPeriod, ObjectCount> ObjectPeriods;
+
+// Object code of the cusp of house h at [h - 1].
+extern const std::array<ObjectCode, 12> HouseCuspObject;
+
+// Objects the chart computation can compute: 0..9 and 15..39.
+void FillComputableObjects(TObjectSet& set);
+
+// ---- Signs and houses ----------------------------------------------------------------------
+// Ruler of sign s (1..12) at [s - 1], one object each.
+extern const std::array<TObjectSet, 12> SignRulers;
+// Single ruler of sign 1..12; -1 for any other number.
+ObjectCode SignRuler(int sign);
+
+inline constexpr int HouseSystemCount = 12;
+extern const std::array<std::string_view, HouseSystemCount> HouseSystemNames;
+
+// ---- Aspects -------------------------------------------------------------------------------
+// Angle markers of the kinds that are not angles.
+inline constexpr double AngleAntiscia = 1000;
+inline constexpr double AngleContraAntiscia = 2000;
+inline constexpr double AngleParallel = 3000;
+inline constexpr double AngleContraParallel = 4000;
+
+struct TAspectKind {
+  std::string_view Name;  // at most 10 bytes; angles end in the degree sign, byte 0xB0
+  double Angle;           // degrees, or one of the markers above
+  std::uint8_t Nature;
+  double Weight;
+};
+inline constexpr int AspectKindCount = 84;
+// Aspect number k (1..84) at [k - 1].
+extern const std::array<TAspectKind, AspectKindCount> AspectTable;
+
+// ---- Ayanamsa ------------------------------------------------------------------------------
+inline constexpr int AyanamsaRowCount = 201;
+inline constexpr int AyanamsaColumnCount = 18;
+struct TAyanamsaRow {
+  double T;                                      // January 1, 0:00 of every 25th year, -1499..3500
+  std::array<float, AyanamsaColumnCount> Value;  // degrees
+};
+extern const std::array<TAyanamsaRow, AyanamsaRowCount> AyanamsaTable;
+
+// Ayanamsa in degrees at T from column `column`, interpolated between rows and held at the first
+// and last row outside the table. A column outside 0..17 throws std::out_of_range.
+double Ayanamsa(double T, int column);
+// Same, with the column of the AyanamsaIndex setting.
+double Ayanamsa(double T);
+
+// ---- Load time and desktop leftovers -------------------------------------------------------
+// Load-time work of the tables; everything is constant data here, so it has nothing left to do.
+void InitAstroTables();
+// Notifies the desktop forms; a server has none.
+void BroadcastToForms(int message, std::intptr_t wParam, std::intptr_t lParam);
