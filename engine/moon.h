@@ -1,0 +1,21 @@
+// Geocentric Moon from the analytical series of Montenbruck and Pfleger (long-period corrections of
+// the mean elements, 104 solar terms, 10 further latitude terms, 11 planetary terms), and the
+// equatorial reductions shared by the Sun, the Moon and the planets.
+//
+// T everywhere: Julian centuries of dynamical time from J2000 (JD 2451545.0 TT).
+// Meant for 1600-2100: within about a minute of arc, a few seconds after 1890.
+#pragma once
+
+// Geometric ecliptic longitude in [0, 360) and latitude (degrees), mean equinox of date;
+// distance R in Earth radii.
+void Moon(double T, double& lambda, double& beta, double& R);
+
+// Right ascension in [0, 360) and declination (degrees) of date, mean obliquity plus nutation;
+// distance R in Earth radii.
+void MoonEqu(double T, double& ra, double& decl, double& R);
+
+// Ecliptic rectangular coordinates to equatorial ones, mean obliquity of date; x is unchanged.
+void EclEqu(double T, double& x, double& y, double& z);
+
+// Mean equatorial rectangular coordinates of date to true ones (first-order nutation).
+void NutEqu(double T, double& x, double& y, double& z);
