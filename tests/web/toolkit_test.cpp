@@ -1,0 +1,369 @@
+// The page toolkit driven in-process: sessions, posting, alerts, resync, timeouts and the
+// one-request-per-session rule, with a clock the tests move by hand.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <regex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+
+#include "web/toolkit/form.h"
+#include "web/toolkit/server.h"
+#include "web/toolkit/session.h"
+#include "web/toolkit/session_id.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TFakeClock {
+  std::atomic<Clock::rep> Ticks{0};
+  Clock::time_point Now() const { return Clock::time_point(Clock::duration(Ticks.load())); }
+  void Advance(Clock::duration d) { Ticks += d.count(); }
+};
+
+std::atomic<int> PagesAlive{0};
+
+class TSecondPage : public TIWAppForm {
+ public:
+  explicit TSecondPage(TIWSession& s) : TIWAppForm(s, "SecondPage") {
+    ++PagesAlive;
+    auto& back = Add<TIWButton>("IWButton1");
+    back.Caption = "Back";
+    back.OnClick = [this](TIWControl&) { Hide(); };
+  }
+  ~TSecondPage() override { --PagesAlive; }
+};
+
+class TTestPage : public TIWAppForm {
+ public:
+  explicit TTestPage(TIWSession& s) : TIWAppForm(s, "TestPage") {
+    ++PagesAlive;
+    Title = "Test <page>";
+    Edit = &Add<TIWEdit>("IWEdit1");
+    Edit->Text = "start";
+    List = &Add<TIWComboBox>("IWComboBox1");
+    List->Items = {"a", "b", "c"};
+    List->OnChange = [this](TIWControl&) { SeenOnChange = Edit->Text + "/" + List->Text(); };
+    auto& save = Add<TIWButton>("IWButton1");
+    save.Caption = "Save";
+    save.OnClick = [this](TIWControl&) {
+      SeenOnClick = Edit->Text;
+      if (Block) Block();
+    };
+    auto& fail = Add<TIWButton>("IWButton2");
+    fail.OnClick = [](TIWControl&) { throw std::runtime_error("Failed: \"quoted\" </script>"); };
+    auto& talk = Add<TIWButton>("IWButton3");
+    talk.OnClick = [this](TIWControl&) { Session().ShowMessage("Hello"); };
+    Locked = &Add<TIWButton>("IWButton4");
+    Locked->Enabled = false;
+    Locked->OnClick = [this](TIWControl&) { SeenOnClick = "locked ran"; };
+    Second = &Session().CreateForm<TSecondPage>();
+    auto& open = Add<TIWButton>("IWButton5");
+    open.OnClick = [this](TIWControl&) { Second->Show(); };
+  }
+  ~TTestPage() override { --PagesAlive; }
+  TIWEdit* Edit;
+  TIWComboBox* List;
+  TIWButton* Locked;
+  TSecondPage* Second;
+  std::string SeenOnClick, SeenOnChange;
+  std::function<void()> Block;
+};
+
+class TToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+  void Start() {
+    auto controller = std::make_unique<TIWServerControllerBase>();
+    controller->FormLimits.MaxFieldLength = 100;
+    controller->MaxRequestBody = 4096;
+    Server = std::make_unique<TIWServer>(
+        std::move(controller),
+        [this](TIWSession& s) -> TIWAppForm& {
+          auto& page = s.CreateForm<TTestPage>();
+          LastPage = &page;
+          return page;
+        },
+        [this] { return FakeClock.Now(); }, false);
+  }
+  TIWResponse Get(const std::string& path) { return Server->HandleRequest({"GET", path, "", {}, ""}); }
+  TIWResponse PostRaw(const std::string& sid, const std::string& body) {
+    return Server->HandleRequest(
+        {"POST", "/" + sid + "/EXEC", "", {{"Content-Type", "application/x-www-form-urlencoded"}}, body});
+  }
+  // Posts the page as the browser would, with the step of the last page rendered.
+  TIWResponse Post(const std::string& sid, const std::string& fields, const std::string& form = "TestPage") {
+    return PostRaw(sid, "IW_FormName=" + form + "&IW_TrackID=" + LastTrack + "&" + fields);
+  }
+  std::string NewSession() {
+    TIWResponse r = Get("/");
+    EXPECT_EQ(r.Status, 302);
+    std::string location;
+    for (auto& [k, v] : r.Headers)
+      if (k == "Location") location = v;
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(location, m, std::regex("/([0-9a-f]{32})/")));
+    std::string sid = m[1];
+    Remember(Get("/" + sid + "/"));
+    return sid;
+  }
+  TIWResponse Remember(TIWResponse r) {
+    std::smatch m;
+    if (std::regex_search(r.Body, m, std::regex("name=\"IW_TrackID\" value=\"(\\d+)\""))) LastTrack = m[1];
+    return r;
+  }
+  TFakeClock FakeClock;
+  std::unique_ptr<TIWServer> Server;
+  TTestPage* LastPage = nullptr;
+  std::string LastTrack;
+};
+
+bool HasAlert(const TIWResponse& r, const std::string& text) {
+  return r.Body.find("alert(\"" + ScriptStringEscape(text) + "\")") != std::string::npos;
+}
+
+TEST_F(TToolkitTest, NewSessionRedirectsToItsOwnAddressAndRendersThePage) {
+  std::string a = NewSession();
+  std::string b = NewSession();
+  EXPECT_NE(a, b);
+  EXPECT_EQ(Server->SessionCount(), 2u);
+  TIWResponse r = Get("/" + a + "/");
+  EXPECT_EQ(r.Status, 200);
+  EXPECT_NE(r.Body.find("<meta charset=\"windows-1251\">"), std::string::npos);
+  EXPECT_NE(r.Body.find("<title>Test &lt;page&gt;</title>"), std::string::npos);
+  EXPECT_NE(r.Body.find("id=\"IWEdit1\" name=\"IWEdit1\""), std::string::npos);
+  EXPECT_NE(r.Body.find("action=\"EXEC\""), std::string::npos);
+  EXPECT_NE(r.Body.find("onchange=\"IWPost(this)\""), std::string::npos);
+  bool charset = false, referrer = false;
+  for (auto& [k, v] : r.Headers) {
+    charset |= k == "Content-Type" && v == "text/html; charset=windows-1251";
+    referrer |= k == "Referrer-Policy" && v == "no-referrer";
+  }
+  EXPECT_TRUE(charset);
+  EXPECT_TRUE(referrer);
+}
+
+TEST_F(TToolkitTest, PostedValuesReachControlsBeforeTheHandler) {
+  std::string sid = NewSession();
+  Remember(Post(sid, "IWEdit1=typed+%E0%FF&IWComboBox1=2&IWButton1=Save"));
+  EXPECT_EQ(LastPage->SeenOnClick, "typed \xE0\xFF");  // code page 1251 bytes kept as posted
+  EXPECT_EQ(LastPage->List->ItemIndex, 2);
+  Remember(Post(sid, "IWEdit1=x&IWComboBox1=1&IW_Action=IWComboBox1"));
+  EXPECT_EQ(LastPage->SeenOnChange, "x/b");
+}
+
+TEST_F(TToolkitTest, ListIgnoresPostedIndexesItCannotHold) {
+  std::string sid = NewSession();
+  for (const char* bad : {"3", "-1", "x", "1x", ""}) {
+    LastPage->List->ItemIndex = 1;
+    Remember(Post(sid, std::string("IWComboBox1=") + bad));
+    EXPECT_EQ(LastPage->List->ItemIndex, 1) << bad;
+  }
+  LastPage->List->RequireSelection = false;
+  Remember(Post(sid, "IWComboBox1=-1"));
+  EXPECT_EQ(LastPage->List->ItemIndex, -1);
+}
+
+TEST_F(TToolkitTest, DisabledOrHiddenControlsNeitherTakeValuesNorPost) {
+  std::string sid = NewSession();
+  Remember(Post(sid, "IWButton4=x"));
+  EXPECT_EQ(LastPage->SeenOnClick, "");
+  Remember(Post(sid, "IW_Action=IWButton4"));
+  EXPECT_EQ(LastPage->SeenOnClick, "");
+  LastPage->Edit->Enabled = false;
+  Remember(Post(sid, "IWEdit1=changed"));
+  EXPECT_EQ(LastPage->Edit->Text, "start");
+  LastPage->Edit->Enabled = true;
+  LastPage->Edit->Visible = false;
+  TIWResponse r = Remember(Post(sid, "IWEdit1=changed&IWButton1=1"));
+  EXPECT_EQ(LastPage->SeenOnClick, "start");
+  EXPECT_EQ(r.Body.find("IWEdit1"), std::string::npos);
+}
+
+TEST_F(TToolkitTest, HandlerErrorIsAnAlertAndTheSessionGoesOn) {
+  std::string sid = NewSession();
+  TIWResponse r = Remember(Post(sid, "IWButton2=1"));
+  EXPECT_EQ(r.Status, 200);
+  EXPECT_NE(r.Body.find("alert(\"Failed: \\\"quoted\\\" \\x3C/script\\x3E\")"), std::string::npos) << r.Body;
+  Remember(Post(sid, "IWEdit1=later&IWButton1=1"));
+  EXPECT_EQ(LastPage->SeenOnClick, "later");
+  r = Remember(Get("/" + sid + "/"));
+  EXPECT_EQ(r.Body.find("alert("), std::string::npos);  // shown once
+}
+
+TEST_F(TToolkitTest, MessageCallIsShownAsAlert) {
+  std::string sid = NewSession();
+  TIWResponse r = Remember(Post(sid, "IWButton3=1"));
+  EXPECT_TRUE(HasAlert(r, "Hello"));
+}
+
+TEST_F(TToolkitTest, PostOutOfStepGetsResyncWarningAndChangesNothing) {
+  std::string sid = NewSession();
+  std::string stale = LastTrack;
+  Remember(Post(sid, "IWEdit1=first&IWButton1=1"));
+  TIWResponse r = Remember(PostRaw(sid, "IW_FormName=TestPage&IW_TrackID=" + stale + "&IWEdit1=second&IWButton1=1"));
+  EXPECT_TRUE(HasAlert(r, TIWServer::ResyncWarning));
+  EXPECT_EQ(LastPage->SeenOnClick, "first");
+  EXPECT_EQ(LastPage->Edit->Text, "first");
+  // A post naming another page than the one shown is out of step too.
+  r = Remember(Post(sid, "IWButton1=1", "SecondPage"));
+  EXPECT_TRUE(HasAlert(r, TIWServer::ResyncWarning));
+  r = Remember(PostRaw(sid, "IWButton1=1"));
+  EXPECT_TRUE(HasAlert(r, TIWServer::ResyncWarning));
+}
+
+TEST_F(TToolkitTest, ShownPageIsRenderedUntilHidden) {
+  std::string sid = NewSession();
+  TIWResponse r = Remember(Post(sid, "IWButton5=1"));
+  EXPECT_NE(r.Body.find("value=\"SecondPage\""), std::string::npos);
+  r = Remember(Post(sid, "IWButton1=1", "SecondPage"));
+  EXPECT_NE(r.Body.find("value=\"TestPage\""), std::string::npos);
+  EXPECT_EQ(LastPage->SeenOnClick, "");  // the second page's button, not the first page's
+}
+
+TEST_F(TToolkitTest, ControlTextsAreEscaped) {
+  std::string sid = NewSession();
+  LastPage->Edit->Text = "\"><script>x</script>";
+  LastPage->List->Items = {"<b>&"};
+  TIWResponse r = Remember(Get("/" + sid + "/"));
+  EXPECT_NE(r.Body.find("value=\"&quot;&gt;&lt;script&gt;x&lt;/script&gt;\""), std::string::npos);
+  EXPECT_NE(r.Body.find("&lt;b&gt;&amp;</option>"), std::string::npos);
+  EXPECT_EQ(r.Body.find("<script>x"), std::string::npos);
+}
+
+TEST_F(TToolkitTest, IdleSessionIsFreedAfterTheTimeoutWithItsPages) {
+  using namespace std::chrono_literals;
+  std::string sid = NewSession();
+  const int alive = PagesAlive;
+  FakeClock.Advance(9min);
+  Remember(Get("/" + sid + "/"));  // a request restarts the idle time
+  FakeClock.Advance(9min + 59s);
+  Server->CheckTimeouts();
+  EXPECT_EQ(Server->SessionCount(), 1u);
+  FakeClock.Advance(1s);
+  Server->CheckTimeouts();
+  EXPECT_EQ(Server->SessionCount(), 0u);
+  EXPECT_EQ(PagesAlive, alive - 2);
+  TIWResponse r = Get("/" + sid + "/");
+  EXPECT_EQ(r.Status, 404);
+  EXPECT_NE(r.Body.find(TIWServer::SessionExpiredText), std::string::npos);
+}
+
+TEST_F(TToolkitTest, ExpiredSessionIsGoneBeforeTheTimeoutThreadLooks) {
+  using namespace std::chrono_literals;
+  std::string sid = NewSession();
+  FakeClock.Advance(10min);
+  EXPECT_EQ(Post(sid, "IWButton1=1").Status, 404);
+  EXPECT_EQ(Server->SessionCount(), 0u);
+}
+
+TEST_F(TToolkitTest, TimeoutThreadLooksByItself) {
+  using namespace std::chrono_literals;
+  auto controller = std::make_unique<TIWServerControllerBase>();
+  controller->TimeoutCheckInterval = 5ms;
+  Server = std::make_unique<TIWServer>(
+      std::move(controller), [](TIWSession& s) -> TIWAppForm& { return s.CreateForm<TTestPage>(); },
+      [this] { return FakeClock.Now(); }, true);
+  NewSession();
+  FakeClock.Advance(11min);
+  for (int i = 0; i < 400 && Server->SessionCount() > 0; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(Server->SessionCount(), 0u);
+}
+
+TEST_F(TToolkitTest, OneRequestOfASessionAtATimeWhileSessionsRunInParallel) {
+  using namespace std::chrono_literals;
+  std::string a = NewSession();
+  TTestPage* pageA = LastPage;
+  std::string trackA = LastTrack;
+  std::string b = NewSession();
+  TTestPage* pageB = LastPage;
+  std::string trackB = LastTrack;
+
+  std::atomic<int> inside{0}, most{0};
+  auto enter = [&] {
+    int now = ++inside;
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
+    std::this_thread::sleep_for(50ms);
+    --inside;
+  };
+  pageA->Block = enter;
+  pageB->Block = enter;
+  auto post = [&](const std::string& sid, const std::string& track) {
+    return std::async(std::launch::async, [&, sid, track] {
+      return PostRaw(sid, "IW_FormName=TestPage&IW_TrackID=" + track + "&IWButton1=1").Status;
+    });
+  };
+  // Two sessions at once: both handlers run together.
+  auto f1 = post(a, trackA), f2 = post(b, trackB);
+  EXPECT_EQ(f1.get(), 200);
+  EXPECT_EQ(f2.get(), 200);
+  EXPECT_EQ(most, 2);
+  // Four posts of one session: never two handlers inside at once (the later ones are out of
+  // step, which only shows that they waited their turn).
+  most = 0;
+  std::string track = std::to_string(std::stoul(trackA) + 1);
+  std::vector<std::future<int>> same;
+  for (int i = 0; i < 4; ++i) same.push_back(post(a, track));
+  for (auto& f : same) EXPECT_EQ(f.get(), 200);
+  EXPECT_EQ(most, 1);
+}
+
+TEST_F(TToolkitTest, RequestsAndFieldsAreBounded) {
+  std::string sid = NewSession();
+  EXPECT_EQ(Post(sid, "IWEdit1=" + std::string(5000, 'x')).Status, 413);
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "f" + std::to_string(i) + "=1&";
+  EXPECT_EQ(Post(sid, many).Status, 413);
+  Remember(Post(sid, "IWEdit1=" + std::string(150, 'y') + "&IWButton1=1"));
+  EXPECT_EQ(LastPage->SeenOnClick, std::string(100, 'y'));
+}
+
+TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
+  struct {
+    const char* method;
+    std::string path;
+    int status;
+  } cases[] = {
+      {"POST", "/", 405},
+      {"GET", "/favicon.ico", 404},
+      {"GET", "/" + std::string(32, 'A') + "/", 404},
+      {"GET", "/" + std::string(32, 'a') + "/", 404},
+      {"GET", "/../../etc/passwd", 404},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Server->HandleRequest({c.method, c.path, "", {}, ""}).Status, c.status) << c.path;
+  std::string sid = NewSession();
+  EXPECT_EQ(Get("/" + sid + "/other").Status, 404);
+  EXPECT_EQ(Server->HandleRequest({"POST", "/" + sid + "/EXEC", "", {{"content-type", "multipart/form-data"}}, ""})
+                .Status,
+            415);
+}
+
+TEST_F(TToolkitTest, PageThatCannotBeCreatedLeavesNoSession) {
+  Server = std::make_unique<TIWServer>(
+      std::make_unique<TIWServerControllerBase>(),
+      [](TIWSession&) -> TIWAppForm& { throw std::runtime_error("I/O error 2"); }, [this] { return FakeClock.Now(); },
+      false);
+  TIWResponse r = Get("/");
+  EXPECT_EQ(r.Status, 500);
+  EXPECT_NE(r.Body.find("I/O error 2"), std::string::npos);
+  EXPECT_EQ(Server->SessionCount(), 0u);
+}
+
+TEST(SessionIdTest, IdsAreLongRandomAndWellFormed) {
+  std::set<std::string> ids;
+  for (int i = 0; i < 1000; ++i) {
+    std::string id = NewSessionId();
+    EXPECT_TRUE(IsSessionIdShape(id));
+    ids.insert(id);
+  }
+  EXPECT_EQ(ids.size(), 1000u);
+  EXPECT_FALSE(IsSessionIdShape("abc"));
+  EXPECT_FALSE(IsSessionIdShape(std::string(31, 'a') + "g"));
+}
+
+}  // namespace

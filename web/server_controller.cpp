@@ -1,0 +1,26 @@
+#include "web/server_controller.h"
+
+TIWServerController::TIWServerController() {
+  AppName = "MyIWApp";
+  Description = "My Intraweb Application";
+  ComInitialization = ciNone;
+  SessionTrackingMethod = tmURL;
+  ExecCmd = "EXEC";
+  SessionTimeout = 10;
+  ExceptionDisplayMode = smAlert;
+  HistoryEnabled = false;
+  RestrictIPs = false;
+  ShowResyncWarning = true;
+  SupportedBrowsers = brIE | brNetscape6;
+  DestinationDevice = ddWeb;
+  Port = 0;
+  SSLPort = 0;
+  OnNewSession = [this](TIWSession& session, TIWFormClass& mainForm) {
+    IWServerControllerBaseNewSession(session, mainForm);
+  };
+}
+
+void TIWServerController::IWServerControllerBaseNewSession(TIWSession& ASession, TIWFormClass& VMainForm) {
+  (void)VMainForm;
+  ASession.Data = std::make_unique<TUserSession>();
+}

@@ -1,0 +1,128 @@
+// The toolkit's run-time: the server controller's settings, the session list with its timeout
+// thread, and the answer to every request. Requests of one session run one at a time; requests
+// of different sessions run in parallel on the caller's threads.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "web/toolkit/html.h"
+#include "web/toolkit/session.h"
+
+class TIWAppForm;
+class TIWSession;
+
+enum TIWComInitialization { ciNone, ciNormal, ciMultiThreaded };
+enum TIWSessionTrackingMethod { tmURL, tmCookie, tmHidden };
+enum TIWShowMessageType { smAlert, smNewWindow, smSameWindow };
+enum TIWDestinationDevice { ddWeb, ddWap };
+enum TIWBrowser { brIE = 1, brNetscape6 = 2, brOpera = 4, brOther = 8 };
+using TIWBrowsers = unsigned;  // a set of TIWBrowser bits
+
+// Creates the session's main page inside the session.
+using TIWFormClass = std::function<TIWAppForm&(TIWSession&)>;
+using TIWClock = std::function<std::chrono::steady_clock::time_point()>;
+
+class TIWServerControllerBase {
+ public:
+  virtual ~TIWServerControllerBase() = default;
+
+  std::string AppName;
+  std::string Description;
+  TIWComInitialization ComInitialization = ciNone;
+  TIWSessionTrackingMethod SessionTrackingMethod = tmURL;
+  std::string ExecCmd = "EXEC";
+  int SessionTimeout = 10;  // minutes
+  TIWShowMessageType ExceptionDisplayMode = smAlert;
+  bool HistoryEnabled = false;
+  bool RestrictIPs = false;
+  bool ShowResyncWarning = true;
+  TIWBrowsers SupportedBrowsers = brIE | brNetscape6;
+  TIWDestinationDevice DestinationDevice = ddWeb;
+  int Port = 0;
+  int SSLPort = 0;
+  // The new-session event: may fill the session's data slot and replace the main page's class.
+  std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
+
+  // Bounds of the toolkit itself.
+  std::size_t MaxRequestBody = 64 * 1024;
+  TFormLimits FormLimits;
+  std::chrono::milliseconds TimeoutCheckInterval{60 * 1000};
+};
+
+struct TIWRequest {
+  std::string Method;  // "GET", "POST", ...
+  std::string Path;    // "/", "/<session>/", "/<session>/EXEC"
+  std::string Query;
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body;
+};
+
+struct TIWResponse {
+  int Status = 200;
+  std::vector<std::pair<std::string, std::string>> Headers;
+  std::string Body;
+};
+
+class TIWServer {
+ public:
+  // With startTimeoutThread false, CheckTimeouts runs only when called (tests drive it).
+  TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm,
+            TIWClock clock = {}, bool startTimeoutThread = true);
+  ~TIWServer();  // stops the timeout thread and frees every session
+  TIWServer(const TIWServer&) = delete;
+  TIWServer& operator=(const TIWServer&) = delete;
+
+  TIWResponse HandleRequest(const TIWRequest& request);
+  // One look of the timeout thread: frees every idle session older than SessionTimeout.
+  void CheckTimeouts();
+  std::size_t SessionCount() const;
+  TIWServerControllerBase& Controller() const { return *FController; }
+
+  // The texts of the toolkit's own answers.
+  static constexpr const char* ResyncWarning =
+      "This page was sent out of step with your session (the browser's Back button or a second "
+      "window). It is shown again as it stands now; please repeat your last action.";
+  static constexpr const char* SessionExpiredText = "Your session has expired or does not exist.";
+
+ private:
+  struct TEntry;
+  TIWResponse NewSession(const TIWRequest& request);
+  TIWResponse Post(TEntry& entry, const TIWRequest& request);
+  TIWResponse RenderActive(TIWSession& session);
+  TIWResponse Notice(int status, const std::string& text) const;
+  std::shared_ptr<TEntry> Acquire(const std::string& id);
+  void Release(TEntry& entry);
+  std::chrono::steady_clock::time_point Now() const;
+  void TimeoutLoop();
+
+  std::unique_ptr<TIWServerControllerBase> FController;
+  TIWFormClass FMainForm;
+  TIWClock FClock;
+
+  mutable std::mutex FListLock;
+  std::unordered_map<std::string, std::shared_ptr<TEntry>> FSessions;
+
+  std::mutex FStopLock;
+  std::condition_variable FStopSignal;
+  bool FStopping = false;
+  std::thread FTimeoutThread;
+};
+
+// The toolkit's run routine: a server for the main page class and the server controller class.
+template <class TMainForm, class TController>
+std::unique_ptr<TIWServer> IWRun(TIWClock clock = {}, bool startTimeoutThread = true) {
+  return std::make_unique<TIWServer>(
+      std::make_unique<TController>(),
+      [](TIWSession& session) -> TIWAppForm& { return session.CreateForm<TMainForm>(); }, std::move(clock),
+      startTimeoutThread);
+}
