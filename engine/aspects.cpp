@@ -1,0 +1,75 @@
+#include "engine/aspects.h"
+
+#include <cmath>
+
+#include "engine/calendar.h"
+#include "engine/settings.h"
+
+namespace {
+
+constexpr int kTableRows = 84;
+constexpr int kParallel = 22, kContraparallel = 23;
+
+// Angle of an aspect kind; numbers beyond the table read like its placeholder rows (angle 0).
+double KindAngle(int kind) {
+  if (kind < 1 || kind > kTableRows) return 0.0;
+  return AspectTable[kind].Angle;
+}
+
+bool InLongitudeAspect(double angle, double orb, double x, double y) {
+  const double d = ModReal(360, x - y);
+  const double dev = std::fmin(std::fabs(d - angle), std::fabs(d - 360.0 + angle));
+  return dev < orb;
+}
+
+}  // namespace
+
+bool InAspect(double angle, double orb, double x, double y) {
+  if (x == NotComputed || y == NotComputed) return false;
+  // The original met overflow and NaN with an arithmetic error, which answered false.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(orb)) return false;
+  if (angle < 500) return InLongitudeAspect(angle, orb, x, y);
+  if (angle == 1000) return InLongitudeAspect(0, 1.0, ModReal(360, 180.0 - x), y);
+  if (angle == 2000) return InLongitudeAspect(0, 1.0, ModReal(360, -x), y);
+  if (angle == 3000) return std::fabs(x - y) < Settings().ParallelOrb;
+  if (angle == 4000) return std::fabs(x + y) < Settings().ParallelOrb;
+  return false;
+}
+
+uint8_t FindAspect(const TObjectSet& kinds, double orb, double x, double y) {
+  const int count = Settings().AspectCount;
+  for (int i = 1; i <= count && i <= kTableRows; ++i) {
+    if (i == kParallel || i == kContraparallel) continue;
+    if (kinds.Contains(i) && InAspect(KindAngle(i), orb, x, y)) return static_cast<uint8_t>(i);
+  }
+  return 0;
+}
+
+double AspectPoint(uint8_t kind, double x, double y) {
+  switch (kind) {
+    case 1:
+      return y;
+    case 5:
+      return ModReal(360, y + 180.0);
+    case 19:
+      return ModReal(360, 180.0 - y);
+    case 20:
+      return ModReal(360, -y);
+    default: {
+      const double a = KindAngle(kind);
+      const double r1 = ModReal(360, y + a), r2 = ModReal(360, y - a);
+      return ArcDistance(r2 - x) > ArcDistance(r1 - x) ? r1 : r2;
+    }
+  }
+}
+
+double AspectOrb(uint8_t kind, double x, double y) {
+  if (kind == kParallel) return x - y;
+  if (kind == kContraparallel) return x + y;
+  const double p = AspectPoint(kind, x, y);
+  return (IsForward(x, p) ? 1.0 : -1.0) * ArcDistance(x - p);
+}
+
+double SignedArcDistance(double a, double b) {
+  return IsForward(a, b) ? ArcDistance(b - a) : -ArcDistance(b - a);
+}

@@ -1,0 +1,164 @@
+#include "engine/houses.h"
+
+#include <cmath>
+
+#include "engine/calendar.h"
+#include "engine/settings.h"
+#include "engine/transforms.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Ecliptic longitude [0, 360) cut by the house circle that meets the equator at right ascension a
+// and whose pole has the elevation whose tangent is q (q = tan(latitude) gives the horizon).
+double CircleLongitude(double a, double q, double sinEps, double cosEps) {
+  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps - q * sinEps);
+}
+
+// Right ascension a projected onto the ecliptic along its hour circle.
+double EclipticOfRa(double a, double cosEps) {
+  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps);
+}
+
+// East Point of a local sidereal angle J (degrees).
+double EastPoint(double J, double cosEps) {
+  return RadToDeg * ArcTan2Pos(CosD(J), -SinD(J) * cosEps);
+}
+
+bool IsQuadrantSystem(uint8_t s) { return s <= 4; }
+
+}  // namespace
+
+uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
+  const TSettings& set = Settings();
+  if (std::fabs(birthLatitude) > set.PolarLatitudeLimit && IsQuadrantSystem(system) &&
+      (set.PolarHouseChoice == 0 || set.PolarHouseChoice == 1))
+    return 9;  // the answer an interactive user would get preselected; a server asks nobody
+  return system;
+}
+
+double PlacidusRoot(double x0, double ramc, double f, double k) {
+  // With f in thirds the function repeats after 1080 degrees: no sign change by then means none.
+  const double limit = x0 + 1080.0;
+  double x = x0, step = 10.0, e = 1.0;
+  while (e > 0 || step > 0.0005) {
+    if (!(x <= limit)) throw ArithmeticError("PlacidusRoot: no semi-arc at this latitude");
+    const double g1 = k * SinD(f * x + ramc) + CosD(x);
+    const double g2 = k * SinD(f * (x + step) + ramc) + CosD(x + step);
+    e = g1 * g2;
+    x += step;
+    if (e < 0) {
+      x -= step;
+      step /= 2;
+    }
+  }
+  return x;
+}
+
+void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ramc) {
+  // The closed form of the pole-vector construction. The construction's orientation test turns
+  // cusps 2/6 by half a circle close to the polar circle; the closed form has no such branch.
+  const double v = std::tan(lat) * (1.0 - (n - 1) / 3.0);
+  const double a = ramc + kPi / 2 + (n - 1) * 0.5235987755982989;
+  cusp = ArcTan2Pos(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
+}
+
+void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat) {
+  const uint8_t s = EffectiveHouseSystem(Settings().HouseSystem, ChartLatitude(chart.Birth));
+  const double theta = 15.0 * SiderealTime(T, 0.0) + lonEast;  // RAMC, not reduced
+  const double eps = TrueObliquity(T);
+  const double se = SinD(eps), ce = CosD(eps);
+  const double phi = std::atan(std::tan(lat * DegToRad)) * RadToDeg;
+  const double tanPhi = std::tan(phi * DegToRad);
+  const double asc = CircleLongitude(theta + 90.0, tanPhi, se, ce);
+
+  switch (s) {
+    case 0: {
+      const double toRad = kPi / 180.0;
+      for (uint8_t n = 1; n <= 6; ++n) {
+        double c;
+        TopocentricCusp(n, c, phi * toRad, eps * toRad, theta * toRad);
+        cusps[n - 1] = c * 180.0 / kPi;
+        cusps[n + 5] = cusps[n - 1] + 180.0;
+      }
+      break;
+    }
+    case 1: {
+      const double k = tanPhi * std::tan(eps * DegToRad);
+      for (int i = 7; i <= 12; ++i) {
+        const double f = (i - 10) / 3.0;
+        // f = 0 is the midheaven whatever the root, and beyond the polar circle it may have none.
+        const double x = i == 10 ? 0.0 : PlacidusRoot(0.0, theta, f, k);
+        cusps[i - 1] = EclipticOfRa(theta + f * x, ce);
+      }
+      for (int i = 1; i <= 6; ++i) cusps[i - 1] = cusps[i + 5] + 180.0;
+      break;
+    }
+    case 2:
+      for (uint8_t k = 1; k <= 12; ++k) {
+        const double h = HouseOffset(k);
+        cusps[k - 1] = CircleLongitude(theta + h, tanPhi * SinD(h), se, ce);
+      }
+      break;
+    case 3:
+      for (uint8_t k = 1; k <= 12; ++k) {
+        const double h = HouseOffset(k);
+        const double hp = RadToDeg * ArcTan2Pos(SinD(h) * CosD(phi), CosD(h));
+        cusps[k - 1] = CircleLongitude(theta + hp, tanPhi * SinD(hp), se, ce);
+      }
+      break;
+    case 4: {
+      const double ad = RadToDeg * ArcSinSafe(SinD(theta) * tanPhi * std::tan(eps * DegToRad));
+      for (int k = 1; k <= 12; ++k) {
+        const double h = ModReal(360, 30.0 * k + 60.0);
+        const bool east = h >= 0 && h < 180;
+        const double g = east ? h / 90.0 - 1.0 : h / 90.0 - 3.0;
+        cusps[k - 1] = CircleLongitude(theta + h + g * ad, (east ? 1.0 : -1.0) * tanPhi, se, ce);
+      }
+      break;
+    }
+    case 5:
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = asc + 30.0 * (k - 1);
+      break;
+    case 6: {
+      const double mc = ModReal(360, EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, mc + 30.0 * (k - 10));
+      break;
+    }
+    case 7:
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = chart.Lon[0] + 30.0 * (k - 1);
+      break;
+    case 8: {
+      // The chart's own moment and place, not the arguments.
+      const double J =
+          15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
+      const double ep = EastPoint(J, ce);
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, ep + 30.0 * (k - 1));
+      break;
+    }
+    case 9: {
+      // Twelve moments one twelfth of a sidereal day apart, each giving one East Point.
+      const double t0 = ChartMomentCent(chart.Birth);
+      const double lon = ChartLongitude(chart.Birth);
+      for (int k = 1; k <= 12; ++k) {
+        const double tk = t0 + (1.0 - 1.0 / TropicalYearDays) * DaysToCent * (k - 1) / 12.0;
+        cusps[k - 1] = ModReal(360, EastPoint(15.0 * SiderealTime(tk, lon), ce));
+      }
+      break;
+    }
+    case 10:
+      for (uint8_t k = 1; k <= 12; ++k) {
+        const double a = theta + HouseOffset(k);
+        cusps[k - 1] = RadToDeg * ArcTan2Pos(SinD(a) * ce, CosD(a));
+      }
+      break;
+    case 11: {
+      const double first = 30.0 * std::trunc(asc / 30.0);
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = first + 30.0 * (k - 1);
+      break;
+    }
+    default:
+      break;  // not a house system: no cusp is written
+  }
+}

@@ -1,0 +1,83 @@
+#include "engine/placement.h"
+
+#include <cmath>
+
+#include "engine/calendar.h"
+#include "engine/settings.h"
+
+namespace {
+
+constexpr int kFirstCusp = 18;  // object code of the cusp of house 1
+constexpr int kPlanets = 10;
+
+double Cusp(const TChartRec& chart, int house) { return chart.Lon[kFirstCusp + house - 1]; }
+
+uint8_t HouseBetweenCusps(const TChartRec& chart, double x) {
+  const double p = ModReal(360, x);
+  for (int i = 1; i <= 12; ++i)
+    if (IsOnArc(Cusp(chart, i), p, Cusp(chart, CycleStep(i, 12, 1)))) return static_cast<uint8_t>(i);
+  return 0;
+}
+
+uint8_t HouseBySign(const TChartRec& chart, double x) {
+  const uint8_t sign = SignOf(x);
+  for (int i = 1; i <= 12; ++i)
+    if (SignOf(Cusp(chart, i)) == sign) return static_cast<uint8_t>(i);
+  return 0;
+}
+
+}  // namespace
+
+bool CuspsSelected(const TChartRec& chart) {
+  for (int i = 1; i <= 12; ++i)
+    if (chart.ObjectFlags[kFirstCusp + i - 1] == 0) return false;
+  return true;
+}
+
+bool CuspsComputed(const TChartRec& chart) {
+  for (int i = 1; i <= 12; ++i)
+    if (Cusp(chart, i) == NotComputed) return false;
+  return true;
+}
+
+uint8_t HouseOfPoint(const TChartRec& chart, double x) {
+  if (!CuspsComputed(chart)) return 0;
+  // A value that is not computed is no position, so no house holds it.
+  if (x == NotComputed || !std::isfinite(x)) return 0;
+  switch (Settings().HousePosMode) {
+    case 0:
+      return HouseBetweenCusps(chart, x);
+    case 1:
+      return HouseBySign(chart, x);
+    default:
+      return 0;
+  }
+}
+
+void HouseSignRulers(uint8_t house, const double (&lon)[40], TObjectSet& rulers) {
+  rulers.Clear();
+  if (house < 1 || house > 12) return;
+  const double c = lon[kFirstCusp + house - 1];
+  if (c == NotComputed || !std::isfinite(c)) return;
+  const uint8_t sign = SignOf(ModReal(360, c));
+  if (sign < 1 || sign > 12) return;
+  rulers = SignRulers[sign];
+}
+
+void CalcHousePlacements(TChartRec& chart) {
+  const bool selected = CuspsSelected(chart);
+  for (auto& s : chart.CuspRulers) s.Clear();
+  for (auto& s : chart.RuledHouses) s.Clear();
+  if (!selected) return;
+  for (int code = 0; code < 40; ++code)
+    if (chart.ObjectFlags[code] != 0) chart.House[code] = HouseOfPoint(chart, chart.Lon[code]);
+  for (uint8_t h = 1; h <= 12; ++h) HouseSignRulers(h, chart.Lon, chart.CuspRulers[h - 1]);
+  for (int h = 1; h <= 12; ++h)
+    for (int p = 0; p < kPlanets; ++p)
+      if (chart.CuspRulers[h - 1].Contains(p)) chart.RuledHouses[p].Include(h);
+}
+
+bool IsDayChart(const TChartRec& chart) {
+  const uint8_t h = HouseOfPoint(chart, chart.Lon[0]);
+  return h >= 7 && h <= 12;
+}

@@ -1,0 +1,66 @@
+#include "engine/transforms.h"
+
+#include <cmath>
+
+#include "engine/calendar.h"
+
+double SiderealTime(double T, double lonEast) {
+  int year, month, day;
+  double hours, packed;
+  CentToDate(T, year, month, day, hours, packed);
+  // T already carries the time of day, so the linear term supplies the sidereal excess of the
+  // elapsed part of the day; the clock hours are added at the plain rate.
+  const double s = 6.6460659 + 2400.051262 * T + 0.00002581 * T * T + lonEast / 15.0 + hours;
+  return ModReal(24, s);
+}
+
+double TrueObliquity(double T) {
+  const double mean = 23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
+  const double nutation = (9.21 + 0.00091 * T) * CosD(259.1833 - 1934.142 * T + 0.002078 * T * T);
+  return mean + nutation / 3600.0;
+}
+
+void EclToEqu(double& ra, double& dec, double lambda, double beta, double T) {
+  const double eps = TrueObliquity(T);
+  const double se = SinD(eps), ce = CosD(eps);
+  const double sl = SinD(lambda), cl = CosD(lambda);
+  const double sb = SinD(beta), cb = CosD(beta);
+  dec = RadToDeg * ArcSinSafe(sl * cb * se + ce * sb);
+  const double y = ce * cb * sl - se * sb;
+  const double x = cb * cl;
+  ra = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+}
+
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
+                    double lonEast, double T, double dist) {
+  const double p = 0.00244277 / dist;  // horizontal parallax, 8.794" at 1 AU
+  const double theta = 15.0 * SiderealTime(T, lonEast);
+  const double eps = TrueObliquity(T);
+  const double sp = SinD(p);
+  const double sf = SinD(phi), cf = CosD(phi);
+  const double se = SinD(eps), ce = CosD(eps);
+  const double st = SinD(theta), ct = CosD(theta);
+  const double cb = CosD(beta), sb = SinD(beta);
+  const double x = cb * CosD(lambda) - cf * sp * ct;
+  const double y = cb * SinD(lambda) - sp * (sf * se + cf * ce * st);
+  const double z = sb - sp * (sf * ce - cf * se * st);
+  if (x == 0.0) throw ArithmeticError("TopocentricEcl: division by zero");
+  const double l = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+  lat = RadToDeg * std::atan(z * CosD(l) / x);
+  lon = l;
+}
+
+double ArcSinSafe(double x) {
+  if (x == 1.0) return M_PI / 2;
+  if (x == -1.0) return -M_PI / 2;
+  if (!(std::fabs(x) < 1.0)) throw ArithmeticError("ArcSinSafe: argument outside [-1, 1]");
+  return std::atan(x / std::sqrt(1.0 - x * x));
+}
+
+double ArcCosSafe(double x) {
+  if (x == 0.0) return M_PI / 2;
+  if (!(std::fabs(x) <= 1.0)) throw ArithmeticError("ArcCosSafe: argument outside [-1, 1]");
+  return ArcTan2Pos(std::sqrt(1.0 - x * x), x);
+}
+
+double ArcTan2D(double y, double x) { return ArcTan2Pos(y, x) * 57.29577951308232; }

@@ -1,0 +1,208 @@
+#include "engine/houses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/calendar.h"
+#include "engine/settings.h"
+#include "engine/transforms.h"
+
+namespace {
+
+double AngleGap(double a, double b) {
+  const double d = std::fmod(std::fabs(a - b), 360.0);
+  return std::fmin(d, 360.0 - d);
+}
+
+// A chart born 1985-06-15 14:30 UT at the given packed latitude, 37 E; its moment and place are
+// the arguments CalcHouses gets from the chart computation.
+struct Birth {
+  TChartRec chart{};
+  double T, lonEast, lat;
+  explicit Birth(double packedLat, double sunLon = 84.0) {
+    chart.Birth.Year = 1985;
+    chart.Birth.Month = 6;
+    chart.Birth.Day = 15;
+    chart.Birth.Time = 14.30;
+    chart.Birth.Latitude = packedLat;
+    chart.Birth.Longitude = 37.0;
+    chart.Lon[0] = sunLon;
+    T = ChartMomentCent(chart.Birth);
+    lonEast = ChartLongitude(chart.Birth);
+    lat = ChartLatitude(chart.Birth);
+  }
+};
+
+class Houses : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Settings(); }
+  void TearDown() override { Settings() = saved_; }
+
+  THouseCusps Cusps(uint8_t system, const Birth& b) {
+    Settings().HouseSystem = system;
+    THouseCusps c{};
+    CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
+    return c;
+  }
+  TSettings saved_;
+};
+
+double Midheaven(const Birth& b) {
+  const double ramc = 15.0 * SiderealTime(b.T, b.lonEast);
+  return RadToDeg * ArcTan2Pos(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
+}
+
+}  // namespace
+
+TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
+  struct Row {
+    double packedLat;
+    bool swapped;
+  } rows[] = {{66.0, false}, {66.0001, true}, {-66.0, false}, {-66.0001, true}, {65.5959, false},
+              {80.0, true}};
+  for (const Row& r : rows) {
+    const Birth b(r.packedLat);
+    const THouseCusps byDay = Cusps(9, b);
+    for (uint8_t s = 0; s <= 4; ++s) {
+      EXPECT_EQ(EffectiveHouseSystem(s, b.lat), r.swapped ? 9 : s) << r.packedLat;
+      if (s == 4 && std::fabs(b.lat) > 66.56) continue;  // Koch would not have a solution
+      EXPECT_EQ(Cusps(s, b) == byDay, r.swapped) << "system " << int(s) << " at " << r.packedLat;
+      EXPECT_EQ(Settings().HouseSystem, s) << "the substitution must not change the setting";
+    }
+  }
+}
+
+TEST_F(Houses, SystemsFiveToElevenAreNeverSwapped) {
+  for (double packedLat : {66.0001, 75.0, -89.5959, 90.0}) {
+    const Birth b(packedLat);
+    for (uint8_t s = 5; s <= 11; ++s) EXPECT_EQ(EffectiveHouseSystem(s, b.lat), s) << packedLat;
+  }
+}
+
+TEST_F(Houses, OtherPolarChoiceKeepsTheSystemAndFailsWhereItHasNoSolution) {
+  Settings().PolarHouseChoice = 1;
+  EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 9);
+  Settings().PolarHouseChoice = 2;
+  EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 2);
+  Birth b(80.0);
+  // RAMC 90: the midheaven's ascensional difference has no arcsine at this latitude.
+  b.lonEast = 90.0 - 15.0 * SiderealTime(b.T, 0.0);
+  const THouseCusps regio = Cusps(2, b);
+  EXPECT_NE(regio, Cusps(9, b));
+  EXPECT_NEAR(regio[9], Midheaven(b), 1e-9);
+  EXPECT_THROW(Cusps(4, b), ArithmeticError);
+  // Placidus finds roots that are no semi-arcs here, but its search ends.
+  const THouseCusps placidus = Cusps(1, b);
+  EXPECT_NEAR(placidus[9], Midheaven(b), 1e-9);
+  for (double c : placidus) EXPECT_TRUE(std::isfinite(c));
+}
+
+TEST_F(Houses, QuadrantSystemsAgreeAtTheEquator) {
+  const Birth b(0.0);
+  const THouseCusps regio = Cusps(2, b);
+  for (uint8_t s : {0, 1, 3, 4})
+    for (int k = 0; k < 12; ++k)
+      // Placidus lands on the lower end of its root bracket.
+      EXPECT_LT(AngleGap(Cusps(s, b)[k], regio[k]), s == 1 ? 1e-3 : 1e-9) << int(s) << " " << k;
+}
+
+TEST_F(Houses, MidheavenAndAscendantWhereTheSystemsPutThem) {
+  for (double packedLat : {-45.3, 12.0, 51.3, 65.5959}) {
+    const Birth b(packedLat);
+    const double mc = Midheaven(b);
+    for (uint8_t s : {1, 2, 3, 4})
+      EXPECT_LT(AngleGap(Cusps(s, b)[9], mc), 1e-9) << int(s);
+    EXPECT_GT(AngleGap(Cusps(10, b)[9], mc), 0.01) << "Morinus cusp 10 is no midheaven";
+    const THouseCusps topo = Cusps(0, b), equal = Cusps(5, b), placidus = Cusps(1, b);
+    EXPECT_LT(AngleGap(topo[0], equal[0]), 1e-9) << "topocentric cusp 1 is the ascendant";
+    EXPECT_LT(AngleGap(topo[3], mc + 180.0), 1e-9) << "topocentric cusp 4 is the lower meridian";
+    EXPECT_LT(AngleGap(placidus[0], equal[0]), 1e-3);
+  }
+}
+
+TEST_F(Houses, WhichSystemsReduceTheirCusps) {
+  const Birth b(48.5, 350.0);
+  for (uint8_t s : {6, 8, 9})
+    for (double c : Cusps(s, b)) {
+      EXPECT_GE(c, 0.0) << int(s);
+      EXPECT_LT(c, 360.0) << int(s);
+    }
+  const THouseCusps solar = Cusps(7, b);
+  EXPECT_EQ(solar[0], 350.0);
+  EXPECT_EQ(solar[1], 380.0);
+  EXPECT_EQ(solar[11], 680.0);
+  // Topocentric cusps 7..12 and Placidus cusps 1..6 are their opposites plus 180, unreduced.
+  const THouseCusps topo = Cusps(0, b), placidus = Cusps(1, b);
+  bool beyond = false;
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(topo[k + 6], topo[k] + 180.0) << k;
+    EXPECT_EQ(placidus[k], placidus[k + 6] + 180.0) << k;
+    beyond = beyond || topo[k + 6] >= 360.0 || placidus[k] >= 360.0;
+  }
+  EXPECT_TRUE(beyond);
+}
+
+TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
+  // Put the ascendant at 29.9 degrees on the equator: RAMC + 90 is then the point's right ascension.
+  const Birth b(0.0);
+  const double eps = TrueObliquity(b.T);
+  const double ramc = RadToDeg * ArcTan2Pos(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
+  const double lonEast = ramc - 15.0 * SiderealTime(b.T, 0.0);
+  Settings().HouseSystem = 5;
+  THouseCusps equal{}, whole{};
+  CalcHouses(b.chart, equal, b.T, lonEast, 0.0);
+  Settings().HouseSystem = 11;
+  CalcHouses(b.chart, whole, b.T, lonEast, 0.0);
+  EXPECT_NEAR(equal[0], 29.9, 1e-9);
+  EXPECT_EQ(whole[0], 0.0);
+  EXPECT_EQ(whole[1], 30.0);
+  EXPECT_EQ(whole[11], 330.0);
+}
+
+TEST_F(Houses, EastPointSystemsFollowTheChartNotTheArguments) {
+  const Birth b(40.0);
+  Settings().HouseSystem = 8;
+  THouseCusps a{}, shifted{};
+  CalcHouses(b.chart, a, b.T, b.lonEast, b.lat);
+  CalcHouses(b.chart, shifted, b.T, b.lonEast + 50.0, b.lat);
+  EXPECT_EQ(a, shifted);
+  Settings().HouseSystem = 9;
+  THouseCusps day{};
+  CalcHouses(b.chart, day, b.T, b.lonEast + 50.0, b.lat);
+  EXPECT_NEAR(day[0], a[0], 1e-12) << "the first moment is the chart's own";
+  THouseCusps dayHere{};
+  CalcHouses(b.chart, dayHere, b.T, b.lonEast, b.lat);
+  EXPECT_EQ(day, dayHere);
+}
+
+TEST_F(Houses, UnknownSystemWritesNothing) {
+  const Birth b(40.0);
+  THouseCusps c;
+  c.fill(-7.0);
+  Settings().HouseSystem = 12;
+  CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
+  for (double v : c) EXPECT_EQ(v, -7.0);
+}
+
+TEST(PlacidusRoot, BracketsTheSemiArc) {
+  // At the equator k = 0 and the root is 90 degrees.
+  const double x = PlacidusRoot(0.0, 123.0, 1.0 / 3, 0.0);
+  EXPECT_LE(x, 90.0);
+  EXPECT_GT(x, 90.0 - 1e-3);
+  for (double k : {-0.95, -0.4, 0.3, 0.9})
+    for (double f : {-1.0, -2.0 / 3, -1.0 / 3, 1.0 / 3, 2.0 / 3})
+      for (double ramc : {10.0, 100.0, 250.0}) {
+        const double r = PlacidusRoot(0.0, ramc, f, k);
+        auto g = [&](double v) { return k * SinD(f * v + ramc) + CosD(v); };
+        EXPECT_LE(g(r) * g(r + 1e-3), 0.0) << k << " " << f << " " << ramc;
+        EXPECT_GT(r, 0.0);
+        EXPECT_LT(r, 180.0);
+      }
+}
+
+TEST(PlacidusRoot, NoRootEndsWithAnError) {
+  // 2 sin(90) + cos x never changes sign.
+  EXPECT_THROW(PlacidusRoot(0.0, 90.0, 0.0, 2.0), ArithmeticError);
+  EXPECT_THROW(PlacidusRoot(0.0, 90.0, 0.0, std::nan("")), ArithmeticError);
+}
