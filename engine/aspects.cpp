@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int kTableRows = 84;
+constexpr int kTableRows = AspectKindCount;
 constexpr int kParallel = 22, kContraparallel = 23;
 
 // Angle of an aspect kind; numbers beyond the table read like its placeholder rows (angle 0).
 double KindAngle(int kind) {
   if (kind < 1 || kind > kTableRows) return 0.0;
-  return AspectTable[kind].Angle;
+  return AspectTable[kind - 1].Angle;
 }
 
 bool InLongitudeAspect(double angle, double orb, double x, double y) {
@@ -29,10 +29,10 @@ bool InAspect(double angle, double orb, double x, double y) {
   // The original met overflow and NaN with an arithmetic error, which answered false.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(orb)) return false;
   if (angle < 500) return InLongitudeAspect(angle, orb, x, y);
-  if (angle == 1000) return InLongitudeAspect(0, 1.0, ModReal(360, 180.0 - x), y);
-  if (angle == 2000) return InLongitudeAspect(0, 1.0, ModReal(360, -x), y);
-  if (angle == 3000) return std::fabs(x - y) < Settings().ParallelOrb;
-  if (angle == 4000) return std::fabs(x + y) < Settings().ParallelOrb;
+  if (angle == AngleAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, 180.0 - x), y);
+  if (angle == AngleContraAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, -x), y);
+  if (angle == AngleParallel) return std::fabs(x - y) < Settings().ParallelOrb;
+  if (angle == AngleContraParallel) return std::fabs(x + y) < Settings().ParallelOrb;
   return false;
 }
 
@@ -67,7 +67,7 @@ double AspectOrb(uint8_t kind, double x, double y) {
   if (kind == kParallel) return x - y;
   if (kind == kContraparallel) return x + y;
   const double p = AspectPoint(kind, x, y);
-  return (IsForward(x, p) ? 1.0 : -1.0) * ArcDistance(x - p);
+  return SignFactor[IsForward(x, p)] * ArcDistance(x - p);
 }
 
 double SignedArcDistance(double a, double b) {

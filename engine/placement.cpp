@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr int kFirstCusp = 18;  // object code of the cusp of house 1
-constexpr int kPlanets = 10;
+constexpr int kFirstCusp = CuspObject(1);
 
 double Cusp(const TChartRec& chart, int house) { return chart.Lon[kFirstCusp + house - 1]; }
 
@@ -54,14 +53,14 @@ uint8_t HouseOfPoint(const TChartRec& chart, double x) {
   }
 }
 
-void HouseSignRulers(uint8_t house, const double (&lon)[40], TObjectSet& rulers) {
+void HouseSignRulers(uint8_t house, const TObjectBlock& lon, TObjectSet& rulers) {
   rulers.Clear();
   if (house < 1 || house > 12) return;
   const double c = lon[kFirstCusp + house - 1];
   if (c == NotComputed || !std::isfinite(c)) return;
   const uint8_t sign = SignOf(ModReal(360, c));
   if (sign < 1 || sign > 12) return;
-  rulers = SignRulers[sign];
+  rulers = SignRulers[sign - 1];
 }
 
 void CalcHousePlacements(TChartRec& chart) {
@@ -69,11 +68,11 @@ void CalcHousePlacements(TChartRec& chart) {
   for (auto& s : chart.CuspRulers) s.Clear();
   for (auto& s : chart.RuledHouses) s.Clear();
   if (!selected) return;
-  for (int code = 0; code < 40; ++code)
+  for (int code = 0; code < ObjectCount; ++code)
     if (chart.ObjectFlags[code] != 0) chart.House[code] = HouseOfPoint(chart, chart.Lon[code]);
   for (uint8_t h = 1; h <= 12; ++h) HouseSignRulers(h, chart.Lon, chart.CuspRulers[h - 1]);
   for (int h = 1; h <= 12; ++h)
-    for (int p = 0; p < kPlanets; ++p)
+    for (int p = 0; p < BodyCount; ++p)
       if (chart.CuspRulers[h - 1].Contains(p)) chart.RuledHouses[p].Include(h);
 }
 

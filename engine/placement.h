@@ -19,7 +19,7 @@ uint8_t HouseOfPoint(const TChartRec& chart, double x);
 
 // The planets ruling the sign on the cusp of house h; empty when that cusp is not computed or h is
 // not a house.
-void HouseSignRulers(uint8_t house, const double (&lon)[40], TObjectSet& rulers);
+void HouseSignRulers(uint8_t house, const TObjectBlock& lon, TObjectSet& rulers);
 
 // Fills House (selected objects only), CuspRulers and RuledHouses; with the cusps not all selected
 // it only empties the ruler sets.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/calendar.h"
 #include "engine/settings.h"
@@ -36,16 +37,24 @@ struct Birth {
 
 class Houses : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = Settings(); }
-  void TearDown() override { Settings() = saved_; }
-
+  // Changes the settings for the rest of the test.
+  template <class Change>
+  void Set(Change change) {
+    TSettings s = Settings();
+    change(s);
+    scope_.reset();
+    scope_.emplace(s);
+  }
+  void UseSystem(uint8_t system) {
+    Set([system](TSettings& s) { s.HouseSystem = system; });
+  }
   THouseCusps Cusps(uint8_t system, const Birth& b) {
-    Settings().HouseSystem = system;
+    UseSystem(system);
     THouseCusps c{};
     CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
     return c;
   }
-  TSettings saved_;
+  std::optional<TSettingsOverride> scope_;
 };
 
 double Midheaven(const Birth& b) {
@@ -81,9 +90,9 @@ TEST_F(Houses, SystemsFiveToElevenAreNeverSwapped) {
 }
 
 TEST_F(Houses, OtherPolarChoiceKeepsTheSystemAndFailsWhereItHasNoSolution) {
-  Settings().PolarHouseChoice = 1;
+  Set([](TSettings& s) { s.PolarHouseChoice = 1; });
   EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 9);
-  Settings().PolarHouseChoice = 2;
+  Set([](TSettings& s) { s.PolarHouseChoice = 2; });
   EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 2);
   Birth b(80.0);
   // RAMC 90: the midheaven's ascensional difference has no arcsine at this latitude.
@@ -149,10 +158,10 @@ TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
   const double eps = TrueObliquity(b.T);
   const double ramc = RadToDeg * ArcTan2Pos(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
   const double lonEast = ramc - 15.0 * SiderealTime(b.T, 0.0);
-  Settings().HouseSystem = 5;
+  UseSystem(5);
   THouseCusps equal{}, whole{};
   CalcHouses(b.chart, equal, b.T, lonEast, 0.0);
-  Settings().HouseSystem = 11;
+  UseSystem(11);
   CalcHouses(b.chart, whole, b.T, lonEast, 0.0);
   EXPECT_NEAR(equal[0], 29.9, 1e-9);
   EXPECT_EQ(whole[0], 0.0);
@@ -162,12 +171,12 @@ TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
 
 TEST_F(Houses, EastPointSystemsFollowTheChartNotTheArguments) {
   const Birth b(40.0);
-  Settings().HouseSystem = 8;
+  UseSystem(8);
   THouseCusps a{}, shifted{};
   CalcHouses(b.chart, a, b.T, b.lonEast, b.lat);
   CalcHouses(b.chart, shifted, b.T, b.lonEast + 50.0, b.lat);
   EXPECT_EQ(a, shifted);
-  Settings().HouseSystem = 9;
+  UseSystem(9);
   THouseCusps day{};
   CalcHouses(b.chart, day, b.T, b.lonEast + 50.0, b.lat);
   EXPECT_NEAR(day[0], a[0], 1e-12) << "the first moment is the chart's own";
@@ -180,7 +189,7 @@ TEST_F(Houses, UnknownSystemWritesNothing) {
   const Birth b(40.0);
   THouseCusps c;
   c.fill(-7.0);
-  Settings().HouseSystem = 12;
+  UseSystem(12);
   CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
   for (double v : c) EXPECT_EQ(v, -7.0);
 }

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/settings.h"
 
 namespace {
 
-constexpr int kAsc = 18;
-constexpr int kPluto = 9, kMars = 4, kVenus = 3, kSun = 0;
+constexpr int kAsc = ocAsc;
+constexpr int kPluto = ocPluto, kMars = ocMars, kVenus = ocVenus, kSun = ocSun;
 
 // Unequal cusps for the sign rules: Scorpio on cusps 5 and 8, Gemini (60..90) holds no cusp,
 // Taurus holds cusps 2, 11 and 12.
@@ -16,14 +18,18 @@ constexpr double kCusps[12] = {10, 40, 95, 152, 215, 250, 190, 220, 275, 332, 35
 class Placement : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Settings();
     for (int i = 0; i < 12; ++i) {
       chart_.Lon[kAsc + i] = kCusps[i];
       chart_.ObjectFlags[kAsc + i] = 1;
     }
   }
-  void TearDown() override { Settings() = saved_; }
-  TSettings saved_;
+  void UsePlacementRule(uint8_t mode) {
+    TSettings s = Settings();
+    s.HousePosMode = mode;
+    scope_.reset();
+    scope_.emplace(s);
+  }
+  std::optional<TSettingsOverride> scope_;
   TChartRec chart_{};
 };
 
@@ -59,7 +65,7 @@ TEST(HouseOfPoint, BetweenCuspsWithTheCuspsThemselves) {
 }
 
 TEST_F(Placement, BySignInterceptedSignHasNoHouse) {
-  Settings().HousePosMode = 1;
+  UsePlacementRule(1);
   struct Row {
     double x;
     uint8_t house;
@@ -74,7 +80,7 @@ TEST_F(Placement, BySignInterceptedSignHasNoHouse) {
       {NotComputed, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(chart_, r.x), r.house) << r.x;
-  Settings().HousePosMode = 2;
+  UsePlacementRule(2);
   EXPECT_EQ(HouseOfPoint(chart_, 15), 0);
 }
 
@@ -144,7 +150,7 @@ TEST_F(Placement, ObjectsThatAreOffOrNotComputed) {
 }
 
 TEST(HouseSignRulers, CuspNotComputedOrNoHouse) {
-  double lon[40] = {};
+  TObjectBlock lon{};
   for (int i = 0; i < 12; ++i) lon[kAsc + i] = kCusps[i];
   TObjectSet out{};
   HouseSignRulers(5, lon, out);

@@ -52,13 +52,6 @@ std::vector<Case> SweepCases(int n, int maxLatDeg) {
   return cases;
 }
 
-class HousesAgainstReference : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = Settings(); }
-  void TearDown() override { Settings() = saved_; }
-  TSettings saved_;
-};
-
 struct SystemCase {
   uint8_t code;
   char letter;
@@ -67,7 +60,7 @@ struct SystemCase {
 
 }  // namespace
 
-TEST_F(HousesAgainstReference, EverySystemWithinItsBound) {
+TEST(HousesAgainstReference, EverySystemWithinItsBound) {
   // Placidus returns the lower end of its 0.001-degree root bracket; "1 DAY - 12 EP" steps a day
   // that is not exactly sidereal, which the axial rotation system does not.
   const SystemCase systems[] = {{0, 'T', 1e-9}, {1, 'P', 1e-3}, {2, 'R', 1e-9}, {3, 'C', 1e-9},
@@ -75,7 +68,9 @@ TEST_F(HousesAgainstReference, EverySystemWithinItsBound) {
                                 {9, 'X', 3e-3}, {10, 'M', 1e-9}, {11, 'W', 1e-9}};
   const auto cases = SweepCases(10000, 66);
   for (const SystemCase& sys : systems) {
-    Settings().HouseSystem = sys.code;
+    TSettings settings = Settings();
+    settings.HouseSystem = sys.code;
+    const TSettingsOverride scope(settings);
     double worst = 0;
     for (const Case& c : cases) {
       THouseCusps ours{};
@@ -95,9 +90,11 @@ TEST_F(HousesAgainstReference, EverySystemWithinItsBound) {
   }
 }
 
-TEST_F(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) {
+TEST(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) {
   // The band where a pole-vector orientation test turns cusps 2/6 and 8/12 by half a circle.
-  Settings().HouseSystem = 0;
+  TSettings settings = Settings();
+  settings.HouseSystem = 0;
+  const TSettingsOverride scope(settings);
   TChartRec chart{};  // its birth latitude 0 keeps the polar rule out of the way
   for (double lat : {64.9, 64.97, 65.2, 65.5, 65.8, 65.99, -65.5}) {
     for (double ramc = 0; ramc < 360; ramc += 0.5) {
