@@ -59,18 +59,23 @@ TEST(ParseReal, SyntaxAndStopPosition) { CheckRealCases(); }
 // The reader must not follow the C library's locale: under a decimal-comma locale "12.5" still
 // reads as 12.5 and "1,5,5" still fails.
 TEST(ParseReal, IndependentOfNumericLocale) {
+  struct Restore {
+    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    ~Restore() { std::setlocale(LC_NUMERIC, previous.c_str()); }
+  } restore;
   const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8", "de_DE", "ru_RU.CP1251"};
-  std::string previous = std::setlocale(LC_NUMERIC, nullptr);
   const char* got = nullptr;
   for (const char* n : names)
     if ((got = std::setlocale(LC_NUMERIC, n))) break;
-  if (!got) GTEST_SKIP() << "no decimal-comma locale installed";
+  if (!got) GTEST_SKIP() << "no decimal-comma locale installed (Debian package locales-all)";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   CheckRealCases();
   double v = 0;
   EXPECT_TRUE(ParseRealDef("9.30", v, 12.0));
   EXPECT_EQ(v, 9.3);
-  std::setlocale(LC_NUMERIC, previous.c_str());
+  std::int32_t i = 0;
+  EXPECT_TRUE(ParseInt(" 1250 ", i));
+  EXPECT_EQ(i, 1250);
 }
 
 TEST(ParseRealDef, FallsBackToCommaThenDefault) {
