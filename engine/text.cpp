@@ -10,6 +10,9 @@
 
 namespace {
 
+// What a short-string argument holds of a longer text: its first 255 bytes.
+std::string_view AsShort(std::string_view s) { return s.substr(0, ShortStr::capacity); }
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {
@@ -183,6 +186,7 @@ constexpr std::array<unsigned char, 256> MakeCharMap() {
 }  // namespace
 
 bool ParseInt(std::string_view text, std::int32_t& value) {
+  text = AsShort(text);
   std::size_t stop = 0;
   if (ReadInt(DropTrailingBlanks(text), value, stop)) return true;
   value = static_cast<std::int32_t>(stop);
@@ -190,7 +194,7 @@ bool ParseInt(std::string_view text, std::int32_t& value) {
 }
 
 bool ParseReal(std::string_view text, double& value) {
-  std::string t = ReplaceFirstComma(text);
+  std::string t = ReplaceFirstComma(AsShort(text));
   std::size_t stop = 0;
   if (ReadReal(DropTrailingBlanks(t), value, stop)) return true;
   value = static_cast<double>(stop);
@@ -198,6 +202,7 @@ bool ParseReal(std::string_view text, double& value) {
 }
 
 bool ParseRealDef(std::string_view text, double& value, double def) {
+  text = AsShort(text);
   std::size_t stop = 0;
   double v = 0;
   if (ReadReal(text, v, stop)) {
@@ -257,7 +262,7 @@ int WordCount(std::string_view text, const TCharSet& delims) {
 }
 
 int WordCountS(std::string_view text, const TCharSet& delims) {
-  return WordCount(text.substr(0, ShortStr::capacity), delims);
+  return WordCount(AsShort(text), delims);
 }
 
 std::string ExtractWord(int n, std::string_view text, const TCharSet& delims) {
@@ -269,13 +274,13 @@ std::string ExtractWord(int n, std::string_view text, const TCharSet& delims) {
 int ExtractWordS(int n, std::string_view text, const TCharSet& delims, ShortStr& word) {
   std::size_t b = 0, e = 0;
   word.clear();
-  if (FindWord(n, text.substr(0, ShortStr::capacity), delims, b, e)) word = text.substr(b, e - b);
+  if (FindWord(n, AsShort(text), delims, b, e)) word = text.substr(b, e - b);
   return static_cast<int>(word.size());
 }
 
 int WordPosition(int n, std::string_view text, const TCharSet& delims) {
   std::size_t b = 0, e = 0;
-  if (!FindWord(n, text.substr(0, ShortStr::capacity), delims, b, e)) return 0;
+  if (!FindWord(n, AsShort(text), delims, b, e)) return 0;
   return static_cast<int>(b) + 1;
 }
 
@@ -287,7 +292,7 @@ std::string RemoveChar(std::string_view text, char c) {
   return r;
 }
 
-ShortStr RemoveCharS(std::string_view text, char c) { return RemoveChar(text.substr(0, ShortStr::capacity), c); }
+ShortStr RemoveCharS(std::string_view text, char c) { return RemoveChar(AsShort(text), c); }
 
 std::string RemoveCharSet(std::string_view text, const TCharSet& set) {
   std::string r;
@@ -298,7 +303,7 @@ std::string RemoveCharSet(std::string_view text, const TCharSet& set) {
 }
 
 ShortStr RemoveCharSetS(std::string_view text, const TCharSet& set) {
-  return RemoveCharSet(text.substr(0, ShortStr::capacity), set);
+  return RemoveCharSet(AsShort(text), set);
 }
 
 std::string ReplaceFirst(std::string_view oldText, std::string_view newText, std::string_view text) {
@@ -361,7 +366,7 @@ const std::array<unsigned char, 256> CharMap = MakeCharMap();
 
 ShortStr TranslateChars(std::string_view text) {
   ShortStr r;
-  for (char c : text.substr(0, ShortStr::capacity)) r += static_cast<char>(CharMap[static_cast<unsigned char>(c)]);
+  for (char c : AsShort(text)) r += static_cast<char>(CharMap[static_cast<unsigned char>(c)]);
   return r;
 }
 

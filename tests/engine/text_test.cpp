@@ -294,3 +294,12 @@ TEST(Folders, AddBackslashAndProgramSubfolder) {
   EXPECT_EQ(ProgramSubfolder("Temp"), folder + "Temp/");
   EXPECT_EQ(ProgramSubfolder(""), folder);
 }
+
+TEST(ParseInt, ReadsOnlyTheShortStringPart) {
+  std::int32_t v = 0;
+  EXPECT_TRUE(ParseInt(std::string(254, ' ') + "7" + "garbage", v));
+  EXPECT_EQ(v, 7);
+  double d = 0;
+  EXPECT_TRUE(ParseReal(std::string(251, ' ') + "1,25" + "x", d));
+  EXPECT_EQ(d, 1.25);
+}
