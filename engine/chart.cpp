@@ -1,0 +1,404 @@
+#include "engine/chart.h"
+
+#include <cmath>
+
+#include "engine/angles.h"
+#include "engine/aspects.h"
+#include "engine/calendar.h"
+#include "engine/houses.h"
+#include "engine/placement.h"
+#include "engine/positions.h"
+#include "engine/settings.h"
+#include "engine/text.h"
+#include "engine/transforms.h"
+
+std::mutex ChartBusy;
+
+namespace {
+
+// Solar masses of the Earth and of Mercury..Pluto, for the mass centre of the solar system.
+constexpr long double EarthMass = 1.0L / 329390;
+constexpr long double PlanetMasses[8] = {1.0L / 6023650, 1.0L / 408523,  1.0L / 3098710,
+                                         1.0L / 1047.346, 1.0L / 3498.5, 1.0L / 22869,
+                                         1.0L / 19314,   1.0L / 3000000};
+
+bool Computed(double v) { return v != NotComputed; }
+
+double ZoneCent(const TBirthData& b) { return DmsToDec(b.Zone) * DaysToCent / 24; }
+
+// Writes the local date and clock time of moment T into the birth data.
+void WriteBirthDate(TBirthData& b, double T) {
+  double hours, packed;
+  CentToDate(T + ZoneCent(b), b.Year, b.Month, b.Day, hours, packed);
+  b.Time = packed;
+}
+
+void ApplyDateMode(TChartRec& chart, std::uint8_t dateMode) {
+  if (dateMode == 0)
+    chart.T = ChartMomentCent(chart.Birth);
+  else if (dateMode == 1)
+    WriteBirthDate(chart.Birth, chart.T);
+}
+
+template <std::size_t N>
+void Fill(std::array<double, N>& block) {
+  block.fill(NotComputed);
+}
+
+void ClearNextLongitudes(TChartRec& c) {
+  Fill(c.LonNext);
+  Fill(c.SidLonNext);
+  Fill(c.NodeLonNext);
+}
+
+// Node of the Moon's orbit: the mean node, with the principal periodic term unless the settings
+// keep the mean one.
+double LunarNode(double T, std::uint8_t nodeMode) {
+  const double p = T - 1.0000000127;
+  const double p2 = p * p;
+  double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
+                p2 * p2 / 60616000;
+  if (nodeMode == 0) {
+    const double q = ApplyDeltaT(T);
+    const double q2 = q * q, q3 = q2 * q;
+    const double D = 350.737486 + 445267.1142 * q - 0.001436 * q2 + 0.0000019 * q3;
+    const double F = 11.250889 + 483202.0251 * q - 0.003211 * q2 - 0.0000003 * q3;
+    node -= 1.6 * SinD(2 * D - 2 * F);
+  }
+  return node;
+}
+
+// Day or night formula of the Fortune and Saturn points: asc + a - b by day, asc - a + b by night.
+double LotLongitude(double asc, double a, double b, bool day) {
+  return day ? asc + a - b : asc - a + b;
+}
+
+struct TChartPlace {
+  double lat, lonE, ramc, eps;
+};
+
+void ComputeBodies(TChartRec& c) {
+  TPositionContext ctx;
+  const TSunPlace sun = SunPosition(ctx, c.T);
+  c.Lon[0] = sun.Lon;
+  c.Lat[0] = sun.Lat;
+  c.Decl[0] = sun.Decl;
+  c.RA[0] = sun.RA;
+  c.HelioDist[0] = sun.HelioDist;
+  c.HelioLat[0] = sun.HelioLat;
+  c.Dist[0] = sun.HelioDist;
+  c.HelioLon[0] = ModReal(360, sun.Lon + 180);  // the Earth's
+
+  const TMoonPlace moon = MoonPosition(c.T);
+  c.Lon[1] = moon.Lon;
+  c.Lat[1] = moon.Lat;
+  c.Dist[1] = moon.Dist;
+  c.Decl[1] = moon.Decl;
+  c.RA[1] = moon.RA;
+  c.Lon[ocBlackMoon] = moon.MeanApogee;
+  c.Lon[ocWhiteMoon] = moon.MeanApogee + 180;
+
+  // The chart's node replaces the Moon theory's in every chart, selected or not.
+  c.Lon[ocNorthNode] = LunarNode(c.T, Settings().NodeMode);
+  c.Lon[ocSouthNode] = c.Lon[ocNorthNode] + 180;
+
+  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0)
+    c.Lon[ocWhiteMoon] =
+        36.13333333333 + 0.1408138 * (c.T - DateToCent(1800, 1, 1, 0)) / DaysToCent;
+
+  for (int body = 2; body <= 9; ++body) {
+    if (c.ObjectFlags[body] == 0) continue;
+    const TPlanetPlace p = PlanetPosition(ctx, body, c.T);
+    c.HelioLon[body] = p.HelioLon;
+    c.HelioLat[body] = p.HelioLat;
+    c.Decl[body] = p.Decl;
+    c.RA[body] = p.RA;
+    c.Dist[body] = p.Dist;
+    c.Lat[body] = p.Lat;
+    c.Lon[body] = p.Lon;
+    c.HelioDist[body] = p.HelioDist;
+  }
+}
+
+void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
+  const bool topocentric = Settings().TopocentricMode != 0;
+  if (topocentric) {
+    for (int body = 0; body <= 9; ++body) {
+      if (c.ObjectFlags[body] == 0) continue;
+      if (!Computed(c.Lon[body]) || !Computed(c.Lat[body]) || !Computed(c.Dist[body])) continue;
+      double lon, lat;
+      TopocentricEcl(lon, lat, c.Lon[body], c.Lat[body], at.lat, at.lonE, c.T, c.Dist[body]);
+      c.Lon[body] = lon;
+      c.Lat[body] = lat;
+    }
+  }
+  c.TopoMoonLon = c.TopoMoonLat = NotComputed;
+  if (topocentric) {
+    c.TopoMoonLon = c.Lon[1];
+    c.TopoMoonLat = c.Lat[1];
+  } else if (c.ObjectFlags[1] != 0) {
+    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[1], c.Lat[1], at.lat, at.lonE, c.T,
+                   c.Dist[1]);
+  }
+}
+
+void ComputeHouses(TChartRec& c, const TChartPlace& at) {
+  bool wanted = c.ObjectFlags[ocFortune] != 0 || c.ObjectFlags[ocSaturnPoint] != 0;
+  for (int k = 1; k <= 12; ++k) wanted = wanted || c.ObjectFlags[CuspObject(k)] != 0;
+  if (!wanted) return;
+  THouseCusps cusps;
+  cusps.fill(NotComputed);
+  CalcHouses(c, cusps, c.T, at.lonE, at.lat);
+  for (int k = 1; k <= 12; ++k)
+    if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = ModReal(360, cusps[k - 1]);
+}
+
+void ComputeLots(TChartRec& c) {
+  const std::uint8_t mode = Settings().NightFormulaMode;
+  if (mode != 0 && mode != 1) return;
+  if (c.ObjectFlags[ocFortune] == 0 && c.ObjectFlags[ocSaturnPoint] == 0) return;
+  const double asc = c.Lon[ocAsc];
+  const bool day = mode == 0 || IsDayChart(c);
+  struct Lot {
+    int code, a, b;
+  };
+  for (const Lot& lot : {Lot{ocFortune, 1, 0}, Lot{ocSaturnPoint, 4, 6}}) {
+    if (c.ObjectFlags[lot.code] == 0) continue;
+    if (!Computed(asc) || !Computed(c.Lon[lot.a]) || !Computed(c.Lon[lot.b])) continue;
+    c.Lon[lot.code] = LotLongitude(asc, c.Lon[lot.a], c.Lon[lot.b], day);
+  }
+}
+
+void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
+  const double sr = SinD(at.ramc), cr = CosD(at.ramc), ce = CosD(at.eps), se = SinD(at.eps);
+  if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2D(cr, -sr * ce);
+  if (c.ObjectFlags[ocVertex] != 0) {
+    // Near the equator the latitude term would divide by almost zero.
+    const double x = std::fabs(at.lat) < 0.1 ? sr * ce
+                                             : sr * ce - se * CosD(at.lat) / SinD(at.lat);
+    c.Lon[ocVertex] = ArcTan2D(-cr, x);
+  }
+}
+
+void ComputeHelioCusps(TChartRec& c) {
+  const std::uint8_t mode = Settings().HelioCuspMode;
+  for (int i = ocAsc; i <= ocCusp12; ++i) {
+    if (mode == 1)
+      c.HelioLon[i] = (i - ocAsc) * 30.0;
+    else if (mode == 2)
+      c.HelioLon[i] = c.Lon[i];
+    else
+      c.HelioLon[i] = NotComputed;
+  }
+}
+
+// Heliocentric direction of the mass centre of the Sun and the planets.
+void ComputeMassCentre(TChartRec& c) {
+  for (int i = 2; i <= 9; ++i)
+    if (!Computed(c.HelioLon[i])) {
+      c.HelioLon[ocNorthNode] = NotComputed;
+      return;
+    }
+  long double m = 1 + EarthMass;
+  for (long double mi : PlanetMasses) m += mi;
+  const long double earthLon = (c.Lon[0] + 180.0L) * static_cast<long double>(DegToRad);
+  long double x = EarthMass * c.HelioDist[0] * std::cos(earthLon);
+  long double y = EarthMass * c.HelioDist[0] * std::sin(earthLon);
+  for (int i = 2; i <= 9; ++i) {
+    const long double lon = c.HelioLon[i] * static_cast<long double>(DegToRad);
+    x += PlanetMasses[i - 2] * c.HelioDist[i] * std::cos(lon);
+    y += PlanetMasses[i - 2] * c.HelioDist[i] * std::sin(lon);
+  }
+  c.HelioLon[ocNorthNode] =
+      ArcTan2D(static_cast<double>(y / m), static_cast<double>(x / m));
+}
+
+void ComputeDerivedLongitudes(TChartRec& c) {
+  c.NegAyanamsa = -Ayanamsa(c.T);
+  c.SidLon = c.Lon;
+  c.NodeLon = c.Lon;
+  for (int i = 0; i < ObjectCount; ++i) {
+    if (!Computed(c.Lon[i])) continue;
+    c.SidLon[i] = c.Lon[i] + c.NegAyanamsa;
+    c.NodeLon[i] = ModReal(360, c.Lon[i] - c.Lon[ocNorthNode]);
+  }
+}
+
+void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
+  for (int body = 0; body <= 9; ++body) {
+    if (c.ObjectFlags[body] == 0) continue;
+    if (!Computed(c.Lon[body]) || !Computed(c.Decl[body]) || !Computed(c.RA[body])) continue;
+    const double h = at.ramc - c.RA[body];
+    try {
+      c.Altitude[body] = 90 - RadToDeg * ArcCosSafe(SinD(c.Decl[body]) * SinD(at.lat) +
+                                                    CosD(c.Decl[body]) * CosD(at.lat) * CosD(h));
+    } catch (const ArithmeticError&) {
+      c.Altitude[body] = NotComputed;
+    }
+  }
+}
+
+void ComputeEqualDeclinations(TChartRec& c) {
+  c.EqDeclLon = c.Lon;
+  for (int body = 0; body <= 9; ++body) {
+    if (c.ObjectFlags[body] == 0) continue;
+    if (!Computed(c.Lon[body]) || !Computed(c.Decl[body])) continue;
+    c.EqDeclLon[body] = EqualDeclinationLongitude(c.Decl[body], c.RA[body], c.T);
+  }
+}
+
+void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
+  const double se = SinD(at.eps);
+  for (int code = ocAsc; code <= ocVertex; ++code) {
+    const bool point = code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint ||
+                       code == ocEastPoint || code == ocVertex;
+    if (!point || c.ObjectFlags[code] == 0 || !Computed(c.Lon[code])) continue;
+    try {
+      c.Decl[code] = RadToDeg * ArcSinSafe(SinD(c.Lon[code]) * se);
+    } catch (const ArithmeticError&) {
+      c.Decl[code] = NotComputed;
+    }
+  }
+}
+
+}  // namespace
+
+void ComputeChart(TChartRec& c) {
+  const std::lock_guard<std::mutex> busy(ChartBusy);
+  c.PrevEclipseT = c.NextEclipseT = NotComputed;
+  TObjectSet computable;
+  FillComputableObjects(computable);
+  for (int code = 0; code < ObjectCount; ++code)
+    if (!computable.Contains(code)) c.ObjectFlags[code] = 0;
+  const auto keptFlags = c.ObjectFlags;
+
+  Fill(c.Lat);
+  Fill(c.RA);
+  Fill(c.Dist);
+  Fill(c.HelioLat);
+  Fill(c.HelioDist);
+  Fill(c.Mundane);
+  Fill(c.Speed);
+  Fill(c.Altitude);
+  Fill(c.Lon);
+  Fill(c.HelioLon);
+  Fill(c.SidLon);
+  Fill(c.NodeLon);
+  Fill(c.EqDeclLon);
+  Fill(c.Decl);
+  Fill(c.Phase);
+
+  // Objects that other objects are formed from.
+  auto& f = c.ObjectFlags;
+  if (f[ocFortune] != 0) f[ocAsc] = f[ocMoon] = 1;
+  if (f[ocSaturnPoint] != 0) f[ocMars] = f[ocSaturn] = f[ocAsc] = 1;
+  if (f[ocNorthNode] != 0)
+    for (int body = 0; body <= 9; ++body) f[body] = 1;
+
+  TChartPlace at;
+  at.lat = ChartLatitude(c.Birth);
+  at.lonE = ChartLongitude(c.Birth);
+  at.ramc = 15 * SiderealTime(c.T, at.lonE);
+  at.eps = TrueObliquity(c.T);
+
+  try {
+    ComputeBodies(c);
+    ComputeTopocentric(c, at);
+    if (f[ocProserpine] != 0) c.Lon[ocProserpine] = ProserpineLongitude(c.T);
+    ComputeHouses(c, at);
+    ComputeLots(c);
+    ComputeEastPointAndVertex(c, at);
+  } catch (...) {
+    // A failed chart still hands back the selection it was given.
+    c.ObjectFlags = keptFlags;
+    throw;
+  }
+
+  for (int i = 0; i < ObjectCount; ++i)
+    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = ModReal(360, c.Lon[i]);
+  ComputeHelioCusps(c);
+  c.ObjectFlags = keptFlags;
+
+  ComputeMassCentre(c);
+  ComputeDerivedLongitudes(c);
+  ComputeAltitudes(c, at);
+  ComputeEqualDeclinations(c);
+  ComputePointDeclinations(c, at);
+}
+
+void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds) {
+  if (withSpeeds > 1) return;
+  if (withSpeeds == 0) {
+    ApplyDateMode(chart, dateMode);
+    ComputeChart(chart);
+    ClearNextLongitudes(chart);
+    Fill(chart.EqDeclLonNext);
+    Fill(chart.DeclNext);
+    Fill(chart.PhaseNext);
+    return;
+  }
+
+  // First the moment one step later, then the moment itself, so that the record ends at T.
+  const double t0 = chart.T;
+  if (dateMode == 0) {
+    chart.T = ChartMomentCent(chart.Birth) + SpeedStep;
+  } else if (dateMode == 1) {
+    chart.T = t0 + SpeedStep;
+    WriteBirthDate(chart.Birth, chart.T);
+  }
+  ComputeChart(chart);
+  const TChartRec later = chart;
+
+  if (dateMode == 0) {
+    chart.T = ChartMomentCent(chart.Birth);
+  } else if (dateMode == 1) {
+    chart.T = t0;
+    WriteBirthDate(chart.Birth, chart.T);
+  }
+  ComputeChart(chart);
+
+  for (int body = 0; body <= 9; ++body) {
+    if (chart.ObjectFlags[body] == 0) continue;
+    if (!Computed(chart.Lon[body]) || !Computed(later.Lon[body])) continue;
+    chart.Speed[body] =
+        SignedArcDistance(chart.Lon[body], later.Lon[body]) * DaysToCent / SpeedStep;
+  }
+  chart.LonNext = later.Lon;
+  chart.DeclNext = later.Decl;
+  chart.SidLonNext = later.SidLon;
+  chart.NodeLonNext = later.NodeLon;
+  chart.EqDeclLonNext = later.EqDeclLon;
+  chart.PhaseNext = later.Phase;
+}
+
+void RecalcChart(TChartRec& chart, std::uint8_t dateMode) {
+  ApplyDateMode(chart, dateMode);
+  ComputeChart(chart);
+  ClearNextLongitudes(chart);
+  for (int body = 0; body <= 9; ++body) chart.DeclNext[body] = NotComputed;
+}
+
+double EqualDeclinationLongitude(double decl, double ra, double T) {
+  const double eps = TrueObliquity(T);
+  const double a = ModReal(360, ra);
+  // A declination beyond the ecliptic's reach is mirrored back onto it.
+  if (decl > eps) decl = 2 * eps - decl;
+  if (decl < -eps) decl = -2 * eps - decl;
+  const double sd = SinD(decl), cd = CosD(decl);
+  const double y = sd / SinD(eps);
+  const double q = sd / std::tan(eps * DegToRad);
+  const double radicand = cd * cd - q * q;
+  if (!(radicand >= 0)) return 0.0;
+  double x = std::sqrt(radicand);
+  if (a > 90 && a < 270) x = -x;
+  return ModReal(360, ArcTan2D(y, x));
+}
+
+double ProserpineLongitude(double T) {
+  std::int32_t year, month, day;
+  double hours, packed;
+  CentToDate(T, year, month, day, hours, packed);
+  const double y = year, m = month, d = day;
+  return 180 + 0.35 * std::sin(0.523 * (d / 30.5 + (m - 1) + 3.23 - (y - 2009) / 65)) +
+         0.0384 * (d / 30.5 + 12 * (y - 1900) + (m - 1)) - 8.64;
+}

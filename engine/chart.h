@@ -1,0 +1,38 @@
+// Chart computation: from a chart record's birth data (or its moment T) to every position block of
+// the record, in a fixed order: Sun, Moon, node, planets, houses, points, reductions, sidereal and
+// node-relative longitudes, altitudes, equal-declination longitudes, point declinations. On request a
+// second pass one SpeedStep (40 s) later gives the speeds and the next-step blocks.
+//
+// Moments are T, Julian centuries from JD 2415020.0 in universal time; angles in degrees.
+// One chart is computed at a time in the process: ComputeChart holds ChartBusy for one whole pass
+// and releases it on every way out, errors included. Errors propagate to the caller.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "engine/chart_record.h"
+
+// 40 seconds in Julian centuries.
+inline constexpr double SpeedStep = 1.2675235125e-8;
+
+// The process-wide chart lock; free from load.
+extern std::mutex ChartBusy;
+
+// dateMode: 0 birth data to T, 1 T to the local date and clock time of the birth data, other values
+// use both as they stand. withSpeeds: 0 one pass, 1 the speed pass; any other value does nothing.
+void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds);
+
+// One pass; the next-step longitude blocks and the bodies' next declinations become NotComputed,
+// the rest of the next-step blocks keep what an earlier speed pass left.
+void RecalcChart(TChartRec& chart, std::uint8_t dateMode);
+
+// The core computation for chart.T.
+void ComputeChart(TChartRec& chart);
+
+// Ecliptic longitude in [0, 360) that has the declination decl, on the side of the right ascension
+// ra; 0 when the arithmetic fails.
+double EqualDeclinationLongitude(double decl, double ra, double T);
+
+// Longitude of the fitted hypothetical point, degrees, not reduced; changes once a day.
+double ProserpineLongitude(double T);

@@ -1,0 +1,52 @@
+// Body positions: for one chart moment the places of the Sun, the Moon and Mercury..Pluto in the form
+// the chart record holds them (geocentric ecliptic longitude and latitude of date, right ascension,
+// declination, distance; heliocentric values; the Moon's node and mean apogee).
+//
+// Input T: Julian centuries from JD 2415020.0 in universal time. Each operation adds Delta T
+// (tDyn, still from 1900) and runs the theories at tJ2000 = tDyn - 1. Angles in degrees, longitudes
+// and right ascensions in [0, 360) (except the older Uranus/Neptune theory before 1600, [0, 720)),
+// distances in AU. Reads the settings ApparentPositions and NodeMode.
+#pragma once
+
+// The Sun's working values of one computation: SunPosition writes them, PlanetPosition and the older
+// theory read them. One context per computation keeps concurrent computations apart.
+struct TPositionContext {
+  double SunGeoLon = 0;   // geometric geocentric longitude, mean equinox of date
+  double SunGeoLat = 0;   // geometric geocentric latitude
+  double SunGeoDist = 0;  // AU
+  double SunAppLon = 0;   // the longitude SunPosition returned, [0, 360)
+  // PlanetPosition needs a SunPosition of the same moment before it.
+  bool HasSun = false;
+  double SunT = 0;
+};
+
+struct TSunPlace {
+  double HelioLon, HelioLat;  // the Sun's geometric longitude and the Earth's heliocentric latitude
+  double Lon, Lat;            // place of date of the kind the settings choose
+  double HelioDist;           // Earth-Sun distance
+  double RA, Decl;
+};
+
+struct TMoonPlace {
+  double Lon, Lat;  // geocentric, of date, with nutation, no light time or aberration
+  double Dist;      // AU
+  double MeanApogee, Node;
+  double RA, Decl;
+};
+
+struct TPlanetPlace {
+  double HelioLon, HelioLat, HelioDist;  // from the series, mean equinox of date
+  double Lon, Lat;                       // place of date of the kind the settings choose
+  double Dist;                           // length of the corrected geocentric vector
+  double RA, Decl;
+};
+
+// Right ascension and declination (degrees) to ecliptic longitude [0, 360) and latitude of date,
+// with the true obliquity at tDyn (centuries from 1900, dynamical).
+void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat);
+
+TSunPlace SunPosition(TPositionContext& ctx, double T);
+TMoonPlace MoonPosition(double T);
+// body: object code 2..9. Throws std::logic_error for any other code, or when ctx holds no Sun of
+// the same moment T.
+TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T);

@@ -1,0 +1,158 @@
+#include "engine/positions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/old_theory.h"
+#include "engine/planets.h"
+#include "engine/settings.h"
+#include "engine/transforms.h"
+
+namespace {
+
+// Theories at T itself, so that a test can place T' exactly.
+TSettings WithoutDeltaT() {
+  TSettings s;
+  s.DeltaTMode = 0;
+  return s;
+}
+
+double ArcSec(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d * 3600;
+}
+
+TEST(EquToEcl, EquinoxAndPole) {
+  const double t = 0.3;
+  const double eps = TrueObliquity(t);
+  double lon, lat;
+  EquToEcl(t, 90.0, eps, lon, lat);
+  EXPECT_NEAR(lon, 90.0, 1e-9);
+  EXPECT_NEAR(lat, 0.0, 1e-9);
+  EquToEcl(t, 0.0, 90.0, lon, lat);
+  EXPECT_NEAR(lat, 90.0 - eps, 1e-9);
+  EXPECT_NEAR(lon, 90.0, 1e-9);
+  EquToEcl(t, 180.0, 0.0, lon, lat);
+  EXPECT_NEAR(lon, 180.0, 1e-9);
+  EXPECT_NEAR(lat, 0.0, 1e-9);
+}
+
+TEST(MoonPosition, NodeAndApogeeAt1900) {
+  TSettings s = WithoutDeltaT();
+  s.NodeMode = 1;
+  TSettingsOverride use(s);
+  const TMoonPlace m = MoonPosition(0.0);
+  EXPECT_NEAR(m.Node, 259.183275, 1e-9);
+  EXPECT_NEAR(m.MeanApogee, 154.329555, 1e-9);
+
+  // The true node differs from the mean one by the periodic term, at most 1.6 degrees.
+  s.NodeMode = 0;
+  TSettingsOverride trueNode(s);
+  const double dn = MoonPosition(0.0).Node - 259.183275;
+  EXPECT_GT(std::fabs(dn), 0.0);
+  EXPECT_LE(std::fabs(dn), 1.6);
+}
+
+TEST(MoonPosition, NodeReducedForNegativeTimes) {
+  TSettings s = WithoutDeltaT();
+  s.NodeMode = 1;
+  TSettingsOverride use(s);
+  for (double t : {-3.0, -1.2, 0.7, 2.5}) {
+    const TMoonPlace m = MoonPosition(t);
+    EXPECT_GE(m.Node, 0.0);
+    EXPECT_LT(m.Node, 360.0);
+    const double raw = 259.183275 - 1934.142 * t + 0.002078 * t * t + 0.0000022 * t * t * t;
+    EXPECT_NEAR(std::remainder(m.Node - raw, 360.0), 0.0, 1e-8);
+  }
+}
+
+TEST(MoonPosition, DistanceInAU) {
+  const TMoonPlace m = MoonPosition(0.5);
+  // The Moon keeps between about 56 and 64 Earth radii.
+  EXPECT_GT(m.Dist, 56 * 0.0000426346);
+  EXPECT_LT(m.Dist, 64 * 0.0000426346);
+}
+
+TEST(SunPosition, AberrationAndIndependentResults) {
+  TSettings geo;
+  geo.ApparentPositions = 0;
+  TPositionContext a, g;
+  TSunPlace app{}, geom{};
+  {
+    TSettingsOverride use(geo);
+    geom = SunPosition(g, 0.87);
+  }
+  app = SunPosition(a, 0.87);
+  const double d = ArcSec(app.Lon, geom.Lon);
+  EXPECT_LT(d, -19.5);
+  EXPECT_GT(d, -21.5);
+  EXPECT_EQ(app.HelioDist, geom.HelioDist);
+  EXPECT_EQ(app.HelioLon, geom.HelioLon);
+  EXPECT_EQ(a.SunGeoLon, g.SunGeoLon);
+  EXPECT_EQ(a.SunAppLon, app.Lon);
+  EXPECT_EQ(app.HelioLat, -a.SunGeoLat);
+
+  // A planet's heliocentric results do not depend on the kind of place either.
+  TPlanetPlace pApp = PlanetPosition(a, 4, 0.87), pGeo{};
+  {
+    TSettingsOverride use(geo);
+    pGeo = PlanetPosition(g, 4, 0.87);
+  }
+  EXPECT_EQ(pApp.HelioLon, pGeo.HelioLon);
+  EXPECT_EQ(pApp.HelioLat, pGeo.HelioLat);
+  EXPECT_EQ(pApp.HelioDist, pGeo.HelioDist);
+  EXPECT_NE(pApp.Lon, pGeo.Lon);
+}
+
+TEST(PlanetPosition, RefusesMisuse) {
+  TPositionContext ctx;
+  EXPECT_THROW(PlanetPosition(ctx, 4, 0.5), std::logic_error);  // no Sun yet
+  SunPosition(ctx, 0.5);
+  EXPECT_THROW(PlanetPosition(ctx, 4, 0.6), std::logic_error);  // the Sun of another moment
+  for (int body : {0, 1, 10, -3}) EXPECT_THROW(PlanetPosition(ctx, body, 0.5), std::logic_error);
+  EXPECT_NO_THROW(PlanetPosition(ctx, 4, 0.5));
+}
+
+// Before 1600 (T' < -3) Uranus and Neptune take only their longitude from the older theory.
+TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
+  TSettingsOverride use(WithoutDeltaT());
+  struct Case {
+    int body;
+    double t;
+    bool old;
+  };
+  const Case cases[] = {{7, -3.0001, true}, {8, -3.0001, true}, {7, -3.0, false},
+                        {8, -3.0, false},   {6, -3.5, false},   {9, -3.5, false}};
+  for (const Case& c : cases) {
+    TPositionContext ctx;
+    SunPosition(ctx, c.t);
+    const TPlanetPlace p = PlanetPosition(ctx, c.body, c.t);
+
+    double L, B, R;
+    (c.body == 7 ? HelioUranus : c.body == 8 ? HelioNeptune : c.body == 6 ? HelioSaturn
+                                                                           : HelioPluto)(
+        c.t - 1, L, B, R);
+    EXPECT_NEAR(p.HelioDist, R, 1e-12) << c.body << " " << c.t;  // always from the series
+
+    double old = 0;
+    const bool haveOld = (c.body == 7 || c.body == 8) &&
+                         OldTheoryPosition(c.body == 7 ? OldTheoryPlanet::Uranus
+                                                       : OldTheoryPlanet::Neptune,
+                                           c.t, ctx.SunAppLon, ctx.SunGeoDist, old);
+    if (c.old) {
+      ASSERT_TRUE(haveOld);
+      EXPECT_EQ(p.Lon, old) << c.body;
+    } else {
+      EXPECT_LT(p.Lon, 360.0) << c.body << " " << c.t;
+      if (haveOld) {
+        EXPECT_NE(p.Lon, old);
+      }
+    }
+  }
+}
+
+}  // namespace

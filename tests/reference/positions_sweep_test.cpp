@@ -1,0 +1,154 @@
+// Body positions against an independent ephemeris (JPL-based files), at the system's own dynamical
+// time so that the theories are measured and not Delta T. Planets and the Sun: apparent geocentric
+// places of date (the reference's default); the Moon: geometric with nutation, as the chart has it.
+#include <swephexp.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "engine/calendar.h"
+#include "engine/positions.h"
+
+namespace {
+
+#ifndef SYN_SWE_EPHE_DIR
+#define SYN_SWE_EPHE_DIR "/usr/share/libswe/ephe"
+#endif
+
+const char* EphemerisFolder() {
+  const char* env = std::getenv("SYN_SWE_EPHE");
+  return env ? env : SYN_SWE_EPHE_DIR;
+}
+
+class Reference : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { swe_set_ephe_path(EphemerisFolder()); }
+  static void TearDownTestSuite() { swe_close(); }
+
+  // Longitude and latitude of the reference at the system's dynamical moment tDyn (from 1900).
+  static void Place(double tDyn, int ipl, int flags, double& lon, double& lat) {
+    double xx[6];
+    char err[AS_MAXCH];
+    const int ret = swe_calc(2415020.0 + 36525.0 * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);
+    ASSERT_GE(ret, 0) << err;
+    ASSERT_TRUE(ret & SEFLG_SWIEPH) << "reference fell back from its data files: " << err;
+    lon = xx[0];
+    lat = xx[1];
+  }
+};
+
+double ArcSecDiff(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return std::fabs(d) * 3600;
+}
+
+struct BodyCase {
+  const char* name;
+  int body;  // object code
+  int ipl;   // reference body
+  double fromT, toT;
+  double boundLon;  // seconds of arc
+};
+
+// Bounds: the envelope of the series themselves, measured, with a margin.
+const BodyCase Bodies[] = {
+    {"Sun", 0, SE_SUN, -3.0, 2.0, 5},          {"Mercury", 2, SE_MERCURY, -3.0, 2.0, 10},
+    {"Venus", 3, SE_VENUS, -3.0, 2.0, 15},     {"Mars", 4, SE_MARS, -3.0, 2.0, 15},
+    {"Jupiter", 5, SE_JUPITER, -3.0, 2.0, 10}, {"Saturn", 6, SE_SATURN, -3.0, 2.0, 20},
+    {"Uranus", 7, SE_URANUS, -2.999, 2.0, 15}, {"Neptune", 8, SE_NEPTUNE, -2.999, 2.0, 35},
+    {"Pluto", 9, SE_PLUTO, -0.1, 2.0, 20},
+};
+
+constexpr int Samples = 1500;
+
+TEST_F(Reference, ApparentPlacesOfSunAndPlanets) {
+  for (const BodyCase& b : Bodies) {
+    std::mt19937_64 rng(20240601 + b.body);
+    std::uniform_real_distribution<double> pick(b.fromT, b.toT);
+    double maxLon = 0, maxLat = 0, worstT = 0;
+    for (int i = 0; i < Samples; ++i) {
+      const double T = pick(rng);
+      const double tDyn = ApplyDeltaT(T);
+      if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;  // the older theory's range
+      TPositionContext ctx;
+      const TSunPlace sun = SunPosition(ctx, T);
+      double lon, lat;
+      if (b.body == 0) {
+        lon = sun.Lon;
+        lat = sun.Lat;
+      } else {
+        const TPlanetPlace p = PlanetPosition(ctx, b.body, T);
+        lon = p.Lon;
+        lat = p.Lat;
+      }
+      double rl, rb;
+      Place(tDyn, b.ipl, 0, rl, rb);
+      const double e = ArcSecDiff(lon, rl);
+      if (e > maxLon) {
+        maxLon = e;
+        worstT = T;
+      }
+      maxLat = std::fmax(maxLat, std::fabs(lat - rb) * 3600);
+    }
+    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"\n", b.name, maxLon, worstT,
+                maxLat);
+    EXPECT_LE(maxLon, b.boundLon) << b.name;
+    EXPECT_LE(maxLat, b.boundLon) << b.name;
+  }
+}
+
+TEST_F(Reference, MoonGeometricWithNutation) {
+  std::mt19937_64 rng(20240611);
+  std::uniform_real_distribution<double> pick(-3.0, 2.0);
+  double maxEarly = 0, maxLate = 0, maxLat = 0;
+  for (int i = 0; i < 3 * Samples; ++i) {
+    const double T = pick(rng);
+    const double tDyn = ApplyDeltaT(T);
+    const TMoonPlace m = MoonPosition(T);
+    double rl, rb;
+    Place(tDyn, SE_MOON, SEFLG_TRUEPOS, rl, rb);
+    const double e = ArcSecDiff(m.Lon, rl);
+    (T >= -0.1 ? maxLate : maxEarly) = std::fmax(T >= -0.1 ? maxLate : maxEarly, e);
+    maxLat = std::fmax(maxLat, std::fabs(m.Lat - rb) * 3600);
+  }
+  std::printf("Moon     max |dLon| %6.2f\" after 1890, %6.2f\" before; max |dLat| %6.2f\"\n",
+              maxLate, maxEarly, maxLat);
+  EXPECT_LE(maxLate, 10);
+  EXPECT_LE(maxEarly, 60);
+  EXPECT_LE(maxLat, 60);
+}
+
+// Before 1600 the longitudes of Uranus and Neptune come from the older theory.
+TEST_F(Reference, OlderTheoryOfUranusAndNeptune) {
+  std::mt19937_64 rng(20240621);
+  std::uniform_real_distribution<double> pick(-4.0, -3.0);
+  double maxU = 0, maxN = 0;
+  int used = 0;
+  for (int i = 0; i < Samples; ++i) {
+    const double T = pick(rng);
+    const double tDyn = ApplyDeltaT(T);
+    if (tDyn >= -3.0) continue;
+    ++used;
+    TPositionContext ctx;
+    SunPosition(ctx, T);
+    for (int body : {7, 8}) {
+      const TPlanetPlace p = PlanetPosition(ctx, body, T);
+      double rl, rb;
+      Place(tDyn, body == 7 ? SE_URANUS : SE_NEPTUNE, 0, rl, rb);
+      double& worst = body == 7 ? maxU : maxN;
+      worst = std::fmax(worst, ArcSecDiff(p.Lon, rl));
+    }
+  }
+  std::printf("older theory 1500-1600: Uranus %6.2f\", Neptune %6.2f\"\n", maxU, maxN);
+  EXPECT_GT(used, Samples / 2);
+  EXPECT_LE(maxU, 90);
+  EXPECT_LE(maxN, 90);
+}
+
+}  // namespace
