@@ -1,0 +1,485 @@
+#include "engine/chart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/calendar.h"
+#include "engine/placement.h"
+#include "engine/settings.h"
+#include "engine/transforms.h"
+
+namespace {
+
+// A birth in Moscow, 14 July 1985, 14:30 local time, zone +3.
+TBirthData Moscow() {
+  TBirthData b;
+  b.Year = 1985;
+  b.Month = 7;
+  b.Day = 14;
+  b.Time = 14.30;
+  b.Zone = 3.00;
+  b.TownName = "Moscow";
+  b.Latitude = 55.45;
+  b.Longitude = 37.37;
+  return b;
+}
+
+// The web road's selection: the ten bodies and the twelve cusps.
+TChartRec WebChart(const TBirthData& birth = Moscow()) {
+  TChartRec c;
+  c.Birth = birth;
+  c.PersonName = "Test";
+  for (int i = 0; i <= 9; ++i) c.ObjectFlags[i] = 1;
+  for (int i = ocAsc; i <= ocCusp12; ++i) c.ObjectFlags[i] = 1;
+  return c;
+}
+
+template <std::size_t N>
+bool AllNotComputed(const std::array<double, N>& block) {
+  for (double v : block)
+    if (v != NotComputed) return false;
+  return true;
+}
+
+// Field-by-field equality of two records, exact.
+void ExpectSameRecord(const TChartRec& a, const TChartRec& b) {
+  EXPECT_EQ(a.T, b.T);
+  EXPECT_EQ(a.Birth.Year, b.Birth.Year);
+  EXPECT_EQ(a.Birth.Month, b.Birth.Month);
+  EXPECT_EQ(a.Birth.Day, b.Birth.Day);
+  EXPECT_EQ(a.Birth.Time, b.Birth.Time);
+  EXPECT_EQ(a.ObjectFlags, b.ObjectFlags);
+  EXPECT_EQ(a.Lon, b.Lon);
+  EXPECT_EQ(a.LonNext, b.LonNext);
+  EXPECT_EQ(a.HelioLon, b.HelioLon);
+  EXPECT_EQ(a.SidLon, b.SidLon);
+  EXPECT_EQ(a.SidLonNext, b.SidLonNext);
+  EXPECT_EQ(a.NodeLon, b.NodeLon);
+  EXPECT_EQ(a.NodeLonNext, b.NodeLonNext);
+  EXPECT_EQ(a.EqDeclLon, b.EqDeclLon);
+  EXPECT_EQ(a.EqDeclLonNext, b.EqDeclLonNext);
+  EXPECT_EQ(a.Decl, b.Decl);
+  EXPECT_EQ(a.DeclNext, b.DeclNext);
+  EXPECT_EQ(a.Lat, b.Lat);
+  EXPECT_EQ(a.RA, b.RA);
+  EXPECT_EQ(a.Dist, b.Dist);
+  EXPECT_EQ(a.HelioLat, b.HelioLat);
+  EXPECT_EQ(a.HelioDist, b.HelioDist);
+  EXPECT_EQ(a.Mundane, b.Mundane);
+  EXPECT_EQ(a.Speed, b.Speed);
+  EXPECT_EQ(a.Altitude, b.Altitude);
+  EXPECT_EQ(a.Phase, b.Phase);
+  EXPECT_EQ(a.PhaseNext, b.PhaseNext);
+  EXPECT_EQ(a.TopoMoonLon, b.TopoMoonLon);
+  EXPECT_EQ(a.TopoMoonLat, b.TopoMoonLat);
+  EXPECT_EQ(a.NegAyanamsa, b.NegAyanamsa);
+  EXPECT_EQ(a.PrevEclipseT, b.PrevEclipseT);
+  EXPECT_EQ(a.NextEclipseT, b.NextEclipseT);
+}
+
+double ArcDiff(double a, double b) { return std::remainder(a - b, 360.0); }
+
+TEST(CalcChart, DateModes) {
+  // Mode 0 derives T from the birth data and leaves them alone.
+  TChartRec c = WebChart();
+  c.T = 123.0;
+  CalcChart(c, 0, 0);
+  EXPECT_DOUBLE_EQ(c.T, ChartMomentCent(Moscow()));
+  EXPECT_EQ(c.Birth.Year, 1985);
+  EXPECT_EQ(c.Birth.Time, 14.30);
+
+  // Mode 1 writes the local date and clock time of T and keeps T.
+  TChartRec d = WebChart();
+  d.Birth.Year = 2000;
+  d.Birth.Month = d.Birth.Day = 1;
+  d.Birth.Time = 0;
+  d.T = c.T;
+  CalcChart(d, 1, 0);
+  EXPECT_EQ(d.T, c.T);
+  EXPECT_EQ(d.Birth.Year, 1985);
+  EXPECT_EQ(d.Birth.Month, 7);
+  EXPECT_EQ(d.Birth.Day, 14);
+  EXPECT_NEAR(d.Birth.Time, 14.30, 1e-4);
+  EXPECT_EQ(d.Lon, c.Lon);
+
+  // Any other mode uses both as they stand.
+  TChartRec e = WebChart();
+  e.T = c.T + 1.0;
+  CalcChart(e, 7, 0);
+  EXPECT_EQ(e.T, c.T + 1.0);
+  EXPECT_EQ(e.Birth.Year, 1985);
+  EXPECT_NE(e.Lon[0], c.Lon[0]);
+}
+
+TEST(CalcChart, UnknownSpeedModeChangesNothing) {
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 1);
+  const TChartRec before = c;
+  c.T = 0.3;  // would be recomputed by any real pass
+  TChartRec expected = before;
+  expected.T = 0.3;
+  CalcChart(c, 0, 2);
+  ExpectSameRecord(c, expected);
+}
+
+TEST(CalcChart, OnePassLeavesNoNextStep) {
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 1);
+  CalcChart(c, 0, 0);
+  EXPECT_TRUE(AllNotComputed(c.LonNext));
+  EXPECT_TRUE(AllNotComputed(c.SidLonNext));
+  EXPECT_TRUE(AllNotComputed(c.NodeLonNext));
+  EXPECT_TRUE(AllNotComputed(c.EqDeclLonNext));
+  EXPECT_TRUE(AllNotComputed(c.DeclNext));
+  EXPECT_TRUE(AllNotComputed(c.PhaseNext));
+  EXPECT_TRUE(AllNotComputed(c.Speed));
+}
+
+TEST(CalcChart, SpeedPass) {
+  TChartRec c = WebChart();
+  c.ObjectFlags[ocPluto] = 0;
+  CalcChart(c, 0, 1);
+  EXPECT_DOUBLE_EQ(c.T, ChartMomentCent(Moscow()));  // the record ends at the moment itself
+  EXPECT_EQ(c.Speed[ocPluto], NotComputed);
+  EXPECT_EQ(c.LonNext[ocPluto], NotComputed);
+  // Mid-July: the Sun moves about 0.955 degrees a day, the Moon 11.8 to 15.4.
+  EXPECT_NEAR(c.Speed[ocSun], 0.955, 0.01);
+  EXPECT_GT(c.Speed[ocMoon], 11.7);
+  EXPECT_LT(c.Speed[ocMoon], 15.5);
+  for (int body = 0; body <= 8; ++body) {
+    ASSERT_NE(c.Speed[body], NotComputed) << body;
+    // The next longitude lies one step along the speed.
+    EXPECT_NEAR(ArcDiff(c.LonNext[body], c.Lon[body]), c.Speed[body] * SpeedStep / DaysToCent,
+                1e-9)
+        << body;
+    EXPECT_NE(c.DeclNext[body], NotComputed);
+    EXPECT_NE(c.EqDeclLonNext[body], NotComputed);
+  }
+  EXPECT_NE(c.LonNext[ocMC], c.Lon[ocMC]);  // cusps move about 10 arc minutes in 40 s
+  EXPECT_NE(c.SidLonNext[ocAsc], NotComputed);
+  EXPECT_NE(c.NodeLonNext[ocMoon], NotComputed);
+}
+
+// Retrograde motion comes out negative: Mercury stood still on 1985-07-29 and moved back until
+// 1985-08-22, so in mid-August its speed is clearly below zero.
+TEST(CalcChart, RetrogradeIsNegative) {
+  TBirthData b = Moscow();
+  b.Month = 8;
+  b.Day = 10;
+  TChartRec c = WebChart(b);
+  CalcChart(c, 0, 1);
+  EXPECT_LT(c.Speed[ocMercury], -0.3);
+  EXPECT_GT(c.Speed[ocVenus], 0.0);
+}
+
+TEST(CalcChart, SpeedPassInDateModeOne) {
+  TChartRec a = WebChart();
+  CalcChart(a, 0, 1);
+  TChartRec b = WebChart();
+  b.T = a.T;
+  b.Birth.Day = 1;
+  CalcChart(b, 1, 1);
+  EXPECT_EQ(b.T, a.T);
+  EXPECT_EQ(b.Birth.Day, 14);
+  for (int body = 0; body <= 9; ++body) EXPECT_NEAR(b.Speed[body], a.Speed[body], 1e-9);
+}
+
+TEST(RecalcChart, KeepsWhatTheSpeedPassLeftBeyondLongitudes) {
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 1);
+  const TChartRec withSpeeds = c;
+  RecalcChart(c, 0);
+  EXPECT_TRUE(AllNotComputed(c.LonNext));
+  EXPECT_TRUE(AllNotComputed(c.SidLonNext));
+  EXPECT_TRUE(AllNotComputed(c.NodeLonNext));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(c.DeclNext[i], NotComputed);
+  for (int i = 10; i < 40; ++i) EXPECT_EQ(c.DeclNext[i], withSpeeds.DeclNext[i]);
+  EXPECT_EQ(c.EqDeclLonNext, withSpeeds.EqDeclLonNext);
+  EXPECT_EQ(c.PhaseNext, withSpeeds.PhaseNext);
+  EXPECT_EQ(c.Lon, withSpeeds.Lon);
+  EXPECT_TRUE(AllNotComputed(c.Speed));  // a pass clears the speeds
+}
+
+TEST(ComputeChart, SelectionAndNeverComputedObjects) {
+  TChartRec c = WebChart();
+  for (int i = 10; i <= 14; ++i) c.ObjectFlags[i] = 1;
+  c.ObjectFlags[ocFortune] = 1;  // formed from the ascendant and the Moon
+  c.ObjectFlags[ocMoon] = 0;
+  c.ObjectFlags[ocAsc] = 0;
+  auto expected = c.ObjectFlags;
+  for (int i = 10; i <= 14; ++i) expected[i] = 0;
+  CalcChart(c, 0, 0);
+  EXPECT_EQ(c.ObjectFlags, expected);  // the implied selections vanish again
+  for (int i = 10; i <= 14; ++i) EXPECT_EQ(c.Lon[i], NotComputed);
+  EXPECT_NE(c.Lon[ocFortune], NotComputed);
+  EXPECT_NE(c.Lon[ocAsc], NotComputed);
+  // Phases, mundane positions, eclipses, the prenatal new moon and the picture point are not
+  // computed by this engine yet.
+  EXPECT_TRUE(AllNotComputed(c.Mundane));
+  EXPECT_TRUE(AllNotComputed(c.Phase));
+  EXPECT_EQ(c.PrevEclipseT, NotComputed);
+  EXPECT_EQ(c.NextEclipseT, NotComputed);
+}
+
+TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
+  TChartRec c;
+  c.Birth = Moscow();  // nothing selected
+  CalcChart(c, 0, 0);
+  EXPECT_NE(c.Lon[ocNorthNode], NotComputed);
+  EXPECT_EQ(c.Lon[ocSouthNode], c.Lon[ocNorthNode] + 180);  // unselected, so not reduced
+  EXPECT_EQ(c.Lon[ocWhiteMoon], c.Lon[ocBlackMoon] + 180);
+  EXPECT_NE(c.Lon[ocSun], NotComputed);
+  EXPECT_NE(c.Lon[ocMoon], NotComputed);
+  EXPECT_EQ(c.Lon[ocMercury], NotComputed);
+  EXPECT_EQ(c.HelioLon[ocNorthNode], NotComputed);  // the mass centre needs every planet
+  EXPECT_EQ(c.TopoMoonLon, NotComputed);
+
+  // Selected, they are reduced.
+  c.ObjectFlags[ocSouthNode] = c.ObjectFlags[ocWhiteMoon] = 1;
+  CalcChart(c, 0, 0);
+  EXPECT_LT(c.Lon[ocSouthNode], 360);
+  EXPECT_LT(c.Lon[ocWhiteMoon], 360);
+  EXPECT_NEAR(ArcDiff(c.Lon[ocSouthNode], c.Lon[ocNorthNode]), 180, 1e-9);
+}
+
+TEST(ComputeChart, MeanAndTrueNode) {
+  TSettings s;
+  s.NodeMode = 1;
+  TChartRec mean = WebChart(), trueNode = WebChart();
+  {
+    TSettingsOverride use(s);
+    CalcChart(mean, 0, 0);
+  }
+  CalcChart(trueNode, 0, 0);
+  const double p = mean.T - 1.0000000127;
+  const double want = 125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 -
+                      p * p * p * p / 60616000;
+  EXPECT_NEAR(ArcDiff(mean.Lon[ocNorthNode], want), 0, 1e-9);
+  const double dn = ArcDiff(trueNode.Lon[ocNorthNode], mean.Lon[ocNorthNode]);
+  EXPECT_NE(dn, 0);
+  EXPECT_LE(std::fabs(dn), 1.6);
+}
+
+TEST(ComputeChart, LinearWhiteMoon) {
+  TSettings s;
+  s.WhiteMoonMode = 1;
+  TSettingsOverride use(s);
+  TChartRec c = WebChart();
+  c.ObjectFlags[ocWhiteMoon] = 1;
+  CalcChart(c, 0, 0);
+  const double days = (c.T - DateToCent(1800, 1, 1, 0)) / DaysToCent;
+  EXPECT_NEAR(ArcDiff(c.Lon[ocWhiteMoon], 36.13333333333 + 0.1408138 * days), 0, 1e-7);
+}
+
+TEST(ComputeChart, FortuneByDayAndNight) {
+  for (double time : {4.00, 14.30, 22.00}) {
+    TBirthData b = Moscow();
+    b.Time = time;
+    TChartRec c = WebChart(b);
+    c.ObjectFlags[ocFortune] = c.ObjectFlags[ocSaturnPoint] = 1;
+    CalcChart(c, 0, 0);
+    const bool day = IsDayChart(c);
+    const double asc = c.Lon[ocAsc];
+    const double fortune = day ? asc + c.Lon[1] - c.Lon[0] : asc - c.Lon[1] + c.Lon[0];
+    const double saturn = day ? asc + c.Lon[4] - c.Lon[6] : asc - c.Lon[4] + c.Lon[6];
+    EXPECT_NEAR(ArcDiff(c.Lon[ocFortune], fortune), 0, 1e-9) << time;
+    EXPECT_NEAR(ArcDiff(c.Lon[ocSaturnPoint], saturn), 0, 1e-9) << time;
+    // The Sun is above the horizon exactly in a day chart.
+    EXPECT_EQ(c.Altitude[0] > 0, day) << time;
+  }
+}
+
+TEST(ComputeChart, PointsStayUncomputedWithoutTheirParts) {
+  struct Case {
+    const char* what;
+    std::uint8_t houseSystem, nightMode;
+  };
+  // A house-system code beyond the table writes no cusps; an unknown formula mode computes nothing.
+  const Case cases[] = {{"no cusps", 12, 1}, {"no formula", 1, 2}};
+  for (const Case& k : cases) {
+    TSettings s;
+    s.HouseSystem = k.houseSystem;
+    s.NightFormulaMode = k.nightMode;
+    TSettingsOverride use(s);
+    TChartRec c = WebChart();
+    c.ObjectFlags[ocFortune] = c.ObjectFlags[ocSaturnPoint] = 1;
+    CalcChart(c, 0, 0);
+    EXPECT_EQ(c.Lon[ocFortune], NotComputed) << k.what;
+    EXPECT_EQ(c.Lon[ocSaturnPoint], NotComputed) << k.what;
+    EXPECT_EQ(c.Decl[ocFortune], NotComputed) << k.what;
+  }
+}
+
+TEST(ComputeChart, EastPointAndVertexNearTheEquator) {
+  struct Case {
+    double latitude;  // packed
+    bool plain;       // latitude term dropped: the Vertex is opposite the East Point
+  };
+  const Case cases[] = {{0.0, true}, {0.0559, true}, {-0.0559, true}, {0.0601, false}, {-0.0601, false}};
+  for (const Case& k : cases) {
+    TBirthData b = Moscow();
+    b.Latitude = k.latitude;
+    TChartRec c = WebChart(b);
+    c.ObjectFlags[ocEastPoint] = c.ObjectFlags[ocVertex] = 1;
+    CalcChart(c, 0, 0);
+    const double d = std::fabs(ArcDiff(c.Lon[ocVertex], c.Lon[ocEastPoint] + 180));
+    if (k.plain)
+      EXPECT_LT(d, 1e-9) << k.latitude;
+    else
+      EXPECT_GT(d, 1.0) << k.latitude;
+    EXPECT_NE(c.Decl[ocEastPoint], NotComputed);
+    EXPECT_NE(c.Decl[ocVertex], NotComputed);
+  }
+}
+
+TEST(ComputeChart, DerivedLongitudeBlocks) {
+  TChartRec c = WebChart();
+  c.ObjectFlags[ocNorthNode] = 1;
+  CalcChart(c, 0, 0);
+  EXPECT_NEAR(c.NegAyanamsa, -Ayanamsa(c.T), 0);
+  for (int i = 0; i < ObjectCount; ++i) {
+    if (c.Lon[i] == NotComputed) {
+      EXPECT_EQ(c.SidLon[i], NotComputed) << i;
+      EXPECT_EQ(c.NodeLon[i], NotComputed) << i;
+      continue;
+    }
+    EXPECT_EQ(c.SidLon[i], c.Lon[i] + c.NegAyanamsa) << i;  // not reduced
+    EXPECT_EQ(c.NodeLon[i], ModReal(360, c.Lon[i] - c.Lon[ocNorthNode])) << i;
+  }
+  // The mass centre of the Sun and planets, seen from the Sun.
+  EXPECT_GE(c.HelioLon[ocNorthNode], 0);
+  EXPECT_LT(c.HelioLon[ocNorthNode], 360);
+  // The Earth's heliocentric longitude is opposite the Sun's geocentric one.
+  EXPECT_NEAR(ArcDiff(c.HelioLon[ocSun], c.Lon[ocSun] + 180), 0, 1e-9);
+  EXPECT_EQ(c.Dist[ocSun], c.HelioDist[ocSun]);
+}
+
+TEST(ComputeChart, HeliocentricCusps) {
+  for (std::uint8_t mode : {0, 1, 2, 3}) {
+    TSettings s;
+    s.HelioCuspMode = mode;
+    TSettingsOverride use(s);
+    TChartRec c = WebChart();
+    CalcChart(c, 0, 0);
+    for (int i = ocAsc; i <= ocCusp12; ++i) {
+      const double want = mode == 1 ? (i - ocAsc) * 30.0 : mode == 2 ? c.Lon[i] : NotComputed;
+      EXPECT_EQ(c.HelioLon[i], want) << int(mode) << " " << i;
+    }
+  }
+}
+
+// A body's equal-declination longitude is the ecliptic point of the same declination; the Sun is on
+// the ecliptic, so its own longitude comes back.
+TEST(EqualDeclinationLongitude, TableAndTheSun) {
+  const double T = 0.85;
+  const double eps = TrueObliquity(T);
+  struct Case {
+    double decl, ra, want, tol;
+  };
+  const Case cases[] = {
+      {0, 10, 0, 1e-9},
+      {0, 100, 180, 1e-9},
+      {0, 359, 0, 1e-9},
+      {eps - 1e-6, 80, 90, 0.02},  // just inside the ecliptic's reach
+      {-eps + 1e-6, 300, 270, 0.02},
+  };
+  for (const Case& k : cases)
+    EXPECT_NEAR(EqualDeclinationLongitude(k.decl, k.ra, T), k.want, k.tol) << k.decl << " " << k.ra;
+  // Beyond the obliquity a declination is mirrored back: eps + 2 reads as eps - 2.
+  EXPECT_NEAR(EqualDeclinationLongitude(eps + 2, 80, T), EqualDeclinationLongitude(eps - 2, 80, T),
+              1e-9);
+  EXPECT_NEAR(EqualDeclinationLongitude(-eps - 2, 200, T),
+              EqualDeclinationLongitude(-eps + 2, 200, T), 1e-9);
+  // Round trip: the longitude found has the declination asked for.
+  const double lon = EqualDeclinationLongitude(0.5 * eps, 45, T);
+  EXPECT_NEAR(RadToDeg * std::asin(SinD(lon) * SinD(eps)), 0.5 * eps, 1e-9);
+
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 0);
+  EXPECT_NEAR(ArcDiff(c.EqDeclLon[ocSun], c.Lon[ocSun]), 0, 0.01);
+  EXPECT_EQ(c.EqDeclLon[ocAsc], c.Lon[ocAsc]);  // not a body: a copy
+}
+
+TEST(ProserpineLongitude, ChangesOncePerDay) {
+  const double morning = DateToCent(1985, 7, 14, 0.1), evening = DateToCent(1985, 7, 14, 23.9);
+  EXPECT_EQ(ProserpineLongitude(morning), ProserpineLongitude(evening));
+  const double next = ProserpineLongitude(DateToCent(1985, 7, 15, 0.1));
+  EXPECT_NE(next, ProserpineLongitude(morning));
+  EXPECT_NEAR(next - ProserpineLongitude(morning), 0.0384 / 30.5, 0.002);
+}
+
+TEST(ComputeChart, TopocentricMoon) {
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 0);
+  ASSERT_NE(c.TopoMoonLon, NotComputed);
+  // The Moon's parallax is at most about a degree.
+  EXPECT_GT(std::fabs(ArcDiff(c.TopoMoonLon, c.Lon[1])), 0);
+  EXPECT_LT(std::fabs(ArcDiff(c.TopoMoonLon, c.Lon[1])), 1.1);
+
+  TSettings s;
+  s.TopocentricMode = 1;
+  TSettingsOverride use(s);
+  TChartRec t = WebChart();
+  CalcChart(t, 0, 0);
+  EXPECT_EQ(t.TopoMoonLon, t.Lon[1]);
+  EXPECT_NEAR(t.Lon[1], c.TopoMoonLon, 1e-9);
+  EXPECT_NE(t.Lon[4], c.Lon[4]);  // planets too, by their tiny parallax
+  EXPECT_NEAR(ArcDiff(t.Lon[4], c.Lon[4]), 0, 0.01);
+}
+
+// Koch kept beyond the polar circle fails inside the computation: the error reaches the caller, the
+// lock is free again and the selection is as it was given.
+TEST(ChartBusy, ErrorInsideLeavesTheLockFree) {
+  TSettings s;
+  s.HouseSystem = 4;
+  s.PolarHouseChoice = 2;
+  TChartRec c = WebChart();
+  c.Birth.Latitude = 80.0;
+  c.ObjectFlags[ocFortune] = 1;
+  c.ObjectFlags[ocMoon] = 0;
+  const auto flags = c.ObjectFlags;
+  {
+    TSettingsOverride use(s);
+    EXPECT_THROW(CalcChart(c, 0, 1), ArithmeticError);
+  }
+  EXPECT_EQ(c.ObjectFlags, flags);
+  ASSERT_TRUE(ChartBusy.try_lock());
+  ChartBusy.unlock();
+  TChartRec next = WebChart();
+  CalcChart(next, 0, 1);
+  EXPECT_NE(next.Lon[ocAsc], NotComputed);
+}
+
+TEST(ChartBusy, ConcurrentChartsEqualSequentialOnes) {
+  std::vector<TChartRec> charts;
+  for (int i = 0; i < 12; ++i) {
+    TBirthData b = Moscow();
+    b.Year = 1900 + 15 * i;
+    b.Month = 1 + i % 12;
+    b.Latitude = -60 + 10.3 * i;
+    charts.push_back(WebChart(b));
+  }
+  std::vector<TChartRec> sequential = charts;
+  for (auto& c : sequential) CalcChart(c, 0, 1);
+
+  std::vector<TChartRec> a = charts, b = charts;
+  std::thread ta([&] {
+    for (int round = 0; round < 3; ++round)
+      for (auto& c : a) CalcChart(c, 0, 1);
+  });
+  std::thread tb([&] {
+    for (int round = 0; round < 3; ++round)
+      for (auto it = b.rbegin(); it != b.rend(); ++it) CalcChart(*it, 0, 1);
+  });
+  ta.join();
+  tb.join();
+  for (std::size_t i = 0; i < charts.size(); ++i) {
+    ExpectSameRecord(a[i], sequential[i]);
+    ExpectSameRecord(b[i], sequential[i]);
+  }
+}
+
+}  // namespace
