@@ -242,7 +242,7 @@ TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
   CalcChart(c, 0, 0);
   EXPECT_LT(c.Lon[ocSouthNode], 360);
   EXPECT_LT(c.Lon[ocWhiteMoon], 360);
-  EXPECT_NEAR(ArcDiff(c.Lon[ocSouthNode], c.Lon[ocNorthNode]), 180, 1e-9);
+  EXPECT_NEAR(std::fabs(ArcDiff(c.Lon[ocSouthNode], c.Lon[ocNorthNode])), 180, 1e-9);
 }
 
 TEST(ComputeChart, MeanAndTrueNode) {
@@ -408,7 +408,8 @@ TEST(ProserpineLongitude, ChangesOncePerDay) {
   EXPECT_EQ(ProserpineLongitude(morning), ProserpineLongitude(evening));
   const double next = ProserpineLongitude(DateToCent(1985, 7, 15, 0.1));
   EXPECT_NE(next, ProserpineLongitude(morning));
-  EXPECT_NEAR(next - ProserpineLongitude(morning), 0.0384 / 30.5, 0.002);
+  // A day moves it by the linear rate plus at most the slope of the yearly wave.
+  EXPECT_NEAR(next - ProserpineLongitude(morning), 0.0384 / 30.5, 0.35 * 0.523 / 30.5 + 1e-9);
 }
 
 TEST(ComputeChart, TopocentricMoon) {

@@ -24,7 +24,7 @@ const char* EphemerisFolder() {
   return env ? env : SYN_SWE_EPHE_DIR;
 }
 
-class Reference : public ::testing::Test {
+class PositionsReference : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { swe_set_ephe_path(EphemerisFolder()); }
   static void TearDownTestSuite() { swe_close(); }
@@ -67,7 +67,7 @@ const BodyCase Bodies[] = {
 
 constexpr int Samples = 1500;
 
-TEST_F(Reference, ApparentPlacesOfSunAndPlanets) {
+TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
   for (const BodyCase& b : Bodies) {
     std::mt19937_64 rng(20240601 + b.body);
     std::uniform_real_distribution<double> pick(b.fromT, b.toT);
@@ -103,7 +103,7 @@ TEST_F(Reference, ApparentPlacesOfSunAndPlanets) {
   }
 }
 
-TEST_F(Reference, MoonGeometricWithNutation) {
+TEST_F(PositionsReference, MoonGeometricWithNutation) {
   std::mt19937_64 rng(20240611);
   std::uniform_real_distribution<double> pick(-3.0, 2.0);
   double maxEarly = 0, maxLate = 0, maxLat = 0;
@@ -125,7 +125,7 @@ TEST_F(Reference, MoonGeometricWithNutation) {
 }
 
 // Before 1600 the longitudes of Uranus and Neptune come from the older theory.
-TEST_F(Reference, OlderTheoryOfUranusAndNeptune) {
+TEST_F(PositionsReference, OlderTheoryOfUranusAndNeptune) {
   std::mt19937_64 rng(20240621);
   std::uniform_real_distribution<double> pick(-4.0, -3.0);
   double maxU = 0, maxN = 0;
