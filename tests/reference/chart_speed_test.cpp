@@ -27,7 +27,7 @@ const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Ma
 
 // Degrees per day. The speed pass is a 40-second difference of the chart's own longitudes, so it
 // carries the theories' errors in rate; the Moon's bound is the one the report relies on.
-const double SpeedBound[10] = {0.001, 0.05, 0.005, 0.005, 0.005, 0.001, 0.001, 0.001, 0.001, 0.001};
+const double SpeedBound[10] = {0.001, 0.05, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001};
 
 TEST(ChartSpeedReference, SpeedsAndRetrogradeSigns) {
   const char* env = std::getenv("SYN_SWE_EPHE");
