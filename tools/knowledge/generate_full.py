@@ -215,12 +215,12 @@ EMPTY_HOUSE_LOVE = ("No planet stands in [INSERT NAME 1]'s {ordinal} house. In [
 # ---- rising sign, cusps, ruler of the ascendant -------------------------------------------------
 
 RISING = ("With {name} rising, [INSERT NAME 1] {asc}. [HE/SHE_CAPITAL] meets new situations "
-          "{adv}, approaching life {style}. People sense [HIS/HER] {gift} at once, though they "
+          "{adv}, approaching life {style}. People sense at once [HIS/HER] {gift}, though they "
           "may also meet {shadow} before they know [HIM/HER] well.")
 CUSP_IN_LOVE = ("With {name} on the cusp of the {ordinal} house, [INSERT NAME 1] deals with "
                 "matters of {topic} {style}. In [HIS/HER] relationships this shapes {rel}: "
                 "[HE/SHE] brings to it {gift}, but must watch for {shadow}.")
-RULER_IN_HOUSE = ("The ruler of [INSERT NAME 1]'s ascendant, [INSERT RULER OF ASCENDANT], "
+RULER_IN_HOUSE = ("The ruler of [INSERT NAME 1]'s ascendant ([INSERT RULER OF ASCENDANT]) "
                   "stands in the {ordinal} house. This links [HIS/HER] whole personality with "
                   "{area}, and much of what [HE/SHE] becomes is worked out in this part of life. "
                   "{ruler}")
