@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "engine/moon.h"
 #include "engine/planets.h"
 #include "engine/sun.h"
@@ -103,19 +104,6 @@ void TenBodiesReference(benchmark::State& state) {
   }
 }
 BENCHMARK(TenBodiesReference);
-
-// Console output as usual, keeping each benchmark's time for the closing ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With repetitions the median stands for the benchmark.
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times[r.run_name.str()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 

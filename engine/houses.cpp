@@ -41,16 +41,23 @@ uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
 double PlacidusRoot(double x0, double ramc, double f, double k) {
   // With f in thirds the function repeats after 1080 degrees: no sign change by then means none.
   const double limit = x0 + 1080.0;
+  auto g = [=](double v) { return k * SinD(f * v + ramc) + CosD(v); };
   double x = x0, step = 10.0, e = 1.0;
+  // The value at x is mostly known from the pass before: after a step it is that pass's far end
+  // (the same sum x + step), after a halving x is back where it was unless rounding moved it.
+  double g1 = g(x);
   while (e > 0 || step > 0.0005) {
     if (!(x <= limit)) throw ArithmeticError("PlacidusRoot: no semi-arc at this latitude");
-    const double g1 = k * SinD(f * x + ramc) + CosD(x);
-    const double g2 = k * SinD(f * (x + step) + ramc) + CosD(x + step);
+    const double g2 = g(x + step);
     e = g1 * g2;
+    const double before = x;
     x += step;
     if (e < 0) {
       x -= step;
       step /= 2;
+      if (x != before) g1 = g(x);
+    } else {
+      g1 = g2;
     }
   }
   return x;

@@ -27,8 +27,7 @@ TEST(TransformsAgainstReference, MeanSiderealTimeWithinAFractionOfASecond) {
   for (double T : SweepMoments(20000)) {
     const double jd = kJd1900 + 36525.0 * T;
     // Nutation 0: the reference's mean sidereal time at Greenwich. Measured envelope 0.160 s,
-    // reached around 1700 where the reference's long-term model parts from the quadratic; the
-    // bound is that plus a fifth.
+    // reached around 1700; the bound is that plus a fifth.
     const double ref = swe_sidtime0(jd, 23.44, 0.0);
     double gap = std::fabs(SiderealTime(T, 0.0) - ref);
     gap = std::fmin(gap, 24.0 - gap) * 3600.0;
@@ -39,10 +38,9 @@ TEST(TransformsAgainstReference, MeanSiderealTimeWithinAFractionOfASecond) {
 }
 
 TEST(TransformsAgainstReference, TrueObliquityWithinOneArcSecond) {
-  swe_set_ephe_path(const_cast<char*>("/usr/share/libswe/ephe"));
   double worst = 0;
   for (double T : SweepMoments(5000)) {
-    double xx[6];
+    double xx[6];  // obliquity and nutation need no data files
     char err[256];
     ASSERT_GE(swe_calc(kJd1900 + 36525.0 * T, SE_ECL_NUT, 0, xx, err), 0) << err;
     const double gap = std::fabs(TrueObliquity(T) - xx[0]) * 3600.0;

@@ -1,0 +1,98 @@
+// Cusps of one chart per call, ours against the reference's house routine for the same RAMC,
+// latitude and obliquity; the ratio per system is printed at the end of the run.
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "engine/calendar.h"
+#include "engine/houses.h"
+#include "engine/settings.h"
+#include "engine/transforms.h"
+
+namespace {
+
+struct Place {
+  TChartRec chart{};
+  double T, lonEast, lat, ramc, eps;
+};
+
+const std::vector<Place>& Places() {
+  static const std::vector<Place> places = [] {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> year(1600, 2100), lat(-65, 65), lon(-180, 180);
+    std::vector<Place> v(256);
+    for (Place& p : v) {
+      p.T = (year(rng) - 1900.0) / 100.0;
+      p.lonEast = lon(rng);
+      p.lat = lat(rng);
+      p.chart.Birth.Latitude = p.lat;  // packed, but only its size matters for the polar rule
+      p.ramc = ModReal(360, 15.0 * SiderealTime(p.T, 0.0) + p.lonEast);
+      p.eps = TrueObliquity(p.T);
+    }
+    return v;
+  }();
+  return places;
+}
+
+struct System {
+  const char* name;
+  uint8_t code;
+  char letter;
+};
+const System kSystems[] = {{"Topocentric", 0, 'T'}, {"Placidus", 1, 'P'},
+                           {"Regiomontanus", 2, 'R'}, {"Campanus", 3, 'C'}, {"Koch", 4, 'K'}};
+
+void Ours(benchmark::State& state, System sys) {
+  TSettings s = Settings();
+  s.HouseSystem = sys.code;
+  const TSettingsOverride scope(s);
+  const auto& places = Places();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Place& p = places[i];
+    THouseCusps cusps;
+    CalcHouses(p.chart, cusps, p.T, p.lonEast, p.lat);
+    benchmark::DoNotOptimize(cusps);
+    i = (i + 1) % places.size();
+  }
+}
+
+void Reference(benchmark::State& state, System sys) {
+  const auto& places = Places();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Place& p = places[i];
+    double cusps[13], ascmc[10];
+    swe_houses_armc(p.ramc, p.lat, p.eps, sys.letter, cusps, ascmc);
+    benchmark::DoNotOptimize(cusps);
+    i = (i + 1) % places.size();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const System& sys : kSystems) {
+    benchmark::RegisterBenchmark((std::string("Ours/") + sys.name).c_str(), Ours, sys);
+    benchmark::RegisterBenchmark((std::string("Reference/") + sys.name).c_str(), Reference, sys);
+  }
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const System& sys : kSystems) {
+    const auto ours = reporter.times.find(std::string("Ours/") + sys.name);
+    const auto ref = reporter.times.find(std::string("Reference/") + sys.name);
+    if (ours != reporter.times.end() && ref != reporter.times.end() && ref->second > 0)
+      std::printf("%-14s ours %6.0f ns, reference %6.0f ns, ours/reference = %.2f\n", sys.name,
+                  ours->second, ref->second, ours->second / ref->second);
+  }
+  benchmark::Shutdown();
+  swe_close();
+  return 0;
+}
