@@ -27,7 +27,7 @@ bool InLongitudeAspect(double angle, double orb, double x, double y) {
 bool InAspect(double angle, double orb, double x, double y) {
   if (x == NotComputed || y == NotComputed) return false;
   // The original met overflow and NaN with an arithmetic error, which answered false.
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(orb)) return false;
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (angle < 500) return InLongitudeAspect(angle, orb, x, y);
   if (angle == AngleAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, 180.0 - x), y);
   if (angle == AngleContraAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, -x), y);
