@@ -1,0 +1,205 @@
+// Report assembly: file naming and creation, chart computation, the man-first exchange, the five
+// sections and the page's link and message lines.
+#include "report/report.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <numeric>
+#include <stdexcept>
+#include <unistd.h>
+#include <utility>
+
+#include "report/knowledge.h"
+#include "report/markup.h"
+
+namespace {
+
+TReportSettings& MutableSettings() {
+  static TReportSettings settings;
+  return settings;
+}
+
+std::runtime_error IoError(int code) { return std::runtime_error("I/O error " + std::to_string(code)); }
+
+// The report file, written through one buffer; every write is checked, and the file is closed on
+// every way out.
+class ReportFile {
+ public:
+  explicit ReportFile(int fd) : file_(::fdopen(fd, "wb")) {
+    if (!file_) {
+      int code = errno;
+      ::close(fd);
+      throw IoError(code);
+    }
+  }
+  ~ReportFile() {
+    if (file_) std::fclose(file_);
+  }
+  ReportFile(const ReportFile&) = delete;
+  ReportFile& operator=(const ReportFile&) = delete;
+
+  void Write(std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      throw IoError(errno ? errno : EIO);
+  }
+  void Close() {
+    std::FILE* f = std::exchange(file_, nullptr);
+    if (std::fclose(f) != 0) throw IoError(errno ? errno : EIO);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+void LocalDate(int& month, int& day) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  month = local.tm_mon + 1;
+  day = local.tm_mday;
+}
+
+std::mt19937& ThreadRandom() {
+  thread_local std::mt19937 rng(std::random_device{}());
+  return rng;
+}
+
+std::vector<std::string> LoadTemplate(const std::string& fileName) {
+  std::string text;
+  if (!ReadWholeTextFile(fileName, text)) throw std::runtime_error("Cannot open file \"" + fileName + "\"");
+  return SplitTextLines(text);
+}
+
+}  // namespace
+
+const TReportSettings& ReportSettings() { return MutableSettings(); }
+void SetReportSettings(const TReportSettings& settings) { MutableSettings() = settings; }
+
+std::string DefaultReportFolder(const std::string& dataFolder) { return dataFolder + "Brellin/"; }
+
+TChartComputer EngineChartComputer() {
+  return [](TChartRec&) { throw std::runtime_error("The chart computation is not available"); };
+}
+
+std::string ReportFileName(int month, int day, const std::string& prefix, int n,
+                           const std::string& suffix) {
+  return std::to_string(month) + "_" + std::to_string(day) + "_" + prefix + std::to_string(n) + suffix;
+}
+
+std::string MakeReportFileName(const std::string& prefix, const std::string& suffix) {
+  int month, day;
+  LocalDate(month, day);
+  std::uniform_int_distribution<int> draw(0, ReportNamesPerDay - 1);
+  return ReportFileName(month, day, prefix, draw(ThreadRandom()), suffix);
+}
+
+int CreateReportFile(const std::string& folder, int month, int day, std::mt19937& rng,
+                     std::string& name) {
+  // Drawing without putting back: every draw is uniform over the numbers not tried yet, and the
+  // search ends once all 9000 are known to be taken.
+  std::vector<int> untried(ReportNamesPerDay);
+  std::iota(untried.begin(), untried.end(), 0);
+  for (int left = ReportNamesPerDay; left > 0; --left) {
+    int pick = std::uniform_int_distribution<int>(0, left - 1)(rng);
+    int n = untried[pick];
+    untried[pick] = untried[left - 1];
+    name = ReportFileName(month, day, ReportFilePrefix, n, ReportFileSuffix);
+    int fd = ::open((folder + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) throw IoError(errno);
+  }
+  name.clear();
+  throw std::runtime_error("All " + std::to_string(ReportNamesPerDay) + " report names of " +
+                           std::to_string(month) + "_" + std::to_string(day) +
+                           " are taken in the report folder");
+}
+
+void SetReportObjectFlags(TChartRec& chart) {
+  chart.ObjectFlags.fill(FlagNotSelected);
+  for (int obj = ocSun; obj <= ocPluto; ++obj) chart.ObjectFlags[obj] = FlagAllAspects;
+  for (int obj = CuspObject(1); obj <= CuspObject(12); ++obj) chart.ObjectFlags[obj] = FlagNoAspects;
+  chart.ObjectFlags[ocAsc] = FlagAllAspects;
+  chart.ObjectFlags[ocMC] = FlagAllAspects;
+}
+
+std::string BuildReport(TReportPage& page, unsigned sections) {
+  return BuildReport(page, sections, ReportSettings(), EngineChartComputer());
+}
+
+std::string BuildReport(TReportPage& page, unsigned sections, const TReportSettings& settings,
+                        const TChartComputer& compute) {
+  const bool sameSex = page.ReportPersonSex(1) == page.ReportPersonSex(2);
+
+  int month, day;
+  LocalDate(month, day);
+  std::string name;
+  ReportFile file(CreateReportFile(settings.ReportFolder, month, day, ThreadRandom(), name));
+
+  TReportRun run;
+  TChartRec& chart1 = page.ReportChart(1);
+  TChartRec& chart2 = page.ReportChart(2);
+  // Chart 2 keeps the selection the request gave it.
+  SetReportObjectFlags(chart1);
+  compute(chart1);
+  compute(chart2);
+  if (!sameSex && page.ReportPersonSex(1) == SexFemale) {
+    ExchangeCharts(chart1, chart2);
+    std::swap(page.ReportPersonSex(1), page.ReportPersonSex(2));
+  }
+  run.Charts = {nullptr, &chart1, &chart2};
+  run.PersonSex = {0, page.ReportPersonSex(1), page.ReportPersonSex(2)};
+
+  file.Write("<HTML><BODY>\r\n");
+
+  const std::string knowledge = settings.DataFolder + "Full.txt";
+  auto section = [&](const char* templateName, std::uint8_t chart, std::uint8_t other, bool write,
+                     bool keepGoingOnError) {
+    std::vector<std::string> templ = LoadTemplate(settings.DataFolder + templateName);
+    std::vector<std::string> output;
+    try {
+      ProcessTemplate(run, chart, other, templ, output, 0, static_cast<int>(templ.size()) - 1,
+                      knowledge);
+    } catch (...) {
+      if (!keepGoingOnError) throw;
+    }
+    if (write)
+      for (const auto& line : output) file.Write(MarkupToHtml(line));
+  };
+
+  const std::string name1 = ReportPersonName(chart1), name2 = ReportPersonName(chart2);
+  const std::uint8_t sex1 = run.PersonSex[1], sex2 = run.PersonSex[2];
+  auto place = [](const TChartRec& c) { return std::string(c.Birth.TownName.view().substr(0, ReportPlaceLength)); };
+
+  // Values a section does not set keep what the section before left.
+  run.ReportName1 = name1;
+  run.ReportName2 = run.ReportNameOther = run.ReportOther = name2;
+  run.ReportBirthPlace = place(chart1);
+  SetPersonPronouns(run.ReportPronouns, sex1);
+  section("Indiv1.txt", 1, 2, sections & ReportPerson1, false);
+
+  SetOtherPronouns(run.ReportPronouns, sex1);
+  section("NatMat1.txt", 1, 2, sections & ReportPerson1, false);
+
+  run.ReportName1 = name2;
+  run.ReportName2 = run.ReportNameOther = run.ReportOther = name1;
+  run.ReportBirthPlace = place(chart2);
+  SetPersonPronouns(run.ReportPronouns, sex2);
+  section("Indiv2.txt", 2, 1, sections & ReportPerson2, false);
+
+  SetOtherPronouns(run.ReportPronouns, sex2);
+  section("NatMat2.txt", 2, 1, sections & ReportPerson2, true);
+
+  section("Synastry.txt", 1, 2, sections & ReportSynastry, false);
+
+  file.Write("</BODY></HTML>");
+  file.Close();
+
+  const std::string address = settings.ReportBaseUrl + name;
+  page.ShowReportLink(address);
+  page.ShowReportMessage({"Your report is ready. You can get it by clicking the link above.",
+                          "Also you can get it by using this link " + address,
+                          "It will be available on our website for one month."});
+  return name;
+}

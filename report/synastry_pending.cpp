@@ -1,0 +1,10 @@
+// Archetype and synastry families not written yet: their macros stay in the text.
+#include "report/families.h"
+
+void ArchetypeBarFamily(TTemplateRun&) {}
+void SynastryHouseVerdictFamily(TTemplateRun&) {}
+void SynastryPlanetInHouseFamily(TTemplateRun&) {}
+void SynastryPlanetDefFamily(TTemplateRun&) {}
+void SynastryHarmonicBarFamily(TTemplateRun&) {}
+void SynastryDensityBarFamily(TTemplateRun&) {}
+void SynastryAspectsFamily(TTemplateRun&) {}
