@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/chart_record.h"
+#include "engine/settings.h"
 #include "report/knowledge.h"
 
-inline constexpr int AspectKindCount = 84;
 inline constexpr int AspectConjunction = 1;  // aspect numbers as in the aspect table
 
 // Orbs in tenths of a degree: row = aspect number - 1, column = ObjectCode.

@@ -1,0 +1,127 @@
+// Report assembly on the shipped data folder: time per report, and the shares spent loading the
+// knowledge file and expanding template lines.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+#include "report/knowledge.h"
+#include "report/report.h"
+
+namespace {
+
+const std::string kData = std::string(SYN_SOURCE_DIR) + "/data/";
+
+TChartRec FixedChart(const char* name, double asc, std::initializer_list<std::pair<int, double>> bodies) {
+  TChartRec c;
+  c.PersonName = name;
+  c.Birth.TownName = "Leeds";
+  c.Lon.fill(NotComputed);
+  for (int h = 1; h <= 12; ++h) c.Lon[CuspObject(h)] = std::fmod(asc + 30.0 * (h - 1), 360.0);
+  for (auto [obj, lon] : bodies) c.Lon[obj] = lon;
+  for (int obj = 0; obj < ObjectCount; ++obj)
+    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? 1 : 0;
+  return c;
+}
+
+class BenchPage : public TReportPage {
+ public:
+  TChartRec charts[2];
+  std::uint8_t sex[2] = {SexMale, SexFemale};
+  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  void ShowReportLink(const std::string&) override {}
+  void ShowReportMessage(const std::vector<std::string>&) override {}
+};
+
+void FillPage(BenchPage& page) {
+  page.charts[0] = FixedChart("John Smith", 100.0,
+                              {{0, 250.0}, {1, 257.0}, {2, 240.0}, {3, 280.0}, {4, 110.0}, {5, 15.0},
+                               {6, 30.0}, {7, 200.0}, {8, 235.0}, {9, 175.0}});
+  page.charts[1] = FixedChart("Mary Jones", 200.0,
+                              {{0, 10.5}, {1, 300.0}, {2, 20.0}, {3, 40.0}, {4, 95.0}, {5, 130.0},
+                               {6, 260.0}, {7, 250.0}, {8, 265.0}, {9, 200.0}});
+}
+
+struct Folder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("syn_bench_" + std::to_string(::getpid()));
+  Folder() { std::filesystem::create_directories(path); }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+TReportSettings BenchSettings(const Folder& f) {
+  TReportSettings s;
+  s.DataFolder = kData;
+  s.ReportFolder = f.path.string() + "/";
+  return s;
+}
+
+const TChartComputer kFixed = [](TChartRec&) {};
+
+void BM_BuildReport(benchmark::State& state) {
+  Folder folder;
+  auto settings = BenchSettings(folder);
+  for (auto _ : state) {
+    BenchPage page;
+    FillPage(page);
+    std::string name = BuildReport(page, ReportAllSections, settings, kFixed);
+    state.PauseTiming();
+    std::filesystem::remove(folder.path / name);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond);
+
+void BM_LoadKnowledge(benchmark::State& state) {
+  for (auto _ : state) {
+    TTxtMemo memo;
+    benchmark::DoNotOptimize(memo.LoadFile(kData + "Full.txt"));
+  }
+}
+BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
+
+// One report timed in parts: the five knowledge loads, the five template runs (which include the
+// loads), and the whole report; the shares are of the whole.
+void BM_ReportShares(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Folder folder;
+  auto settings = BenchSettings(folder);
+  double load = 0, runs = 0, total = 0;
+  const char* templates[] = {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"};
+  for (auto _ : state) {
+    BenchPage page;
+    FillPage(page);
+    auto t0 = Clock::now();
+    std::string name = BuildReport(page, ReportAllSections, settings, kFixed);
+    auto t1 = Clock::now();
+    for (int i = 0; i < 5; ++i) {
+      TTxtMemo memo;
+      memo.LoadFile(kData + "Full.txt");
+    }
+    auto t2 = Clock::now();
+    TReportRun run;
+    run.Charts = {nullptr, &page.charts[0], &page.charts[1]};
+    run.PersonSex = {0, page.sex[0], page.sex[1]};
+    for (const char* t : templates) {
+      std::string text;
+      ReadWholeTextFile(kData + t, text);
+      auto lines = SplitTextLines(text);
+      std::vector<std::string> out;
+      ProcessTemplate(run, 1, 2, lines, out, 0, static_cast<int>(lines.size()) - 1, kData + "Full.txt");
+    }
+    auto t3 = Clock::now();
+    total += std::chrono::duration<double>(t1 - t0).count();
+    load += std::chrono::duration<double>(t2 - t1).count();
+    runs += std::chrono::duration<double>(t3 - t2).count();
+    std::filesystem::remove(folder.path / name);
+  }
+  state.counters["report_ms"] = 1000.0 * total / state.iterations();
+  state.counters["load_share"] = load / total;
+  state.counters["pass_share"] = (runs - load) / total;
+}
+BENCHMARK(BM_ReportShares)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+// A whole report from two fixed charts and a small data folder, compared byte for byte.
+// SYN_UPDATE_GOLDEN=1 rewrites the expected file after an intended change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "report/report.h"
+#include "tests/report/test_util.h"
+
+namespace {
+
+class GoldenPage : public TReportPage {
+ public:
+  TChartRec charts[2];
+  std::uint8_t sex[2] = {SexFemale, SexMale};
+  std::string link;
+  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  void ShowReportLink(const std::string& address) override { link = address; }
+  void ShowReportMessage(const std::vector<std::string>&) override {}
+};
+
+TEST(GoldenReport, FixedChartsOnFixtureData) {
+  const std::filesystem::path fixtures = std::filesystem::path(SYN_TEST_DIR) / "fixtures";
+  ScratchFolder reports;
+  TReportSettings settings;
+  settings.DataFolder = fixtures.string() + "/";
+  settings.ReportFolder = reports.prefix();
+  settings.ReportBaseUrl = "/exe/Brellin/";
+
+  GoldenPage page;
+  // Person 1 is the woman: the report puts the man first.
+  page.charts[0] = EqualHouseChart("Maria <i>& Co</i>", 200.0, {{ocSun, 10.5}, {ocMoon, 300.0}, {ocVenus, 40.0}});
+  page.charts[0].Birth.TownName = "Tromso (Troms)";
+  page.charts[1] = EqualHouseChart("John [OTHER] Smith", 100.0,
+                                   {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
+  page.charts[1].Birth.TownName = "Leeds";
+
+  std::string name = BuildReport(page, ReportAllSections, settings, [](TChartRec&) {});
+  std::string produced = ReadWholeFile(reports.path() / name);
+  const auto golden = fixtures / "golden.htm";
+  if (std::getenv("SYN_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << produced;
+  EXPECT_EQ(produced, ReadWholeFile(golden));
+}
+
+}  // namespace

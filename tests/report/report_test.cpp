@@ -1,0 +1,301 @@
+#include "report/report.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "report/markup.h"
+#include "tests/report/test_util.h"
+
+namespace {
+
+class FakePage : public TReportPage {
+ public:
+  TChartRec charts[2];
+  std::uint8_t sex[2] = {SexMale, SexFemale};
+  std::string link;
+  std::vector<std::string> memo;
+
+  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  void ShowReportLink(const std::string& address) override { link = address; }
+  void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
+};
+
+// Each template says which file it is and what the section's text values are.
+const char* kProbe =
+    "[INSERT NAME 1]|[INSERT NAME 2]|[INSERT NAME OTHER]|[OTHER]|[INSERT PLACE OF BIRTH]|"
+    "[HE/SHE]|[HIM/HER_CAPITAL]|[HIM/HER_CAPITAL_CAPITAL]|[HE/SHE_OTHER]|[HIMSELF/HERSELF_OTHER]";
+
+class ReportTest : public testing::Test {
+ protected:
+  ReportTest() {
+    settings.DataFolder = data.prefix();
+    settings.ReportFolder = reports.prefix();
+    settings.ReportBaseUrl = "http://example.org/exe/Brellin/";
+    data.write("Full.txt", "@[A]\r\nalpha\r\n");
+    for (const char* name : {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"})
+      data.write(name, std::string(name) + "\r\n" + kProbe + "\r\n");
+    page.charts[0] = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}});
+    page.charts[0].Birth.TownName = "Oslo";
+    page.charts[1] = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
+    page.charts[1].Birth.TownName = "Rome";
+  }
+
+  // Computes nothing: the fixture charts stand as they are; counts the calls.
+  TChartComputer Fixed() {
+    return [this](TChartRec& c) { computed.push_back(c.PersonName.str()); };
+  }
+
+  std::string Build(unsigned sections = ReportAllSections) {
+    std::string name = BuildReport(page, sections, settings, Fixed());
+    return ReadWholeFile(reports.path() / name);
+  }
+
+  // The section lines of a report file, as the templates wrote them (each begins with "<BR>").
+  static std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    auto body = file.substr(file.find("\r\n") + 2);
+    std::size_t pos = 0;
+    while ((pos = body.find("<BR>", pos)) != std::string::npos) {
+      auto next = body.find("<BR>", pos + 4);
+      auto end = next == std::string::npos ? body.find("</BODY>") : next;
+      lines.push_back(body.substr(pos + 4, end - pos - 4));
+      pos = end;
+    }
+    return lines;
+  }
+
+  ScratchFolder data, reports;
+  TReportSettings settings;
+  FakePage page;
+  std::vector<std::string> computed;
+};
+
+TEST_F(ReportTest, FileHasTwoLinesAndNoFinalLineEnd) {
+  std::string file = Build();
+  EXPECT_EQ(file.substr(0, 14), "<HTML><BODY>\r\n");
+  EXPECT_EQ(file.find('\n', 14), std::string::npos);
+  EXPECT_EQ(file.find('\r', 14), std::string::npos);
+  ASSERT_GE(file.size(), 14u);
+  EXPECT_EQ(file.substr(file.size() - 14), "</BODY></HTML>");
+  EXPECT_EQ(file.substr(14, 4), "<BR>");
+}
+
+TEST_F(ReportTest, ManAndWomanSectionsInOrder) {
+  auto lines = Lines(Build());
+  std::vector<std::string> expected = {
+      "Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
+      "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
+      "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
+      "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
+      "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(computed, (std::vector<std::string>{"Adam", "Eve"}));
+}
+
+TEST_F(ReportTest, WomanFirstIsExchangedSoTheManComesFirst) {
+  std::swap(page.charts[0], page.charts[1]);
+  page.sex[0] = SexFemale;
+  page.sex[1] = SexMale;
+  auto lines = Lines(Build());
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself");
+  // The page keeps the exchanged records and sexes; the charts were computed before the exchange.
+  EXPECT_EQ(page.charts[0].PersonName, "Adam");
+  EXPECT_EQ(page.charts[0].Birth.TownName, "Oslo");
+  EXPECT_EQ(page.sex[0], SexMale);
+  EXPECT_EQ(page.sex[1], SexFemale);
+  EXPECT_EQ(computed, (std::vector<std::string>{"Eve", "Adam"}));
+  // A second report on the same page starts from the exchanged records and keeps them.
+  computed.clear();
+  lines = Lines(Build());
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
+  EXPECT_EQ(computed, (std::vector<std::string>{"Adam", "Eve"}));
+}
+
+TEST_F(ReportTest, SameSexKeepsTheOrder) {
+  page.sex[0] = page.sex[1] = SexFemale;
+  auto lines = Lines(Build());
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], "Indiv1.txt");
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|she|Her|HER|he|himself");
+  // The other person's pronouns are those of the opposite sex, whatever the other's sex.
+  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|she|Her|HER|he|himself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself");
+  EXPECT_EQ(page.charts[0].PersonName, "Adam");
+
+  page.sex[0] = page.sex[1] = SexMale;
+  lines = Lines(Build());
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");  // start of run: "he"
+  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|he|Him|HIM|she|herself");
+}
+
+TEST_F(ReportTest, SectionSetChoosesWhatIsWritten) {
+  struct Case {
+    unsigned sections;
+    std::vector<std::string> titles;
+  };
+  for (const auto& c : {Case{ReportPerson1, {"Indiv1.txt", "NatMat1.txt"}},
+                        Case{ReportPerson2, {"Indiv2.txt", "NatMat2.txt"}},
+                        Case{ReportSynastry, {"Synastry.txt"}}, Case{0, {}}}) {
+    auto lines = Lines(Build(c.sections));
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < lines.size(); i += 2) titles.push_back(lines[i]);
+    EXPECT_EQ(titles, c.titles) << c.sections;
+  }
+}
+
+TEST_F(ReportTest, NamesCutAtHundredAndTownsAtFifty) {
+  std::string longName(120, 'n'), longTown(60, 't');
+  page.charts[0].PersonName = longName;
+  page.charts[0].Birth.TownName = longTown;
+  auto lines = Lines(Build(ReportPerson1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), std::string(100, 'n'));
+  EXPECT_NE(lines[1].find("|" + std::string(50, 't') + "|"), std::string::npos);
+  EXPECT_EQ(lines[1].find(std::string(51, 't')), std::string::npos);
+}
+
+TEST_F(ReportTest, VisitorTextShowsAsTypedInTheFile) {
+  page.charts[0].PersonName = "<b>Bo</b> [OTHER] & Co";
+  auto lines = Lines(Build(ReportPerson1));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), "&#60;b&#62;Bo&#60;/b&#62; &#91;OTHER] &#38; Co");
+}
+
+TEST_F(ReportTest, ReportChartGetsItsSelectionAndChartTwoKeepsItsOwn) {
+  page.charts[0].ObjectFlags.fill(1);
+  page.charts[1].ObjectFlags.fill(0);
+  page.charts[1].ObjectFlags[ocMC] = 1;
+  Build();
+  const auto& f = page.charts[0].ObjectFlags;
+  for (int obj = 0; obj < ObjectCount; ++obj) {
+    int expected = (obj <= ocPluto || obj == ocAsc || obj == ocMC) ? 1 : (obj >= ocAsc && obj <= ocCusp12) ? 9 : 0;
+    EXPECT_EQ(f[obj], expected) << obj;
+  }
+  for (int obj = 0; obj < ObjectCount; ++obj) EXPECT_EQ(page.charts[1].ObjectFlags[obj], obj == ocMC) << obj;
+}
+
+TEST_F(ReportTest, PageGetsLinkAndThreeLines) {
+  std::string name = BuildReport(page, ReportAllSections, settings, Fixed());
+  EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{1,2}_[0-9]{1,2}_brellin_synastry_[0-9]{1,4}\\.htm")));
+  EXPECT_EQ(page.link, "http://example.org/exe/Brellin/" + name);
+  EXPECT_EQ(page.memo, (std::vector<std::string>{
+                           "Your report is ready. You can get it by clicking the link above.",
+                           "Also you can get it by using this link http://example.org/exe/Brellin/" + name,
+                           "It will be available on our website for one month."}));
+}
+
+TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
+  std::filesystem::remove(data.path() / "Full.txt");
+  EXPECT_EQ(Build(), "<HTML><BODY>\r\n</BODY></HTML>");
+}
+
+TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
+  std::filesystem::remove(data.path() / "Indiv2.txt");
+  EXPECT_THROW(
+      {
+        try {
+          BuildReport(page, ReportAllSections, settings, Fixed());
+        } catch (const std::exception& e) {
+          EXPECT_NE(std::string(e.what()).find("Indiv2.txt"), std::string::npos) << e.what();
+          throw;
+        }
+      },
+      std::runtime_error);
+  EXPECT_TRUE(page.link.empty());
+  EXPECT_TRUE(page.memo.empty());
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(reports.path())) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  std::string file = ReadWholeFile(files[0]);
+  EXPECT_EQ(file.substr(0, 14), "<HTML><BODY>\r\n");
+  EXPECT_NE(file.find("NatMat1.txt"), std::string::npos);
+  EXPECT_EQ(file.find("Indiv2"), std::string::npos);
+  EXPECT_EQ(file.find("</HTML>"), std::string::npos);
+}
+
+TEST_F(ReportTest, ChartComputationErrorEndsTheReport) {
+  auto failing = [](TChartRec&) { throw std::runtime_error("Invalid floating point operation"); };
+  EXPECT_THROW(BuildReport(page, ReportAllSections, settings, failing), std::runtime_error);
+  EXPECT_TRUE(page.link.empty());
+}
+
+TEST_F(ReportTest, MissingReportFolderIsAnIoError) {
+  settings.ReportFolder = reports.prefix() + "absent/";
+  try {
+    BuildReport(page, ReportAllSections, settings, Fixed());
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "I/O error 2");
+  }
+}
+
+TEST(ReportFileName, FormatWithoutLeadingZeros) {
+  EXPECT_EQ(ReportFileName(7, 4, "brellin_synastry_", 815, ".htm"), "7_4_brellin_synastry_815.htm");
+  EXPECT_EQ(ReportFileName(12, 31, "p_", 0, ".x"), "12_31_p_0.x");
+  std::regex form("[0-9]{1,2}_[0-9]{1,2}_pre([0-9]{1,4})\\.suf");
+  for (int i = 0; i < 200; ++i) {
+    std::smatch m;
+    std::string name = MakeReportFileName("pre", ".suf");
+    ASSERT_TRUE(std::regex_match(name, m, form)) << name;
+    EXPECT_LT(std::stoi(m[1]), 9000);
+  }
+}
+
+class ReportFileTest : public testing::Test {
+ protected:
+  // Takes every name of 3 March except the numbers given; an earlier year's file counts too.
+  void TakeAllBut(std::initializer_list<int> free) {
+    for (int n = 0; n < ReportNamesPerDay; ++n) {
+      if (std::find(free.begin(), free.end(), n) != free.end()) continue;
+      folder.write(ReportFileName(3, 3, ReportFilePrefix, n, ReportFileSuffix), "old");
+    }
+  }
+  ScratchFolder folder;
+  std::mt19937 rng{42};
+};
+
+TEST_F(ReportFileTest, TakenNamesAreDrawnAgainAndNeverOverwritten) {
+  TakeAllBut({4711});
+  std::string name;
+  int fd = CreateReportFile(folder.prefix(), 3, 3, rng, name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(name, "3_3_brellin_synastry_4711.htm");
+  EXPECT_EQ(ReadWholeFile(folder.path() / "3_3_brellin_synastry_0.htm"), "old");
+  EXPECT_EQ(ReadWholeFile(folder.path() / name), "");
+}
+
+TEST_F(ReportFileTest, AllNamesOfTheDayTakenIsAClearError) {
+  TakeAllBut({});
+  std::string name;
+  try {
+    CreateReportFile(folder.prefix(), 3, 3, rng, name);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "All 9000 report names of 3_3 are taken in the report folder");
+  }
+  // Another day is free.
+  int fd = CreateReportFile(folder.prefix(), 3, 4, rng, name);
+  EXPECT_GE(fd, 0);
+  ::close(fd);
+}
+
+TEST_F(ReportFileTest, TwoRunsNeverShareAFile) {
+  std::string a, b;
+  std::mt19937 same1{7}, same2{7};  // both draw the same first number
+  int fa = CreateReportFile(folder.prefix(), 5, 5, same1, a);
+  int fb = CreateReportFile(folder.prefix(), 5, 5, same2, b);
+  ASSERT_GE(fa, 0);
+  ASSERT_GE(fb, 0);
+  ::close(fa);
+  ::close(fb);
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
