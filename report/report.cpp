@@ -168,28 +168,22 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
       for (const auto& line : output) file.Write(MarkupToHtml(line));
   };
 
-  const std::string name1 = ReportPersonName(chart1), name2 = ReportPersonName(chart2);
-  const std::uint8_t sex1 = run.PersonSex[1], sex2 = run.PersonSex[2];
-  auto place = [](const TChartRec& c) { return std::string(c.Birth.TownName.view().substr(0, ReportPlaceLength)); };
-
-  // Values a section does not set keep what the section before left.
-  run.ReportName1 = name1;
-  run.ReportName2 = run.ReportNameOther = run.ReportOther = name2;
-  run.ReportBirthPlace = place(chart1);
-  SetPersonPronouns(run.ReportPronouns, sex1);
-  section("Indiv1.txt", 1, 2, sections & ReportPerson1, false);
-
-  SetOtherPronouns(run.ReportPronouns, sex1);
-  section("NatMat1.txt", 1, 2, sections & ReportPerson1, false);
-
-  run.ReportName1 = name2;
-  run.ReportName2 = run.ReportNameOther = run.ReportOther = name1;
-  run.ReportBirthPlace = place(chart2);
-  SetPersonPronouns(run.ReportPronouns, sex2);
-  section("Indiv2.txt", 2, 1, sections & ReportPerson2, false);
-
-  SetOtherPronouns(run.ReportPronouns, sex2);
-  section("NatMat2.txt", 2, 1, sections & ReportPerson2, true);
+  // One person's two sections. Values a section does not set keep what the section before left:
+  // the synastry section sees person 2's names and pronouns.
+  auto personSections = [&](const char* indiv, const char* natal, std::uint8_t self, std::uint8_t other,
+                            bool write, bool natalErrorsIgnored) {
+    const TChartRec& person = run.Chart(self);
+    run.ReportName1 = ReportPersonName(person);
+    run.ReportName2 = run.ReportNameOther = run.ReportOther = ReportPersonName(run.Chart(other));
+    run.ReportBirthPlace = std::string(person.Birth.TownName.view().substr(0, ReportPlaceLength));
+    SetPersonPronouns(run.ReportPronouns, run.PersonSex[self]);
+    section(indiv, self, other, write, false);
+    SetOtherPronouns(run.ReportPronouns, run.PersonSex[self]);
+    section(natal, self, other, write, natalErrorsIgnored);
+  };
+  personSections("Indiv1.txt", "NatMat1.txt", 1, 2, sections & ReportPerson1, false);
+  // An error inside person 2's natal run is passed over: what it made so far is written.
+  personSections("Indiv2.txt", "NatMat2.txt", 2, 1, sections & ReportPerson2, true);
 
   section("Synastry.txt", 1, 2, sections & ReportSynastry, false);
 
