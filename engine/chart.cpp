@@ -199,15 +199,14 @@ void ComputeMassCentre(TChartRec& c) {
       c.HelioLon[ocNorthNode] = NotComputed;
       return;
     }
+  // The sums run in extended precision; the directions' cosines and sines need no more than double.
   long double m = 1 + EarthMass;
   for (long double mi : PlanetMasses) m += mi;
-  const long double earthLon = (c.Lon[0] + 180.0L) * static_cast<long double>(DegToRad);
-  long double x = EarthMass * c.HelioDist[0] * std::cos(earthLon);
-  long double y = EarthMass * c.HelioDist[0] * std::sin(earthLon);
+  long double x = EarthMass * c.HelioDist[0] * CosD(c.Lon[0] + 180);
+  long double y = EarthMass * c.HelioDist[0] * SinD(c.Lon[0] + 180);
   for (int i = 2; i <= 9; ++i) {
-    const long double lon = c.HelioLon[i] * static_cast<long double>(DegToRad);
-    x += PlanetMasses[i - 2] * c.HelioDist[i] * std::cos(lon);
-    y += PlanetMasses[i - 2] * c.HelioDist[i] * std::sin(lon);
+    x += PlanetMasses[i - 2] * c.HelioDist[i] * CosD(c.HelioLon[i]);
+    y += PlanetMasses[i - 2] * c.HelioDist[i] * SinD(c.HelioLon[i]);
   }
   c.HelioLon[ocNorthNode] =
       ArcTan2D(static_cast<double>(y / m), static_cast<double>(x / m));

@@ -1,0 +1,79 @@
+// One chart's body positions (the Sun, the Moon and Mercury..Pluto, apparent places of date) against
+// the reference ephemeris's ten computations for the same moments; the ratio closes the run.
+#include <random>
+#include <vector>
+
+#include "bench/reference_ratio.h"
+#include "engine/calendar.h"
+#include "engine/positions.h"
+
+namespace {
+
+// Chart moments (UT centuries from 1900) over 1600-2100 and their dynamical Julian days.
+struct Moment {
+  double T, jdTT;
+};
+
+const std::vector<Moment>& Moments() {
+  static const std::vector<Moment> moments = [] {
+    std::mt19937_64 rng(42);
+    std::uniform_real_distribution<double> pick(-3.0, 2.0);
+    std::vector<Moment> v;
+    for (int i = 0; i < 256; ++i) {
+      const double T = pick(rng);
+      v.push_back({T, 2415020.0 + 36525.0 * ApplyDeltaT(T)});
+    }
+    return v;
+  }();
+  return moments;
+}
+
+void TenBodyPositions(benchmark::State& state) {
+  const auto& moments = Moments();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const double T = moments[i].T;
+    TPositionContext ctx;
+    benchmark::DoNotOptimize(SunPosition(ctx, T));
+    benchmark::DoNotOptimize(MoonPosition(T));
+    for (int body = 2; body <= 9; ++body) benchmark::DoNotOptimize(PlanetPosition(ctx, body, T));
+    i = (i + 1) % moments.size();
+  }
+}
+BENCHMARK(TenBodyPositions);
+
+void TenBodiesReference(benchmark::State& state) {
+  const auto& moments = Moments();
+  const int bodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
+                          SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+  std::size_t i = 0;
+  char err[AS_MAXCH];
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) {
+      double xx[6];
+      // Apparent places of date, the Moon geometric as the chart has it.
+      const int flags = SEFLG_SWIEPH | (k == 1 ? SEFLG_TRUEPOS : 0);
+      const int got = swe_calc(moments[i].jdTT, bodies[k], flags, xx, err);
+      if (got < 0 || !(got & SEFLG_SWIEPH)) {
+        state.SkipWithError("reference ephemeris files not found");
+        return;
+      }
+      benchmark::DoNotOptimize(xx);
+    }
+    i = (i + 1) % moments.size();
+  }
+}
+BENCHMARK(TenBodiesReference);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenReferenceEphemeris();
+  benchmark::Initialize(&argc, argv);
+  TTimeKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio("ten body positions", "TenBodyPositions", "TenBodiesReference");
+  benchmark::Shutdown();
+  swe_close();
+  return 0;
+}
