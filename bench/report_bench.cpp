@@ -13,13 +13,10 @@ namespace {
 
 const std::string kData = std::string(SYN_SOURCE_DIR) + "/data/";
 
-TChartRec FixedChart(const char* name, double asc, std::initializer_list<std::pair<int, double>> bodies) {
+TChartRec Born(const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
   TChartRec c;
   c.PersonName = name;
-  c.Birth.TownName = "Leeds";
-  c.Lon.fill(NotComputed);
-  for (int h = 1; h <= 12; ++h) c.Lon[CuspObject(h)] = std::fmod(asc + 30.0 * (h - 1), 360.0);
-  for (auto [obj, lon] : bodies) c.Lon[obj] = lon;
+  c.Birth = {y, m, d, time, zone, "Leeds", lat, lon};
   for (int obj = 0; obj < ObjectCount; ++obj)
     c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? 1 : 0;
   return c;
@@ -36,12 +33,8 @@ class BenchPage : public TReportPage {
 };
 
 void FillPage(BenchPage& page) {
-  page.charts[0] = FixedChart("John Smith", 100.0,
-                              {{0, 250.0}, {1, 257.0}, {2, 240.0}, {3, 280.0}, {4, 110.0}, {5, 15.0},
-                               {6, 30.0}, {7, 200.0}, {8, 235.0}, {9, 175.0}});
-  page.charts[1] = FixedChart("Mary Jones", 200.0,
-                              {{0, 10.5}, {1, 300.0}, {2, 20.0}, {3, 40.0}, {4, 95.0}, {5, 130.0},
-                               {6, 260.0}, {7, 250.0}, {8, 265.0}, {9, 200.0}});
+  page.charts[0] = Born("John Smith", 1975, 6, 12, 14.30, 1.0, 53.4800, -1.3300);
+  page.charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
 }
 
 struct Folder {
@@ -57,7 +50,7 @@ TReportSettings BenchSettings(const Folder& f) {
   return s;
 }
 
-const TChartComputer kFixed = [](TChartRec&) {};
+const TChartComputer kEngine = EngineChartComputer();
 
 void BM_BuildReport(benchmark::State& state) {
   Folder folder;
@@ -65,7 +58,7 @@ void BM_BuildReport(benchmark::State& state) {
   for (auto _ : state) {
     BenchPage page;
     FillPage(page);
-    std::string name = BuildReport(page, ReportAllSections, settings, kFixed);
+    std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
     state.PauseTiming();
     std::filesystem::remove(folder.path / name);
     state.ResumeTiming();
@@ -81,19 +74,19 @@ void BM_LoadKnowledge(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
 
-// One report timed in parts: the five knowledge loads, the five template runs (which include the
-// loads), and the whole report; the shares are of the whole.
+// One report timed in parts: the two chart computations, the five knowledge loads, the five
+// template runs (which include the loads), and the whole report; the shares are of the whole.
 void BM_ReportShares(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   Folder folder;
   auto settings = BenchSettings(folder);
-  double load = 0, runs = 0, total = 0;
+  double charts = 0, load = 0, runs = 0, total = 0;
   const char* templates[] = {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"};
   for (auto _ : state) {
     BenchPage page;
     FillPage(page);
     auto t0 = Clock::now();
-    std::string name = BuildReport(page, ReportAllSections, settings, kFixed);
+    std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
     auto t1 = Clock::now();
     for (int i = 0; i < 5; ++i) {
       TTxtMemo memo;
@@ -111,12 +104,19 @@ void BM_ReportShares(benchmark::State& state) {
       ProcessTemplate(run, 1, 2, lines, out, 0, static_cast<int>(lines.size()) - 1, kData + "Full.txt");
     }
     auto t3 = Clock::now();
+    BenchPage again;
+    FillPage(again);
+    kEngine(again.charts[0]);
+    kEngine(again.charts[1]);
+    auto t4 = Clock::now();
+    charts += std::chrono::duration<double>(t4 - t3).count();
     total += std::chrono::duration<double>(t1 - t0).count();
     load += std::chrono::duration<double>(t2 - t1).count();
     runs += std::chrono::duration<double>(t3 - t2).count();
     std::filesystem::remove(folder.path / name);
   }
   state.counters["report_ms"] = 1000.0 * total / state.iterations();
+  state.counters["chart_share"] = charts / total;
   state.counters["load_share"] = load / total;
   state.counters["pass_share"] = (runs - load) / total;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "engine/chart.h"
 #include "report/knowledge.h"
 #include "report/markup.h"
 
@@ -80,7 +81,8 @@ void SetReportSettings(const TReportSettings& settings) { MutableSettings() = se
 std::string DefaultReportFolder(const std::string& dataFolder) { return dataFolder + "Brellin/"; }
 
 TChartComputer EngineChartComputer() {
-  return [](TChartRec&) { throw std::runtime_error("The chart computation is not available"); };
+  // From the birth data, with speeds; the house system is the settings' (the polar rule included).
+  return [](TChartRec& chart) { CalcChart(chart, 0, 1); };
 }
 
 std::string ReportFileName(int month, int day, const std::string& prefix, int n,

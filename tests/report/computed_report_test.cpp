@@ -1,0 +1,95 @@
+// Reports whose charts the chart engine computes from birth data.
+#include <gtest/gtest.h>
+
+#include "engine/chart.h"
+#include "engine/settings.h"
+#include "report/report.h"
+#include "tests/report/test_util.h"
+
+namespace {
+
+class BirthPage : public TReportPage {
+ public:
+  TChartRec charts[2];
+  std::uint8_t sex[2] = {SexMale, SexFemale};
+  std::string link;
+  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  void ShowReportLink(const std::string& address) override { link = address; }
+  void ShowReportMessage(const std::vector<std::string>&) override {}
+};
+
+TChartRec Born(const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
+  TChartRec c;
+  c.PersonName = name;
+  c.Birth = {y, m, d, time, zone, "Somewhere", lat, lon};
+  for (int obj = 0; obj < ObjectCount; ++obj)
+    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
+  return c;
+}
+
+class ComputedReportTest : public testing::Test {
+ protected:
+  ComputedReportTest() {
+    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
+    settings.ReportFolder = reports.prefix();
+    page.charts[0] = Born("John", 1975, 6, 12, 14.30, 1.0, 51.3000, -0.0730);
+    page.charts[1] = Born("Mary", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
+  }
+  std::string Build() {
+    return ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
+  }
+  ScratchFolder reports;
+  TReportSettings settings;
+  BirthPage page;
+};
+
+TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {
+  std::string file = Build();
+  for (const char* heading : {"Synastry Report", "Part One: John", "John in Love and Partnership",
+                              "Part Two: Mary", "Mary in Love and Partnership", "Part Three: John and Mary Together"})
+    EXPECT_NE(file.find(heading), std::string::npos) << heading;
+  EXPECT_EQ(file.substr(file.size() - 14), "</BODY></HTML>");
+  // The charts were computed: Sun in Gemini for John, the speed pass ran.
+  EXPECT_GT(page.charts[0].Lon[ocSun], 60.0);
+  EXPECT_LT(page.charts[0].Lon[ocSun], 90.0);
+  EXPECT_NE(page.charts[0].Speed[ocSun], NotComputed);
+  EXPECT_NE(page.charts[0].Lon[ocMC], NotComputed);
+}
+
+// Cusps of the same birth data computed apart from the report under the given settings.
+TChartRec CuspsUnder(const TChartRec& born, const TSettings& s) {
+  TSettingsOverride use(s);
+  TChartRec c = born;
+  SetReportObjectFlags(c);
+  CalcChart(c, 0, 1);
+  return c;
+}
+
+TEST_F(ComputedReportTest, PolarBirthplaceUsesTheSettingsAnswerNotPlacidus) {
+  TSettings placidus;
+  placidus.HouseSystem = 1;
+  placidus.PolarLatitudeLimit = 90.0;  // Placidus kept even where the polar rule would act
+  TSettings dayHouses;
+  dayHouses.HouseSystem = 9;
+
+  struct Case {
+    double lat;
+    bool polar;
+  };
+  for (auto c : {Case{70.0, true}, Case{66.0, false}, Case{-70.0, true}}) {
+    TChartRec born = Born("John", 1975, 6, 12, 14.30, 1.0, c.lat, 18.5700);
+    page.charts[0] = born;
+    Build();
+    TChartRec expected = CuspsUnder(born, c.polar ? dayHouses : placidus);
+    TChartRec other = CuspsUnder(born, c.polar ? placidus : dayHouses);
+    bool differs = false;
+    for (int h = 1; h <= 12; ++h) {
+      EXPECT_DOUBLE_EQ(page.charts[0].Lon[CuspObject(h)], expected.Lon[CuspObject(h)]) << c.lat << " cusp " << h;
+      differs |= std::abs(other.Lon[CuspObject(h)] - expected.Lon[CuspObject(h)]) > 0.01;
+    }
+    EXPECT_TRUE(differs) << c.lat << ": the two systems should give other cusps here";
+  }
+}
+
+}  // namespace
