@@ -8,17 +8,6 @@
 
 namespace {
 
-class BirthPage : public TReportPage {
- public:
-  TChartRec charts[2];
-  std::uint8_t sex[2] = {SexMale, SexFemale};
-  std::string link;
-  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
-  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
-  void ShowReportLink(const std::string& address) override { link = address; }
-  void ShowReportMessage(const std::vector<std::string>&) override {}
-};
-
 TChartRec Born(const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
   TChartRec c;
   c.PersonName = name;
@@ -41,7 +30,7 @@ class ComputedReportTest : public testing::Test {
   }
   ScratchFolder reports;
   TReportSettings settings;
-  BirthPage page;
+  TestPage page;
 };
 
 TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {

@@ -11,17 +11,6 @@
 
 namespace {
 
-class GoldenPage : public TReportPage {
- public:
-  TChartRec charts[2];
-  std::uint8_t sex[2] = {SexFemale, SexMale};
-  std::string link;
-  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
-  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
-  void ShowReportLink(const std::string& address) override { link = address; }
-  void ShowReportMessage(const std::vector<std::string>&) override {}
-};
-
 TEST(GoldenReport, FixedChartsOnFixtureData) {
   const std::filesystem::path fixtures = std::filesystem::path(SYN_TEST_DIR) / "fixtures";
   ScratchFolder reports;
@@ -30,8 +19,10 @@ TEST(GoldenReport, FixedChartsOnFixtureData) {
   settings.ReportFolder = reports.prefix();
   settings.ReportBaseUrl = "/exe/Brellin/";
 
-  GoldenPage page;
+  TestPage page;
   // Person 1 is the woman: the report puts the man first.
+  page.sex[0] = SexFemale;
+  page.sex[1] = SexMale;
   page.charts[0] = EqualHouseChart("Maria <i>& Co</i>", 200.0, {{ocSun, 10.5}, {ocMoon, 300.0}, {ocVenus, 40.0}});
   page.charts[0].Birth.TownName = "Tromso (Troms)";
   page.charts[1] = EqualHouseChart("John [OTHER] Smith", 100.0,

@@ -10,19 +10,6 @@
 
 namespace {
 
-class FakePage : public TReportPage {
- public:
-  TChartRec charts[2];
-  std::uint8_t sex[2] = {SexMale, SexFemale};
-  std::string link;
-  std::vector<std::string> memo;
-
-  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
-  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
-  void ShowReportLink(const std::string& address) override { link = address; }
-  void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
-};
-
 // Each template says which file it is and what the section's text values are.
 const char* kProbe =
     "[INSERT NAME 1]|[INSERT NAME 2]|[INSERT NAME OTHER]|[OTHER]|[INSERT PLACE OF BIRTH]|"
@@ -69,7 +56,7 @@ class ReportTest : public testing::Test {
 
   ScratchFolder data, reports;
   TReportSettings settings;
-  FakePage page;
+  TestPage page;
   std::vector<std::string> computed;
 };
 

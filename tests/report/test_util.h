@@ -67,3 +67,21 @@ inline TChartRec EqualHouseChart(const char* name, double asc,
   }
   return chart;
 }
+
+#include <vector>
+
+#include "report/report.h"
+
+// A page that holds two charts and keeps what the report tells it.
+class TestPage : public TReportPage {
+ public:
+  TChartRec charts[2];
+  std::uint8_t sex[2] = {SexMale, SexFemale};
+  std::string link;
+  std::vector<std::string> memo;
+
+  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  void ShowReportLink(const std::string& address) override { link = address; }
+  void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
+};
