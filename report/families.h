@@ -4,6 +4,7 @@
 // next family starts, and changes the line only through run.ReplaceMacroText / ReplaceFirstIn.
 // A family whose own source is not written yet has a no-op definition in a *_pending.cpp file of
 // this folder; the family's source replaces it (delete the pending definition when adding it).
+// Person names and other visitor-typed text go into a line only through VisitorText (template.h).
 #pragma once
 
 struct TTemplateRun;
