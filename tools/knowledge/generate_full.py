@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Writes data/Full.txt, the knowledge file of the natal interpretation, from meanings.py.
+"""Writes data/Full.txt, the knowledge file of the report, from meanings.py.
 
 Every key the natal macros can form for a chart gets a section: planets in signs and houses, the
 rising sign, the signs on the cusps, conjunctions among the planets and the ascendant, the ruler of
 the ascendant by house, and the first planet of each house, each in its plain form (the individual
-portrait) and its relationship form (the natal section of a synastry report). The file is code page
+portrait) and its relationship form (the natal section of a synastry report). Every aspect between
+the two charts gets a harmonious [HI..] and a challenging [LOW..] section in both orders of its two
+points, so that the text always names the first person's point first. The file is code page
 1251 with CR LF line ends; a key line is "@" + key, a comment line starts with "COM@".
 
     python3 tools/knowledge/generate_full.py            # writes data/Full.txt
@@ -17,7 +19,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from meanings import ASCENDANT, CONJUNCTIONS, HOUSES, PLANETS, SIGNS  # noqa: E402
+from meanings import ASCENDANT, CONJUNCTIONS, HOUSES, PLANETS, SIGNS, SYNASTRY  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 OUTPUT = ROOT / "data" / "Full.txt"
@@ -293,6 +295,8 @@ def sections():
     yield "First planet in each house", first_in_house("P", FIRST_IN_HOUSE, EMPTY_HOUSE)
     yield "First planet in each house, in love and partnership", first_in_house(
         "NATMATP", FIRST_IN_HOUSE_LOVE, EMPTY_HOUSE_LOVE)
+    yield "Aspects between the charts, harmonious", aspect_sections("HI", ASPECT_HI, "harmonious")
+    yield "Aspects between the charts, challenging", aspect_sections("LOW", ASPECT_LOW, "challenging")
 
 
 def first_in_house(prefix, occupied, empty):
@@ -303,6 +307,33 @@ def first_in_house(prefix, occupied, empty):
             out.append((f"[{prefix}{n}.{p['code']}]",
                         occupied.format(**h, **p, Name=cap(p["name"]))))
         out.append((f"[{prefix}{n}.NAP]", empty.format(**h)))
+    return out
+
+
+# The synastry texts fill their names and pronouns themselves; the first person owns the first
+# point. Their first line is a title that the report does not print.
+ASPECT_HI = ("This contact links [INSERT NAME 1]'s {fa} with [INSERT NAME 2]'s {fb}, and the two "
+             "are in easy accord. [INSERT NAME 1] {ha}, and [INSERT NAME 2] {hb}. Here "
+             "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S] in [INSERT NAME 1] meets "
+             "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S] in [INSERT NAME 2], and each brings out "
+             "the best in the other.")
+ASPECT_LOW = ("This contact links [INSERT NAME 1]'s {fa} with [INSERT NAME 2]'s {fb}, and the two "
+              "rub against each other. [INSERT NAME 1] {la}, while [INSERT NAME 2] {lb}. When "
+              "tempers fray, [INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S] in [INSERT NAME 1] meets "
+              "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S] in [INSERT NAME 2]; patience and humour "
+              "help them find the gifts hidden in the friction.")
+
+
+def aspect_sections(level, pattern, word):
+    points = planet_with_ascendant()
+    out = []
+    for a in points:
+        for b in points:
+            sa, sb = SYNASTRY[a["code"]], SYNASTRY[b["code"]]
+            title = f"{cap(a['name'])} and {b['name']}, {word}"
+            text = pattern.format(fa=sa["func"], fb=sb["func"], ha=sa["hi"], hb=sb["hi"],
+                                  la=sa["low"], lb=sb["low"])
+            out.append((f"[{level}{a['code']}.{b['code']}]", [title, para(text)]))
     return out
 
 
@@ -334,10 +365,11 @@ def render():
             if key in seen:
                 raise ValueError(f"duplicate key {key}")
             seen.add(key)
-            text = para(text)
-            check_text(key, text)
+            texts = text if isinstance(text, list) else [para(text)]
             lines.append("@" + key)
-            lines.append(text)
+            for line in texts:
+                check_text(key, line)
+                lines.append(line)
     return ("\r\n".join(lines) + "\r\n").encode("cp1251"), len(seen)
 
 

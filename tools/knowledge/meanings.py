@@ -405,3 +405,41 @@ CONJUNCTIONS = {
     ("PL", "AS"): "[HE/SHE_CAPITAL] comes across as intense, magnetic and private, with a "
                   "presence that others feel even when [HE/SHE] says little.",
 }
+
+# Between two charts: what each point stands for, and what its owner brings to an easy (hi) or a
+# strained (low) contact, as a verb phrase after the owner's name.
+SYNASTRY = {
+    "SU": dict(func="identity and will",
+               hi="brings warmth, confidence and a clear sense of direction",
+               low="can seem proud, self-centred or domineering"),
+    "MO": dict(func="feelings and needs",
+               hi="offers care, sympathy and a feeling of being at home",
+               low="is easily hurt and may answer with moods"),
+    "ME": dict(func="mind and way of speaking",
+               hi="brings ideas, understanding and easy conversation",
+               low="may argue, criticise or talk past the point"),
+    "VE": dict(func="affections and tastes",
+               hi="offers affection, charm and a shared delight in life",
+               low="may turn possessive, indulgent or too eager to please"),
+    "MA": dict(func="desire and drive",
+               hi="brings passion, initiative and the courage to act",
+               low="may grow impatient, pushy or quick to quarrel"),
+    "JU": dict(func="hopes and generosity",
+               hi="offers encouragement, generosity and good humour",
+               low="may promise too much, preach or exaggerate"),
+    "SA": dict(func="sense of duty and caution",
+               hi="brings loyalty, stability and a sense of commitment",
+               low="may seem cold, critical or restrictive"),
+    "UR": dict(func="need for freedom",
+               hi="brings excitement, originality and room to grow",
+               low="may seem erratic, detached or unwilling to commit"),
+    "NE": dict(func="dreams and ideals",
+               hi="offers compassion, romance and a sense of magic",
+               low="may be evasive, confused or lost in illusions"),
+    "PL": dict(func="deepest drives",
+               hi="brings depth, intensity and a power to heal",
+               low="may become jealous, controlling or obsessive"),
+    "AS": dict(func="way of meeting the world",
+               hi="meets the other openly and with instinctive sympathy",
+               low="meets the other with instinctive guardedness"),
+}
