@@ -1,0 +1,165 @@
+// The shipped knowledge file against every key the natal macros can form.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/settings.h"
+#include "report/knowledge.h"
+#include "report/natal_macros.h"
+#include "report/template.h"
+#include "tests/report/test_util.h"
+
+namespace {
+
+const std::string kFull = std::string(SYN_SOURCE_DIR) + "/data/Full.txt";
+
+// The ten planets and the ascendant: every object with a code of its own.
+std::vector<int> CodedObjects() {
+  std::vector<int> objects;
+  for (int p = 0; p < PlanetCodeCount; ++p)
+    if (!PlanetCodes2[p].empty()) objects.push_back(p);
+  return objects;
+}
+
+std::string Code(int object) { return std::string(PlanetCodes2[object]); }
+std::string Sign(int sign) { return std::string(SignCodes2[sign]); }
+
+// Every key a chart can lead the natal macros to, alternatives (first found wins) in one entry.
+std::vector<std::vector<std::string>> NatalKeys() {
+  std::vector<std::vector<std::string>> keys;
+  for (int p = 0; p < 10; ++p) {
+    for (int s = 1; s <= 12; ++s) {
+      keys.push_back({"[" + Code(p) + "/S=" + Sign(s) + "]", "[" + Code(p) + "S." + Sign(s) + "]"});
+      keys.push_back({"[NATMAT" + Code(p) + "." + Sign(s) + "]"});
+    }
+    for (int h = 1; h <= 12; ++h) {
+      keys.push_back({"[" + Code(p) + "H." + std::to_string(h) + "]"});
+      keys.push_back({"[NATMAT" + Code(p) + "." + std::to_string(h) + "]"});
+      keys.push_back({"[P" + std::to_string(h) + "." + Code(p) + "]"});
+      keys.push_back({"[NATMATP" + std::to_string(h) + "." + Code(p) + "]"});
+    }
+  }
+  for (int h = 1; h <= 12; ++h) {
+    keys.push_back({"[P" + std::to_string(h) + ".NAP]"});
+    keys.push_back({"[NATMATP" + std::to_string(h) + ".NAP]"});
+    keys.push_back({"[RLRAS." + std::to_string(h) + "]"});
+    for (int s = 1; s <= 12; ++s) keys.push_back({"[NATMATS" + std::to_string(h) + "." + Sign(s) + "]"});
+  }
+  for (int s = 1; s <= 12; ++s) keys.push_back({"[ASS." + Sign(s) + "]"});
+  for (int a : CodedObjects()) {
+    keys.push_back({"[CNJ" + Code(a) + ".NAP]"});
+    for (int b : CodedObjects()) {
+      if (a == b) continue;
+      keys.push_back({"[CNJ" + Code(a) + "." + Code(b) + "]"});
+      keys.push_back({"[NTMT" + Code(a) + "CJ." + Code(b) + "]"});
+    }
+  }
+  return keys;
+}
+
+class ShippedKnowledgeTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(memo.LoadFile(kFull), 0) << kFull; }
+  TTxtMemo memo;
+};
+
+TEST_F(ShippedKnowledgeTest, EveryNatalKeyHasText) {
+  int missing = 0;
+  for (const auto& alternatives : NatalKeys()) {
+    std::vector<std::string> lines;
+    bool found = false;
+    for (const auto& key : alternatives)
+      if ((found = memo.GetSection(key, lines))) break;
+    std::string text;
+    for (const auto& line : lines) text += line;
+    if (!found || text.find_first_not_of(" \t") == std::string::npos) {
+      ADD_FAILURE() << "no text for " << alternatives.back();
+      if (++missing > 20) return;
+    }
+  }
+}
+
+// A bracket in a text is a macro the same pass must fill; anything else would reach the report.
+TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
+  const std::set<std::string> filled = {
+      "[INSERT NAME 1]", "[HE/SHE]",          "[HIS/HER]",         "[HIM/HER]",
+      "[HIMSELF/HERSELF]", "[HE/SHE_CAPITAL]", "[HIS/HER_CAPITAL]", "[HIM/HER_CAPITAL]"};
+  const std::regex macro(R"(\[[^\[\]]*\]?)");
+  for (std::size_t k = 0; k < memo.Keys.size(); ++k) {
+    std::vector<std::string> lines;
+    memo.GetSection(memo.Keys[k], lines);
+    for (const auto& line : lines) {
+      for (std::sregex_iterator it(line.begin(), line.end(), macro), end; it != end; ++it) {
+        const std::string m = it->str();
+        const bool ruler = m == "[INSERT RULER OF ASCENDANT]" && memo.Keys[k].rfind("[RLRAS.", 0) == 0;
+        EXPECT_TRUE(filled.count(m) || ruler) << memo.Keys[k] << ": " << m;
+      }
+      EXPECT_EQ(line.find_first_of("{}<>&"), std::string::npos) << memo.Keys[k];
+    }
+  }
+}
+
+// The two ways a report asks for natal text: the portrait with the plain forms, the natal section
+// with the relationship forms (which tell the same planets, so one run holds only one of the two).
+std::vector<std::string> PortraitTemplate() {
+  std::vector<std::string> templ;
+  for (int p = 0; p < 10; ++p) {
+    const std::string name(ObjectAbbrevs[p]);
+    templ.push_back("[INTERP_NATAL_PLANET_IN_SIGN(" + name + ")] [INTERP_NATAL_PLANET_IN_HOUSE(" + name + ")]");
+    templ.push_back("[INTERP_NATAL_CONJ_WITH_" + name + "] [INTERP_NATAL_CONJ_WITH_" + name + "]");
+  }
+  for (int n = 1; n <= 12; ++n) {
+    templ.push_back("[INTERP_NATAL_CUSP_IN_SIGN(" + std::to_string(n) + ")]");
+    templ.push_back("[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(H" + std::to_string(n) + ")]");
+  }
+  templ.push_back("[INTERP_NATAL_RUL_OF_THE_CUSP_IN_HOUSE(H1)] [INTERP_NATAL_CONJ_WITH_H1]");
+  return templ;
+}
+
+std::vector<std::string> NatalTemplate() {
+  std::vector<std::string> templ;
+  for (int p = 0; p < 10; ++p) {
+    const std::string name(ObjectAbbrevs[p]);
+    templ.push_back("[INTERP_NATAL_PLANET_IN_SIGN_MATER(" + name + ")] [INTERP_MATER_NATAL_CONJ_WITH_" + name + "]");
+    templ.push_back("[INTERP_NATAL_PLANET_IN_HOUSE_MATER(" + name +
+                    ")] [INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_LAST]");
+  }
+  for (int n = 1; n <= 12; ++n) {
+    templ.push_back("[INTERP_NATAL_CUSP_IN_SIGN_MATER(" + std::to_string(n) + ")]");
+    templ.push_back("[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H" + std::to_string(n) + ")]");
+  }
+  templ.push_back("[INTERP_MATER_NATAL_CONJ_WITH_H1]");
+  return templ;
+}
+
+// Charts that over the sweep put every planet in every sign and house, spread out or crowded into
+// conjunctions: the shipped texts leave no bracket in either kind of section.
+TEST(ShippedKnowledgeReport, NatalMacrosLeaveNothingUnexpanded) {
+  const std::vector<std::vector<std::string>> templates = {PortraitTemplate(), NatalTemplate()};
+  for (int step = 0; step < 24; ++step) {
+    TChartRec chart = EqualHouseChart("Ann", step * 15.0, {});
+    for (int p = 0; p < 10; ++p) {
+      double lon = step * 37.5 + p * (step % 2 ? 4.0 : 33.0);
+      while (lon >= 360.0) lon -= 360.0;
+      chart.Lon[p] = lon;
+      chart.ObjectFlags[p] = FlagAllAspects;
+    }
+    TChartRec other = chart;
+    TReportRun report;
+    report.Charts = {nullptr, &chart, &other};
+    report.ReportName1 = "Ann";
+    SetPersonPronouns(report.ReportPronouns, SexFemale);
+    for (const auto& templ : templates) {
+      std::vector<std::string> out;
+      ASSERT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, kFull), 0);
+      ASSERT_EQ(out.size(), templ.size());
+      for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i].find_first_of("[]"), std::string::npos) << "step " << step << ", " << templ[i] << ": " << out[i];
+    }
+  }
+}
+
+}  // namespace
