@@ -82,22 +82,44 @@ TEST_F(ShippedKnowledgeTest, EveryNatalKeyHasText) {
   }
 }
 
-// A bracket in a text is a macro the same pass must fill; anything else would reach the report.
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Between two charts every aspect has a harmonious and a challenging text, in both orders of its
+// points; the report skips the first line of each, so the text proper starts on the second.
+TEST_F(ShippedKnowledgeTest, EveryAspectBetweenChartsHasBothReadings) {
+  for (const char* level : {"HI", "LOW"})
+    for (int a : CodedObjects())
+      for (int b : CodedObjects()) {
+        const std::string key = "[" + std::string(level) + Code(a) + "." + Code(b) + "]";
+        std::vector<std::string> lines;
+        EXPECT_TRUE(memo.GetSection(key, lines)) << key;
+        EXPECT_TRUE(lines.size() >= 2 && lines[1].find_first_not_of(" \t") != std::string::npos) << key;
+      }
+}
+
+// A bracket in a text is a macro that must be filled before the text reaches the report: by the
+// name and pronoun pass in the natal sections, by the aspect interpretation's own placeholders in
+// the sections between two charts.
 TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
-  const std::set<std::string> filled = {
+  const std::set<std::string> natal = {
       "[INSERT NAME 1]", "[HE/SHE]",          "[HIS/HER]",         "[HIM/HER]",
       "[HIMSELF/HERSELF]", "[HE/SHE_CAPITAL]", "[HIS/HER_CAPITAL]", "[HIM/HER_CAPITAL]"};
+  const std::set<std::string> aspects = {
+      "[INSERT NAME 1]", "[INSERT NAME 2]", "[HE/SHE]", "[HIS/HER]", "[HIM/HER]",
+      "[HE/SHE_OTHER]", "[HIS/HER_OTHER]", "[HIM/HER_OTHER]",
+      "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]"};
   const std::regex macro(R"(\[[^\[\]]*\]?)");
-  for (std::size_t k = 0; k < memo.Keys.size(); ++k) {
+  for (const std::string& key : memo.Keys) {
+    const bool between = StartsWith(key, "[HI") || StartsWith(key, "[LOW");
     std::vector<std::string> lines;
-    memo.GetSection(memo.Keys[k], lines);
+    memo.GetSection(key, lines);
     for (const auto& line : lines) {
       for (std::sregex_iterator it(line.begin(), line.end(), macro), end; it != end; ++it) {
         const std::string m = it->str();
-        const bool ruler = m == "[INSERT RULER OF ASCENDANT]" && memo.Keys[k].rfind("[RLRAS.", 0) == 0;
-        EXPECT_TRUE(filled.count(m) || ruler) << memo.Keys[k] << ": " << m;
+        const bool ruler = m == "[INSERT RULER OF ASCENDANT]" && StartsWith(key, "[RLRAS.");
+        EXPECT_TRUE((between ? aspects : natal).count(m) || ruler) << key << ": " << m;
       }
-      EXPECT_EQ(line.find_first_of("{}<>&"), std::string::npos) << memo.Keys[k];
+      EXPECT_EQ(line.find_first_of("{}<>&"), std::string::npos) << key;
     }
   }
 }
