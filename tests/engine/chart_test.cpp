@@ -163,8 +163,8 @@ TEST(CalcChart, SpeedPass) {
   EXPECT_NE(c.NodeLonNext[ocMoon], NotComputed);
 }
 
-// Retrograde motion comes out negative: Mercury stood still on 1985-07-29 and moved back until
-// 1985-08-22, so in mid-August its speed is clearly below zero.
+// Retrograde motion comes out negative: Mercury turned back in late July 1985 and direct again
+// about 21 August; on the 10th it moved back by about 0.8 degrees a day.
 TEST(CalcChart, RetrogradeIsNegative) {
   TBirthData b = Moscow();
   b.Month = 8;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/calendar.h"
+#include "engine/moon.h"
 #include "engine/old_theory.h"
 #include "engine/planets.h"
 #include "engine/settings.h"
@@ -70,11 +72,15 @@ TEST(MoonPosition, NodeReducedForNegativeTimes) {
   }
 }
 
-TEST(MoonPosition, DistanceInAU) {
-  const TMoonPlace m = MoonPosition(0.5);
-  // The Moon keeps between about 56 and 64 Earth radii.
-  EXPECT_GT(m.Dist, 56 * 0.0000426346);
-  EXPECT_LT(m.Dist, 64 * 0.0000426346);
+// The Moon's theory runs at the dynamical moment from J2000; its distance comes in Earth radii.
+TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
+  const double T = 0.5;
+  const TMoonPlace m = MoonPosition(T);
+  double ra, decl, radii;
+  MoonEqu(ApplyDeltaT(T) - 1, ra, decl, radii);
+  EXPECT_EQ(m.RA, ra);
+  EXPECT_EQ(m.Decl, decl);
+  EXPECT_DOUBLE_EQ(m.Dist, radii * 0.0000426346);
 }
 
 TEST(SunPosition, AberrationAndIndependentResults) {

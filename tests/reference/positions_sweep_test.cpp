@@ -12,6 +12,7 @@
 
 #include "engine/calendar.h"
 #include "engine/positions.h"
+#include "engine/settings.h"
 
 namespace {
 
@@ -71,21 +72,25 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
   for (const BodyCase& b : Bodies) {
     std::mt19937_64 rng(20240601 + b.body);
     std::uniform_real_distribution<double> pick(b.fromT, b.toT);
-    double maxLon = 0, maxLat = 0, worstT = 0;
+    double maxLon = 0, maxLat = 0, maxEqu = 0, worstT = 0;
     for (int i = 0; i < Samples; ++i) {
       const double T = pick(rng);
       const double tDyn = ApplyDeltaT(T);
       if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;  // the older theory's range
       TPositionContext ctx;
       const TSunPlace sun = SunPosition(ctx, T);
-      double lon, lat;
+      double lon, lat, ra, decl;
       if (b.body == 0) {
         lon = sun.Lon;
         lat = sun.Lat;
+        ra = sun.RA;
+        decl = sun.Decl;
       } else {
         const TPlanetPlace p = PlanetPosition(ctx, b.body, T);
         lon = p.Lon;
         lat = p.Lat;
+        ra = p.RA;
+        decl = p.Decl;
       }
       double rl, rb;
       Place(tDyn, b.ipl, 0, rl, rb);
@@ -95,11 +100,42 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
         worstT = T;
       }
       maxLat = std::fmax(maxLat, std::fabs(lat - rb) * 3600);
+      // The chart keeps the equatorial place too (altitudes, mundane positions).
+      double ra0, decl0;
+      Place(tDyn, b.ipl, SEFLG_EQUATORIAL, ra0, decl0);
+      const double dRA = ArcSecDiff(ra, ra0) * std::cos(decl0 * 0.017453292519943295);
+      maxEqu = std::fmax(maxEqu, std::fmax(dRA, std::fabs(decl - decl0) * 3600));
     }
-    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"\n", b.name, maxLon, worstT,
-                maxLat);
+    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"  max equatorial %6.2f\"\n",
+                b.name, maxLon, worstT, maxLat, maxEqu);
     EXPECT_LE(maxLon, b.boundLon) << b.name;
     EXPECT_LE(maxLat, b.boundLon) << b.name;
+    EXPECT_LE(maxEqu, b.boundLon) << b.name;
+  }
+}
+
+// With true positions chosen the planets are the geometric sum, as the reference's true positions.
+TEST_F(PositionsReference, GeometricPlacesWhenChosen) {
+  TSettings s;
+  s.ApparentPositions = 0;
+  TSettingsOverride use(s);
+  for (const BodyCase& b : Bodies) {
+    std::mt19937_64 rng(20240701 + b.body);
+    std::uniform_real_distribution<double> pick(b.fromT, b.toT);
+    double maxLon = 0;
+    for (int i = 0; i < Samples / 5; ++i) {
+      const double T = pick(rng);
+      const double tDyn = ApplyDeltaT(T);
+      if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;
+      TPositionContext ctx;
+      const TSunPlace sun = SunPosition(ctx, T);
+      const double lon = b.body == 0 ? sun.Lon : PlanetPosition(ctx, b.body, T).Lon;
+      double rl, rb;
+      Place(tDyn, b.ipl, SEFLG_TRUEPOS, rl, rb);
+      maxLon = std::fmax(maxLon, ArcSecDiff(lon, rl));
+    }
+    std::printf("%-8s geometric max |dLon| %6.2f\"\n", b.name, maxLon);
+    EXPECT_LE(maxLon, b.boundLon) << b.name;
   }
 }
 

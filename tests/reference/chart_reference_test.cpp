@@ -1,6 +1,7 @@
-// Speeds of the speed pass against the reference ephemeris's own speeds, at the system's dynamical
-// time: the sign of every clearly moving body (retrograde planets come out negative) and the size
-// of the motion.
+// Whole charts against the reference ephemeris: the speeds of the speed pass against the reference's
+// own speeds at the system's dynamical time (the sign of every clearly moving body, retrograde
+// planets negative, and the size of the motion), and the chart's cusps against the reference's
+// houses for the same moment and place.
 #include <swephexp.h>
 
 #include <gtest/gtest.h>
@@ -29,10 +30,16 @@ const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Ma
 // carries the theories' errors in rate; the Moon's bound is the one the report relies on.
 const double SpeedBound[10] = {0.001, 0.05, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001};
 
-TEST(ChartSpeedReference, SpeedsAndRetrogradeSigns) {
-  const char* env = std::getenv("SYN_SWE_EPHE");
-  swe_set_ephe_path(env ? env : SYN_SWE_EPHE_DIR);
+class ChartReference : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* env = std::getenv("SYN_SWE_EPHE");
+    swe_set_ephe_path(env ? env : SYN_SWE_EPHE_DIR);
+  }
+  static void TearDownTestSuite() { swe_close(); }
+};
 
+TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
   std::mt19937_64 rng(20240701);
   std::uniform_real_distribution<double> pickT(-0.1, 2.0);  // 1890-2100, where Pluto is valid
   std::uniform_real_distribution<double> pickLat(-60, 60), pickLon(-180, 180);
@@ -64,7 +71,6 @@ TEST(ChartSpeedReference, SpeedsAndRetrogradeSigns) {
       }
     }
   }
-  swe_close();
   for (int i = 0; i <= 9; ++i) {
     std::printf("%-8s max |dSpeed| %.6f deg/day (%d of %d retrograde)\n", BodyName[i], worst[i],
                 retrograde[i], Charts);
@@ -72,6 +78,36 @@ TEST(ChartSpeedReference, SpeedsAndRetrogradeSigns) {
   }
   EXPECT_GT(retrograde[2], 0);  // the sample holds retrograde planets
   EXPECT_GT(retrograde[6], 0);
+}
+
+// The chart hands the houses its own moment, place and obliquity: Placidus cusps from the chart agree
+// with the reference's houses for the same universal time and place. The chart's sidereal time is the
+// mean one, the reference's the apparent one (up to 1.2 s apart, some 18" of RAMC), which cusps at
+// 60 degrees of latitude turn into up to 0.01 degrees.
+TEST_F(ChartReference, PlacidusCuspsOfTheChart) {
+  std::mt19937_64 rng(20240711);
+  std::uniform_real_distribution<double> pickT(-1.0, 1.25);
+  std::uniform_real_distribution<double> pickLat(-60, 60), pickLon(-180, 180);
+  double worst = 0;
+  for (int n = 0; n < 300; ++n) {
+    TChartRec c;
+    for (int k = ocAsc; k <= ocCusp12; ++k) c.ObjectFlags[k] = 1;
+    c.T = pickT(rng);
+    const double lat = pickLat(rng), lon = pickLon(rng);
+    c.Birth.Latitude = DecToDms(lat);
+    c.Birth.Longitude = DecToDms(lon);
+    CalcChart(c, 1, 0);
+    double cusps[13], ascmc[10];
+    ASSERT_GE(swe_houses_ex(2415020.0 + 36525.0 * c.T, 0, ChartLatitude(c.Birth),
+                            ChartLongitude(c.Birth), 'P', cusps, ascmc),
+              0);
+    for (int k = 1; k <= 12; ++k) {
+      const double d = std::fabs(std::remainder(c.Lon[CuspObject(k)] - cusps[k], 360.0));
+      worst = std::fmax(worst, d);
+      EXPECT_LT(d, 0.02) << "cusp " << k << " at T " << c.T << " lat " << lat;
+    }
+  }
+  std::printf("Placidus cusps of the chart: max deviation %.5f deg\n", worst);
 }
 
 }  // namespace
