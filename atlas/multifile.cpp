@@ -1,0 +1,158 @@
+#include "atlas/multifile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/text.h"
+
+namespace {
+
+constexpr unsigned char Escape = 0x7F;
+constexpr unsigned char EscapeBase = 'A';
+constexpr unsigned char Reserved[] = {0x00, 0x0A, 0x0D, Escape};
+constexpr int ReservedCount = 4;
+
+// Full-period linear congruential keys modulo 256.
+constexpr unsigned char FirstKey = 0x5D;
+unsigned char NextKey(unsigned char k) { return static_cast<unsigned char>(k * 109 + 89); }
+
+int ReservedIndex(unsigned char y) {
+  for (int i = 0; i < ReservedCount; ++i)
+    if (Reserved[i] == y) return i;
+  return -1;
+}
+
+[[noreturn]] void RaiseIoError(int error) {
+  throw std::runtime_error("I/O error " + std::to_string(error));
+}
+
+std::int32_t StrToInt(std::string_view word) {
+  std::int32_t v = 0;
+  if (!ParseInt(word, v)) throw std::invalid_argument("'" + std::string(word) + "' is not a valid integer value");
+  return v;
+}
+
+const TCharSet At("@");
+
+}  // namespace
+
+std::string ScrambleLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  unsigned char k = FirstKey;
+  for (char c : text) {
+    unsigned char y = static_cast<unsigned char>(static_cast<unsigned char>(c) ^ k);
+    int r = ReservedIndex(y);
+    if (r >= 0) {
+      out += static_cast<char>(Escape);
+      out += static_cast<char>(EscapeBase + r);
+    } else {
+      out += static_cast<char>(y);
+    }
+    k = NextKey(k);
+  }
+  return out;
+}
+
+std::string UnscrambleLine(std::string_view stored) {
+  std::string out;
+  out.reserve(stored.size());
+  unsigned char k = FirstKey;
+  for (std::size_t pos = 0; pos < stored.size();) {
+    unsigned char y = static_cast<unsigned char>(stored[pos++]);
+    if (y == Escape) {
+      if (pos >= stored.size()) break;  // a cut escape carries no byte
+      unsigned char c = static_cast<unsigned char>(stored[pos++]);
+      y = c >= EscapeBase && c < EscapeBase + ReservedCount ? Reserved[c - EscapeBase] : c;
+    }
+    out += static_cast<char>(y ^ k);
+    k = NextKey(k);
+  }
+  return out;
+}
+
+TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName) {
+  file_ = std::fopen(fileName.c_str(), "rb");
+  if (!file_) RaiseIoError(errno);
+  std::string stored;
+  while (ReadStored(stored)) {
+    std::string text = UnscrambleLine(stored);
+    if (text.find("[$") == std::string::npos) Entries.push_back(text);
+    if (text.starts_with("[$")) break;
+  }
+  CurrentLine = -1;
+}
+
+TMultiFile::~TMultiFile() {
+  if (file_) std::fclose(file_);
+  std::free(buf_);
+}
+
+bool TMultiFile::ReadStored(std::string& line) {
+  line.clear();
+  if (atEnd_) return false;
+  errno = 0;
+  ssize_t n = ::getline(&buf_, &cap_, file_);
+  if (n > 0) line.assign(buf_, static_cast<std::size_t>(n));
+  if (n < 0) {
+    if (std::ferror(file_)) RaiseIoError(errno ? errno : EIO);
+    atEnd_ = true;
+    return false;
+  }
+  if (!line.empty() && line.back() == '\n') {
+    line.pop_back();
+    // Look ahead, so that the end of the file is known as soon as its last line is read.
+    int next = std::getc(file_);
+    if (next == EOF) {
+      if (std::ferror(file_)) RaiseIoError(errno ? errno : EIO);
+      atEnd_ = true;
+    } else {
+      std::ungetc(next, file_);
+    }
+  } else {
+    atEnd_ = true;  // a last line without its line end
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+void TMultiFile::Rewind() {
+  if (std::fseek(file_, 0, SEEK_SET) != 0) RaiseIoError(errno);
+  std::clearerr(file_);
+  atEnd_ = false;
+}
+
+void TMultiFile::OpenSection(std::string_view name) {
+  std::string prefix = std::string(name) + "@";
+  const std::string* entry = nullptr;
+  for (const std::string& e : Entries)
+    if (e.starts_with(prefix)) {
+      entry = &e;
+      break;
+    }
+  if (!entry) {
+    CurrentLine = 0;
+    LastLine = 0;
+    return;
+  }
+  Rewind();
+  std::string first = ExtractWord(2, *entry, At);
+  std::int32_t skip = 0;
+  std::string discard;
+  if (ParseInt(first, skip))
+    for (std::int32_t i = 0; i < skip && ReadStored(discard); ++i) {
+    }
+  CurrentLine = StrToInt(first);
+  LastLine = StrToInt(ExtractWord(3, *entry, At));
+}
+
+void TMultiFile::ReadLine(std::string& line) {
+  std::string stored;
+  ReadStored(stored);
+  line = UnscrambleLine(stored);
+  if (CurrentLine < INT32_MAX) ++CurrentLine;
+}
+
+bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || atEnd_; }

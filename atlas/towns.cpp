@@ -1,0 +1,143 @@
+#include "atlas/towns.h"
+
+#include <cerrno>
+#include <fstream>
+#include <stdexcept>
+
+#include "atlas/zones.h"
+#include "engine/text.h"
+
+namespace {
+
+const TCharSet At("@");
+const TCharSet Blank(" ");
+const TCharSet Control = TCharSet::Range(0, 32);
+const TCharSet Letters("ENSW");
+
+[[noreturn]] void RaiseListError(int index) {
+  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+std::string TrimRight(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+}  // namespace
+
+T_Towns::T_Towns(const std::string& folder) : Folder(AddBackslash(folder).str()) {
+  Archive = std::make_unique<TMultiFile>(Folder + "towns.nd");
+  LoadIndex();
+}
+
+void T_Towns::LoadIndex() {
+  std::ifstream in(Folder + "towns.ndx", std::ios::binary);
+  if (!in) throw std::runtime_error("I/O error " + std::to_string(errno));
+  RegionObjects.clear();
+  Regions.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("EUROPE") != std::string::npos) line = "Albania";
+    if (line.find('[') != std::string::npos) {
+      TRegions r;
+      r.Name = RemoveCharSet(line, TCharSet("[]"));
+      RegionObjects.push_back(std::move(r));
+    } else if (!RegionObjects.empty()) {
+      RegionObjects.back().Countries.push_back(line);
+    }
+  }
+  if (in.bad()) throw std::runtime_error("I/O error " + std::to_string(errno ? errno : EIO));
+  for (const TRegions& r : RegionObjects) Regions.push_back(r.Name.str());
+}
+
+void T_Towns::SelectRegion(int index) {
+  Countries.clear();
+  CountryKeys.clear();
+  if (index < 0 || static_cast<std::size_t>(index) >= RegionObjects.size()) RaiseListError(index);
+  for (const std::string& c : RegionObjects[static_cast<std::size_t>(index)].Countries) {
+    Countries.push_back(ExtractWord(1, c, At));
+    CountryKeys.push_back(PTString{ExtractWord(2, c, At)});
+  }
+}
+
+void T_Towns::SelectCountry(int index) {
+  Towns.clear();
+  ZoneRules.clear();
+  if (index < 0 || static_cast<std::size_t>(index) >= CountryKeys.size()) RaiseListError(index);
+  Archive->OpenSection(CountryKeys[static_cast<std::size_t>(index)].Value);
+  std::string line;
+  while (!Archive->EndOfSection()) {
+    Archive->ReadLine(line);
+    if (line == "[$TIME]") break;
+    if (line.empty() || static_cast<unsigned char>(line[0]) < 4 || line.find("[$COUNTRY=") != std::string::npos)
+      continue;
+    Towns.push_back(line);
+  }
+  while (!Archive->EndOfSection()) {
+    Archive->ReadLine(line);
+    ZoneRules.push_back(line);
+  }
+}
+
+std::string T_Towns::ExtractTownName(std::string_view text) {
+  std::string field = ExtractWord(1, text, At);
+  int n = WordCount(field, Blank);
+  if (n < 3) return TrimRight(field);
+  int pos = WordPosition(n - 1, field, Blank);
+  return TrimRight(std::string_view(field).substr(0, static_cast<std::size_t>(pos - 1)));
+}
+
+bool T_Towns::ParseCoordinate(std::string_view word, double& value) {
+  value = 0;
+  std::string w = Upper(word);
+  if (w.find_first_of("ENSW") == std::string::npos) return ParseReal(w, value);
+  std::int32_t degrees = 0, minutes = 0, seconds = 0;
+  if (!ParseInt(ExtractWord(1, w, Letters), degrees)) return false;
+  std::string rest = ExtractWord(2, w, Letters).substr(0, 20);
+  if (rest.size() == 2) {
+    if (!ParseInt(rest, minutes)) return false;
+  } else if (rest.size() == 4) {
+    if (!ParseInt(rest.substr(0, 2), minutes) || !ParseInt(rest.substr(2, 2), seconds)) return false;
+  } else {
+    return false;
+  }
+  value = degrees + minutes / 100.0 + seconds / 10000.0;
+  if (w.find_first_of("SW") != std::string::npos) value = -value;
+  return true;
+}
+
+bool T_Towns::GetTown(const std::string& line, std::string& name, std::string& extra, std::string& spare1,
+                      std::string& spare2, double T, double& latitude, double& longitude, double& zone,
+                      std::int32_t& zoneCode) {
+  latitude = longitude = zone = NotComputed;
+  zoneCode = 0;
+  std::string field = ExtractWord(1, line, At).substr(0, 100);
+  // Town text is stored in code page 866; the system shows code page 1251.
+  name = TranslateChars(ExtractTownName(field)).str();
+  extra = ExtractWord(3, line, At);
+  extra = extra == "*" ? std::string() : TranslateChars(extra).str();
+  spare1.clear();
+  spare2.clear();
+
+  int n = WordCount(field, Control);
+  if (n < 3) return false;
+  double lat = 0, lon = 0;
+  if (ParseCoordinate(ExtractWord(n - 1, field, Control), lat) && ParseCoordinate(ExtractWord(n, field, Control), lon)) {
+    latitude = lat;
+    longitude = lon;
+  }
+  double offset = 0;
+  if (ParseZoneOffset(ExtractWord(n - 2, field, Blank), offset)) zone = offset;
+  std::string history = ZoneRuleText(ExtractWord(2, line, At), ZoneRules);
+  if (!history.empty() && longitude != NotComputed) zone = ZoneAtTime(history, T, longitude, zoneCode);
+  return latitude != NotComputed;
+}

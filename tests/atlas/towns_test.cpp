@@ -1,0 +1,228 @@
+#include "atlas/towns.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "atlas/zones.h"
+#include "engine/calendar.h"
+#include "fixture.h"
+
+namespace {
+
+const std::string MoscowLine = std::string("Moscow") + std::string(41, ' ') + "55N4500  37E3500";
+
+struct CoordinateCase {
+  const char* word;
+  bool ok;
+  double value;
+};
+
+TEST(ParseCoordinate, Table) {
+  const CoordinateCase cases[] = {
+      {"55N4500", true, 55.4500}, {"37E3500", true, 37.3500}, {"33S5200", true, -33.5200},
+      {"74w00", true, -74.00},    {"0W0735", true, -0.0735},  {"12n3045", true, 12.3045},
+      {"12N3", false, 0},         {"12N345", false, 0},       {"N4500", false, 0},
+      {"12N", false, 0},          {"1xN45", false, 0},        {"12N4x", false, 0},
+      {"12.5", true, 12.5},       {"-3,25", true, -3.25},
+  };
+  for (const CoordinateCase& c : cases) {
+    double v = 99;
+    EXPECT_EQ(T_Towns::ParseCoordinate(c.word, v), c.ok) << c.word;
+    if (c.ok) {
+      EXPECT_NEAR(v, c.value, 1e-12) << c.word;
+    }
+  }
+}
+
+TEST(ExtractTownName, Table) {
+  const struct {
+    std::string text;
+    const char* name;
+  } cases[] = {
+      {MoscowLine + "@x@y", "Moscow"},
+      {"New York   40N4251 74W0023@05W00ST", "New York"},
+      {"Oslo 01E00 59N5500 10E4500", "Oslo 01E00"},
+      {"Oslo 59N5500   ", "Oslo 59N5500"},
+      {"Oslo", "Oslo"},
+      {"@only", "only"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(T_Towns::ExtractTownName(c.text), c.name) << c.text;
+}
+
+class AtlasFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteAtlas(dir, {"Norway@Ignored", "[Europe]", "Norway", "Peru@@PE", "[EUROPE]", "Albania@AL", "[[Asia]]",
+                     "Russia@RU@extra", "[Empty]"},
+               {{"PE", {"[$COUNTRY=Peru]", "Lima  12S0300  77W0300@Time:Lima@capital", "", "\x03hidden",
+                        "Cusco 13S3100 71W5900@Time:Cusco@*", "[$TIME]", "Time:Lima=05W00ST,1/1/1990 05W00SZ", ""}},
+                {"AL", {"Tirane 41N2000 19E5000"}},
+                {"RU", {"Moscow 55N4521 37E3704@Time:Moscow", "[$TIME]", "Time:Moscow=" + LongHistory()}}});
+    atlas = std::make_unique<T_Towns>(dir.Folder());
+  }
+  static std::string LongHistory() {
+    std::string h = "02E30LM";
+    for (int y = 1930; y < 1960; ++y) h += ",3/31/" + std::to_string(y) + " 03E00SZ,9/30/" + std::to_string(y) + " 03E00ST";
+    return h;
+  }
+  int FindCountry(const std::string& name) {
+    for (std::size_t i = 0; i < atlas->Countries.size(); ++i)
+      if (atlas->Countries[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+  TempDir dir;
+  std::unique_ptr<T_Towns> atlas;
+};
+
+TEST_F(AtlasFixture, IndexGivesRegionsAndCountries) {
+  EXPECT_EQ(atlas->Regions, (std::vector<std::string>{"Europe", "Asia", "Empty"}));
+  EXPECT_TRUE(atlas->Countries.empty());
+  atlas->SelectRegion(0);
+  // "[EUROPE]" reads as the country "Albania" of the region before it; a line without "@" has no key.
+  EXPECT_EQ(atlas->Countries, (std::vector<std::string>{"Norway", "Peru", "Albania", "Albania"}));
+  std::vector<std::string> keys;
+  for (const PTString& k : atlas->CountryKeys) keys.push_back(k.Value);
+  EXPECT_EQ(keys, (std::vector<std::string>{"", "PE", "", "AL"}));
+  atlas->SelectRegion(1);
+  EXPECT_EQ(atlas->Countries, (std::vector<std::string>{"Russia"}));
+  EXPECT_EQ(atlas->CountryKeys[0].Value, "RU");
+  atlas->SelectRegion(2);
+  EXPECT_TRUE(atlas->Countries.empty());
+}
+
+TEST_F(AtlasFixture, RegionNameIsCutTo50) {
+  WriteAtlas(dir, {"[" + std::string(60, 'r') + "]"}, {});
+  T_Towns a(dir.Folder());
+  EXPECT_EQ(a.Regions, (std::vector<std::string>{std::string(50, 'r')}));
+}
+
+TEST_F(AtlasFixture, SelectCountrySplitsTownsAndRules) {
+  atlas->SelectRegion(0);
+  atlas->SelectCountry(FindCountry("Peru"));
+  EXPECT_EQ(atlas->Towns, (std::vector<std::string>{"Lima  12S0300  77W0300@Time:Lima@capital",
+                                                    "Cusco 13S3100 71W5900@Time:Cusco@*"}));
+  EXPECT_EQ(atlas->ZoneRules, (std::vector<std::string>{"Time:Lima=05W00ST,1/1/1990 05W00SZ", ""}));
+  // A section whose lines run out before "[$TIME]", and one that no head entry names.
+  atlas->SelectCountry(3);
+  EXPECT_EQ(atlas->Towns, (std::vector<std::string>{"Tirane 41N2000 19E5000"}));
+  EXPECT_TRUE(atlas->ZoneRules.empty());
+  atlas->SelectCountry(0);
+  EXPECT_TRUE(atlas->Towns.empty());
+  EXPECT_TRUE(atlas->ZoneRules.empty());
+}
+
+TEST_F(AtlasFixture, BadPositionsAreListErrors) {
+  atlas->SelectRegion(0);
+  atlas->SelectCountry(1);
+  const struct {
+    bool region;
+    int index;
+    const char* message;
+  } cases[] = {{false, 4, "List index out of bounds (4)"}, {false, -1, "List index out of bounds (-1)"},
+               {true, 3, "List index out of bounds (3)"}, {true, -2, "List index out of bounds (-2)"}};
+  for (const auto& c : cases) {
+    try {
+      c.region ? atlas->SelectRegion(c.index) : atlas->SelectCountry(c.index);
+      ADD_FAILURE() << c.index;
+    } catch (const std::out_of_range& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  // The lists were emptied before the position was checked.
+  EXPECT_TRUE(atlas->Countries.empty());
+  EXPECT_TRUE(atlas->Towns.empty());
+}
+
+struct TownCase {
+  std::string line;
+  bool ok;
+  const char* name;
+  const char* extra;
+  double latitude, longitude, zone;
+  std::int32_t code;
+};
+
+TEST_F(AtlasFixture, GetTownTable) {
+  atlas->SelectRegion(0);
+  atlas->SelectCountry(FindCountry("Peru"));
+  const double nc = NotComputed;
+  const TownCase cases[] = {
+      {MoscowLine, true, "Moscow", "", 55.45, 37.35, nc, 0},
+      {"Oslo 59N5500 10E4500@01E00ST", true, "Oslo", "", 59.55, 10.45, 1.00, ZoneStandard},
+      {"Oslo 02E00 59N5500 10E4500", true, "Oslo 02E00", "", 59.55, 10.45, 2.00, 0},
+      {"Oslo 02E00 59N5500 10E4500@Time:Missing", true, "Oslo 02E00", "", 59.55, 10.45, 2.00, 0},
+      {"Oslo 02E00 59N5500 10E4500@bad", true, "Oslo 02E00", "", 59.55, 10.45, nc, 0},
+      {"Oslo 59N5500@01E00ST", false, "Oslo 59N5500", "", nc, nc, nc, 0},
+      {"Oslo 12N3 10E4500@01E00ST", false, "Oslo", "", nc, nc, nc, 0},
+      {"Lima  12S0300  77W0300@Time:Lima@capital", true, "Lima", "capital", -12.03, -77.03, -4.00, ZoneSummer},
+      {"Cusco 13S3100 71W5900@Time:Cusco@*", true, "Cusco", "", -13.31, -71.59, nc, 0},
+      {"Quito\t00S1300\t78W3000@05W00ST", true, "Quito\t00S1300\t78W3000", "", -0.13, -78.30, -5.00, 0},
+  };
+  for (const TownCase& c : cases) {
+    std::string name = "?", extra = "?", s1 = "?", s2 = "?";
+    double lat = 0, lon = 0, zone = 0;
+    std::int32_t code = -1;
+    EXPECT_EQ(atlas->GetTown(c.line, name, extra, s1, s2, DateToCent(2000, 6, 1, 12.0), lat, lon, zone, code), c.ok)
+        << c.line;
+    EXPECT_EQ(name, c.name) << c.line;
+    EXPECT_EQ(extra, c.extra) << c.line;
+    EXPECT_EQ(s1 + s2, "") << c.line;
+    EXPECT_NEAR(lat, c.latitude, 1e-9) << c.line;
+    EXPECT_NEAR(lon, c.longitude, 1e-9) << c.line;
+    EXPECT_NEAR(zone, c.zone, 1e-9) << c.line;
+    EXPECT_EQ(code, c.code) << c.line;
+  }
+}
+
+TEST_F(AtlasFixture, GetTownFollowsARuleLongerThanAShortString) {
+  atlas->SelectRegion(1);
+  atlas->SelectCountry(0);
+  ASSERT_EQ(atlas->Towns.size(), 1u);
+  ASSERT_GT(atlas->ZoneRules[0].size(), 255u);
+  const struct {
+    int y, m, d;
+    double zone;
+    std::int32_t code;
+  } cases[] = {{1900, 1, 1, 2.3028, ZoneLocalMean}, {1959, 3, 31, 3.00, ZoneStandard},
+               {1959, 4, 1, 4.00, ZoneSummer},      {1959, 10, 1, 3.00, ZoneStandard}};
+  for (const auto& c : cases) {
+    std::string name, extra, s1, s2;
+    double lat, lon, zone;
+    std::int32_t code;
+    ASSERT_TRUE(atlas->GetTown(atlas->Towns[0], name, extra, s1, s2, DateToCent(c.y, c.m, c.d, 12.0), lat, lon,
+                               zone, code));
+    EXPECT_NEAR(zone, c.zone, 1e-9) << c.y << "-" << c.m;
+    EXPECT_EQ(code, c.code) << c.y << "-" << c.m;
+  }
+}
+
+TEST(T_Towns, MissingFilesAreIoErrors) {
+  TempDir dir;
+  const struct {
+    bool archive, index;
+  } cases[] = {{false, false}, {true, false}, {false, true}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "towns.nd");
+    std::filesystem::remove(dir / "towns.ndx");
+    if (c.archive) WriteLines(dir / "towns.nd", {"[$END]"}, true);
+    if (c.index) WriteLines(dir / "towns.ndx", {"[Europe]"}, false);
+    try {
+      T_Towns a(dir.Folder());
+      ADD_FAILURE() << c.archive << c.index;
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "I/O error 2") << c.archive << c.index;
+    }
+  }
+}
+
+TEST(T_Towns, FolderGetsItsSeparator) {
+  TempDir dir;
+  WriteAtlas(dir, {"[Europe]"}, {});
+  EXPECT_EQ(T_Towns(dir.Folder()).Folder, dir.Folder() + "/");
+  EXPECT_EQ(T_Towns(dir.Folder() + "/").Folder, dir.Folder() + "/");
+}
+
+}  // namespace
