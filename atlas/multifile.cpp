@@ -74,7 +74,7 @@ std::string UnscrambleLine(std::string_view stored) {
 }
 
 TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName) {
-  file_ = std::fopen(fileName.c_str(), "rb");
+  file_.reset(std::fopen(fileName.c_str(), "rb"));
   if (!file_) RaiseIoError(errno);
   std::string stored;
   while (ReadStored(stored)) {
@@ -85,31 +85,28 @@ TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName) {
   CurrentLine = -1;
 }
 
-TMultiFile::~TMultiFile() {
-  if (file_) std::fclose(file_);
-  std::free(buf_);
-}
-
 bool TMultiFile::ReadStored(std::string& line) {
   line.clear();
   if (atEnd_) return false;
   errno = 0;
-  ssize_t n = ::getline(&buf_, &cap_, file_);
-  if (n > 0) line.assign(buf_, static_cast<std::size_t>(n));
+  char* buf = buf_.release();
+  ssize_t n = ::getline(&buf, &cap_, file_.get());
+  buf_.reset(buf);
+  if (n > 0) line.assign(buf, static_cast<std::size_t>(n));
   if (n < 0) {
-    if (std::ferror(file_)) RaiseIoError(errno ? errno : EIO);
+    if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
     atEnd_ = true;
     return false;
   }
   if (!line.empty() && line.back() == '\n') {
     line.pop_back();
     // Look ahead, so that the end of the file is known as soon as its last line is read.
-    int next = std::getc(file_);
+    int next = std::getc(file_.get());
     if (next == EOF) {
-      if (std::ferror(file_)) RaiseIoError(errno ? errno : EIO);
+      if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
       atEnd_ = true;
     } else {
-      std::ungetc(next, file_);
+      std::ungetc(next, file_.get());
     }
   } else {
     atEnd_ = true;  // a last line without its line end
@@ -119,8 +116,8 @@ bool TMultiFile::ReadStored(std::string& line) {
 }
 
 void TMultiFile::Rewind() {
-  if (std::fseek(file_, 0, SEEK_SET) != 0) RaiseIoError(errno);
-  std::clearerr(file_);
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) RaiseIoError(errno);
+  std::clearerr(file_.get());
   atEnd_ = false;
 }
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +26,6 @@ class TMultiFile {
  public:
   // Opens the archive and reads its head.
   explicit TMultiFile(const std::string& fileName);
-  ~TMultiFile();
   TMultiFile(const TMultiFile&) = delete;
   TMultiFile& operator=(const TMultiFile&) = delete;
 
@@ -48,8 +49,15 @@ class TMultiFile {
   bool ReadStored(std::string& line);
   void Rewind();
 
-  std::FILE* file_ = nullptr;
-  char* buf_ = nullptr;  // getline's line buffer
+  // Owned through members, so that a constructor that raises still closes and frees them.
+  struct TCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  struct TFreer {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<std::FILE, TCloser> file_;
+  std::unique_ptr<char, TFreer> buf_;  // getline's line buffer
   std::size_t cap_ = 0;
   bool atEnd_ = false;
 };
