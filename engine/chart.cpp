@@ -58,13 +58,7 @@ double LunarNode(double T, std::uint8_t nodeMode) {
   const double p2 = p * p;
   double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
                 p2 * p2 / 60616000;
-  if (nodeMode == 0) {
-    const double q = ApplyDeltaT(T);
-    const double q2 = q * q, q3 = q2 * q;
-    const double D = 350.737486 + 445267.1142 * q - 0.001436 * q2 + 0.0000019 * q3;
-    const double F = 11.250889 + 483202.0251 * q - 0.003211 * q2 - 0.0000003 * q3;
-    node -= 1.6 * SinD(2 * D - 2 * F);
-  }
+  if (nodeMode == 0) node += TrueNodeTerm(ApplyDeltaT(T));
   return node;
 }
 

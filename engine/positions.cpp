@@ -50,6 +50,13 @@ void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat) {
   lon = ModReal(360, RadToDeg * ArcTan2Pos(sa * cd * ce + sd * se, ca * cd));
 }
 
+double TrueNodeTerm(double tDyn) {
+  const double t2 = tDyn * tDyn, t3 = t2 * tDyn;
+  const double D = 350.737486 + 445267.1142 * tDyn - 0.001436 * t2 + 0.0000019 * t3;
+  const double F = 11.250889 + 483202.0251 * tDyn - 0.003211 * t2 - 0.0000003 * t3;
+  return -1.6 * SinD(2 * D - 2 * F);
+}
+
 TSunPlace SunPosition(TPositionContext& ctx, double T) {
   const double tDyn = ApplyDeltaT(T);
   const double t = tDyn - 1.0;
@@ -77,11 +84,7 @@ TMoonPlace MoonPosition(double T) {
   const double t2 = t * t, t3 = t2 * t;
   TMoonPlace m{};
   double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
-  if (Settings().NodeMode == 0) {
-    const double D = 350.737486 + 445267.1142 * t - 0.001436 * t2 + 0.0000019 * t3;
-    const double F = 11.250889 + 483202.0251 * t - 0.003211 * t2 - 0.0000003 * t3;
-    node -= 1.6 * SinD(2 * D - 2 * F);
-  }
+  if (Settings().NodeMode == 0) node += TrueNodeTerm(t);
   // The mean perigee turned by half a circle.
   m.MeanApogee = ModReal(360, 334.329555 + 4069.03503 * t + 180);
 

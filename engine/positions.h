@@ -45,6 +45,10 @@ struct TPlanetPlace {
 // with the true obliquity at tDyn (centuries from 1900, dynamical).
 void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat);
 
+// The principal periodic term of the lunar node (degrees, within +-1.6) from the Moon's mean
+// elongation and argument of latitude at tDyn: the mean node plus this term is the true node.
+double TrueNodeTerm(double tDyn);
+
 TSunPlace SunPosition(TPositionContext& ctx, double T);
 TMoonPlace MoonPosition(double T);
 // body: object code 2..9. Throws std::logic_error for any other code, or when ctx holds no Sun of
