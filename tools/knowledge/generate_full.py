@@ -207,9 +207,9 @@ EMPTY_HOUSE = ("No planet stands in [INSERT NAME 1]'s {ordinal} house. This does
                "{topic} unimportant in [HIS/HER] life, only less of a main stage for [HIS/HER] "
                "energies. The sign on the cusp and the house of its ruler show how [HE/SHE] "
                "handles this area when it calls for attention.")
-FIRST_IN_HOUSE_LOVE = ("{Name} is the first planet in [INSERT NAME 1]'s {ordinal} house and "
-                       "colours {rel}. It lends this part of [HIS/HER] love life {occupant}. "
-                       "{love_note}")
+# Told for the first planet of a house and for any later one, so it does not say "first".
+FIRST_IN_HOUSE_LOVE = ("{Name} in [INSERT NAME 1]'s {ordinal} house colours {rel}. It lends "
+                       "this part of [HIS/HER] love life {occupant}. {love_note}")
 EMPTY_HOUSE_LOVE = ("No planet stands in [INSERT NAME 1]'s {ordinal} house. In [HIS/HER] "
                     "relationships, matters of {topic} tend to run quietly and without great "
                     "drama, and [HE/SHE] meets them in the manner of the sign on the cusp.")
