@@ -1,8 +1,6 @@
 #include "atlas/multifile.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/text.h"
@@ -22,10 +20,6 @@ int ReservedIndex(unsigned char y) {
   for (int i = 0; i < ReservedCount; ++i)
     if (Reserved[i] == y) return i;
   return -1;
-}
-
-[[noreturn]] void RaiseIoError(int error) {
-  throw std::runtime_error("I/O error " + std::to_string(error));
 }
 
 std::int32_t StrToInt(std::string_view word) {
@@ -73,52 +67,14 @@ std::string UnscrambleLine(std::string_view stored) {
   return out;
 }
 
-TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName) {
-  file_.reset(std::fopen(fileName.c_str(), "rb"));
-  if (!file_) RaiseIoError(errno);
+TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName), file_(fileName) {
   std::string stored;
-  while (ReadStored(stored)) {
+  while (file_.ReadLine(stored)) {
     std::string text = UnscrambleLine(stored);
     if (text.find("[$") == std::string::npos) Entries.push_back(text);
     if (text.starts_with("[$")) break;
   }
   CurrentLine = -1;
-}
-
-bool TMultiFile::ReadStored(std::string& line) {
-  line.clear();
-  if (atEnd_) return false;
-  errno = 0;
-  char* buf = buf_.release();
-  ssize_t n = ::getline(&buf, &cap_, file_.get());
-  buf_.reset(buf);
-  if (n > 0) line.assign(buf, static_cast<std::size_t>(n));
-  if (n < 0) {
-    if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
-    atEnd_ = true;
-    return false;
-  }
-  if (!line.empty() && line.back() == '\n') {
-    line.pop_back();
-    // Look ahead, so that the end of the file is known as soon as its last line is read.
-    int next = std::getc(file_.get());
-    if (next == EOF) {
-      if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
-      atEnd_ = true;
-    } else {
-      std::ungetc(next, file_.get());
-    }
-  } else {
-    atEnd_ = true;  // a last line without its line end
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-void TMultiFile::Rewind() {
-  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) RaiseIoError(errno);
-  std::clearerr(file_.get());
-  atEnd_ = false;
 }
 
 void TMultiFile::OpenSection(std::string_view name) {
@@ -134,12 +90,12 @@ void TMultiFile::OpenSection(std::string_view name) {
     LastLine = 0;
     return;
   }
-  Rewind();
+  file_.Rewind();
   std::string first = ExtractWord(2, *entry, At);
   std::int32_t skip = 0;
   std::string discard;
   if (ParseInt(first, skip))
-    for (std::int32_t i = 0; i < skip && ReadStored(discard); ++i) {
+    for (std::int32_t i = 0; i < skip && file_.ReadLine(discard); ++i) {
     }
   CurrentLine = StrToInt(first);
   LastLine = StrToInt(ExtractWord(3, *entry, At));
@@ -147,9 +103,9 @@ void TMultiFile::OpenSection(std::string_view name) {
 
 void TMultiFile::ReadLine(std::string& line) {
   std::string stored;
-  ReadStored(stored);
+  file_.ReadLine(stored);
   line = UnscrambleLine(stored);
   if (CurrentLine < INT32_MAX) ++CurrentLine;
 }
 
-bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || atEnd_; }
+bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || file_.AtEnd(); }

@@ -9,12 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "atlas/text_file.h"
 
 // The stored form of one line: the text XOR a keystream that restarts with every line; a result byte
 // that a line cannot carry (NUL, LF, CR) or the escape byte itself goes out as the escape byte and
@@ -45,19 +44,5 @@ class TMultiFile {
   std::int32_t LastLine = 0;
 
  private:
-  // One stored line without its line end; false at the end of the file.
-  bool ReadStored(std::string& line);
-  void Rewind();
-
-  // Owned through members, so that a constructor that raises still closes and frees them.
-  struct TCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  struct TFreer {
-    void operator()(char* p) const { std::free(p); }
-  };
-  std::unique_ptr<std::FILE, TCloser> file_;
-  std::unique_ptr<char, TFreer> buf_;  // getline's line buffer
-  std::size_t cap_ = 0;
-  bool atEnd_ = false;
+  TTextFile file_;
 };

@@ -1,9 +1,8 @@
 #include "atlas/towns.h"
 
-#include <cerrno>
-#include <fstream>
 #include <stdexcept>
 
+#include "atlas/text_file.h"
 #include "atlas/zones.h"
 #include "engine/text.h"
 
@@ -39,13 +38,11 @@ T_Towns::T_Towns(const std::string& folder) : Folder(AddBackslash(folder).str())
 }
 
 void T_Towns::LoadIndex() {
-  std::ifstream in(Folder + "towns.ndx", std::ios::binary);
-  if (!in) throw std::runtime_error("I/O error " + std::to_string(errno));
+  TTextFile in(Folder + "towns.ndx");
   RegionObjects.clear();
   Regions.clear();
   std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (in.ReadLine(line)) {
     if (line.find("EUROPE") != std::string::npos) line = "Albania";
     if (line.find('[') != std::string::npos) {
       TRegions r;
@@ -55,7 +52,6 @@ void T_Towns::LoadIndex() {
       RegionObjects.back().Countries.push_back(line);
     }
   }
-  if (in.bad()) throw std::runtime_error("I/O error " + std::to_string(errno ? errno : EIO));
   for (const TRegions& r : RegionObjects) Regions.push_back(r.Name.str());
 }
 

@@ -15,13 +15,9 @@
 #include "atlas/zones.h"
 #include "engine/calendar.h"
 #include "engine/text.h"
+#include "fixture.h"
 
 namespace {
-
-std::string SourceDir() {
-  const char* env = std::getenv("SYN_SOURCE_DIR");
-  return env ? env : SYN_SOURCE_DIR;
-}
 
 class DefaultAtlas : public ::testing::Test {
  protected:

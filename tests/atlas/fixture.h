@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +12,12 @@
 #include <vector>
 
 #include "atlas/multifile.h"
+
+// The source tree, for the shipped data and tools.
+inline std::string SourceDir() {
+  const char* env = std::getenv("SYN_SOURCE_DIR");
+  return env ? env : SYN_SOURCE_DIR;
+}
 
 struct TempDir {
   std::filesystem::path path;

@@ -205,8 +205,8 @@ TEST(T_Towns, MissingFilesAreIoErrors) {
     bool archive, index;
   } cases[] = {{false, false}, {true, false}, {false, true}};
   for (const auto& c : cases) {
-    std::filesystem::remove(dir / "towns.nd");
-    std::filesystem::remove(dir / "towns.ndx");
+    std::filesystem::remove_all(dir / "towns.nd");
+    std::filesystem::remove_all(dir / "towns.ndx");
     if (c.archive) WriteLines(dir / "towns.nd", {"[$END]"}, true);
     if (c.index) WriteLines(dir / "towns.ndx", {"[Europe]"}, false);
     try {
@@ -215,6 +215,16 @@ TEST(T_Towns, MissingFilesAreIoErrors) {
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "I/O error 2") << c.archive << c.index;
     }
+  }
+  // A folder in the index's place opens but does not read.
+  std::filesystem::remove_all(dir / "towns.ndx");
+  WriteLines(dir / "towns.nd", {"[$END]"}, true);
+  std::filesystem::create_directory(dir / "towns.ndx");
+  try {
+    T_Towns a(dir.Folder());
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "I/O error 21");
   }
 }
 

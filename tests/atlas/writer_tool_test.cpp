@@ -1,0 +1,85 @@
+// The Python atlas writer (tools/atlas) and this reader must agree byte for byte; these tests run the
+// tool and read its output. They are skipped where python3 is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "atlas/multifile.h"
+#include "atlas/towns.h"
+#include "fixture.h"
+
+namespace {
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+bool HavePython() { return Shell("python3 -c pass") == 0; }
+
+TEST(WriterTool, ScramblesAsTheReaderUnscrambles) {
+  if (!HavePython()) GTEST_SKIP() << "python3 not found";
+  TempDir dir;
+  const std::string out = dir / "lines";
+  ASSERT_EQ(Shell("python3 -c \"import sys; sys.path.insert(0, sys.argv[1]); import scramble\n"
+                "with open(sys.argv[2], 'wb') as f:\n"
+                "    for v in range(256): f.write(scramble.scramble(bytes([v]) * 256) + b'\\n')\n"
+                "    f.write(scramble.scramble(bytes(range(256))) + b'\\n')\" '" +
+                SourceDir() + "/tools/atlas' '" + out + "'"),
+            0);
+  std::ifstream in(out, std::ios::binary);
+  std::string all;
+  for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+  std::string line;
+  for (int v = 0; v <= 256; ++v) {
+    ASSERT_TRUE(std::getline(in, line)) << v;
+    std::string text = v < 256 ? std::string(256, static_cast<char>(v)) : all;
+    EXPECT_EQ(line, ScrambleLine(text)) << v;
+    EXPECT_EQ(UnscrambleLine(line), text) << v;
+  }
+}
+
+TEST(WriterTool, WrittenAtlasReadsBack) {
+  if (!HavePython()) GTEST_SKIP() << "python3 not found";
+  TempDir dir;
+  {
+    std::ofstream src(dir / "atlas.txt", std::ios::binary);
+    src << "% a comment\n%index\n[Europe]\nNorway@NO\nRussia@RU\n[Asia]\nRussia@RU\n"
+           "%section NO\n[$COUNTRY=Norway]\nOslo 59N5500 10E4300@01E00ST@*\n[$TIME]\n"
+           "%section RU\n%%Percent 55N4500 37E3500@Time:Msk\n\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"
+           " 55N4521 37E3704@Time:Msk\n[$TIME]\nTime:Msk=03E00ST,3/30/1991 02E00SZ\n"
+           "%section Unlisted\n";
+  }
+  ASSERT_EQ(Shell("python3 '" + SourceDir() + "/tools/atlas/write.py' '" + (dir / "atlas.txt") + "' --out '" +
+                dir.Folder() + "'"),
+            0);
+  T_Towns atlas(dir.Folder());
+  EXPECT_EQ(atlas.Regions, (std::vector<std::string>{"Europe", "Asia"}));
+  EXPECT_EQ(atlas.Archive->Entries, (std::vector<std::string>{"NO@4@7", "RU@7@11", "Unlisted@11@11"}));
+  atlas.SelectRegion(1);
+  atlas.SelectCountry(0);
+  EXPECT_EQ(atlas.Towns, (std::vector<std::string>{"%Percent 55N4500 37E3500@Time:Msk",
+                                                   "\x8c\xae\xe1\xaa\xa2\xa0 55N4521 37E3704@Time:Msk"}));
+  EXPECT_EQ(atlas.ZoneRules, (std::vector<std::string>{"Time:Msk=03E00ST,3/30/1991 02E00SZ"}));
+  atlas.SelectRegion(0);
+  atlas.SelectCountry(0);
+  EXPECT_EQ(atlas.Towns, (std::vector<std::string>{"Oslo 59N5500 10E4300@01E00ST@*"}));
+  EXPECT_TRUE(atlas.ZoneRules.empty());
+}
+
+TEST(WriterTool, RefusesIndexLinesTheAtlasWouldMisread) {
+  if (!HavePython()) GTEST_SKIP() << "python3 not found";
+  TempDir dir;
+  for (const char* index : {"[Europe]\nEUROPE@EU\n", "[Europe]\nNorway@NX\n"}) {
+    {
+      std::ofstream src(dir / "atlas.txt", std::ios::binary);
+      src << "%index\n" << index << "%section EU\n%section NO\n";
+    }
+    EXPECT_NE(Shell("python3 '" + SourceDir() + "/tools/atlas/write.py' '" + (dir / "atlas.txt") + "' --out '" +
+                  dir.Folder() + "'"),
+              0)
+        << index;
+  }
+}
+
+}  // namespace
