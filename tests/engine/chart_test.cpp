@@ -431,6 +431,35 @@ TEST(ComputeChart, TopocentricMoon) {
   EXPECT_NEAR(ArcDiff(t.Lon[4], c.Lon[4]), 0, 0.01);
 }
 
+// Whatever year is typed, a chart ends and holds numbers or NotComputed, never a NaN.
+TEST(CalcChart, AbsurdYearsEndWithoutNaN) {
+  for (std::int32_t year : {-2147483647, -400000, -5000, 1, 3000, 100000, 2147483647}) {
+    TBirthData b = Moscow();
+    b.Year = year;
+    TChartRec c = WebChart(b);
+    for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine})
+      c.ObjectFlags[code] = 1;
+    CalcChart(c, 0, 1);
+    auto finite = [&](const auto& block, const char* name) {
+      for (std::size_t i = 0; i < block.size(); ++i)
+        EXPECT_FALSE(std::isnan(block[i])) << name << "[" << i << "] in year " << year;
+    };
+    finite(c.Lon, "Lon");
+    finite(c.LonNext, "LonNext");
+    finite(c.Decl, "Decl");
+    finite(c.EqDeclLon, "EqDeclLon");
+    finite(c.SidLon, "SidLon");
+    finite(c.NodeLon, "NodeLon");
+    finite(c.HelioLon, "HelioLon");
+    finite(c.Lat, "Lat");
+    finite(c.RA, "RA");
+    finite(c.Dist, "Dist");
+    finite(c.Speed, "Speed");
+    finite(c.Altitude, "Altitude");
+    EXPECT_FALSE(std::isnan(c.TopoMoonLon)) << year;
+  }
+}
+
 // Koch kept beyond the polar circle fails inside the computation: the error reaches the caller, the
 // lock is free again and the selection is as it was given.
 TEST(ChartBusy, ErrorInsideLeavesTheLockFree) {
