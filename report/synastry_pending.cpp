@@ -1,7 +1,6 @@
-// Archetype and synastry families not written yet: their macros stay in the text.
+// Synastry families not written yet: their macros stay in the text.
 #include "report/families.h"
 
-void ArchetypeBarFamily(TTemplateRun&) {}
 void SynastryHouseVerdictFamily(TTemplateRun&) {}
 void SynastryPlanetInHouseFamily(TTemplateRun&) {}
 void SynastryPlanetDefFamily(TTemplateRun&) {}
