@@ -1,0 +1,340 @@
+// The card check, the payment page's "Buy" and "Exit", and the payments record.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "web/credit_card.h"
+#include "web/toolkit/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> SplitCrLf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+  return lines;
+}
+
+fs::path FreshFolder(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("syn_payment_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(CardCheck, NumbersByType) {
+  struct TCase {
+    const char* type;
+    const char* number;
+    bool ok;
+  };
+  const TCase cases[] = {
+      {"VISA", "4111111111111111", true},
+      {"VISA", "4111111111111112", false},        // check digit changed
+      {"VISA", "4222222222222", true},            // 13 digits
+      {"VISA", "378282246310005", false},         // passes the check digit, but 15 digits
+      {"AMEX", "378282246310005", true},
+      {"VISA", "4111 1111 1111 1111", true},      // blanks between groups
+      {"VISA", " 4111111111111111 ", true},
+      {"visa", "4111111111111111", true},         // type compared upper-cased
+      {"MASTERCARD", "5555555555554444", true},
+      {"DISCOVER", "6011111111111117", true},
+      {"MASTERCARD", "4222222222222", false},     // 13 digits for a 16-digit type
+      {"JCB", "4111111111111111", false},         // unknown type
+      {"", "4111111111111111", false},
+      {"VISA", "411111111111111a", false},        // non-digit
+      {"VISA", "4111-1111-1111-11", false},
+      {"VISA", "", false},
+      {"VISA", "0000000000000", true},            // no prefix test
+      // Counted from the left this one would pass; from the right it does not.
+      {"VISA", "1111111111111114", false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(CheckCardNumber(c.type, c.number), c.ok) << c.type << " " << c.number;
+}
+
+TEST(CardCheck, DigitsOfATypeRecord) {
+  const TCardType twoLengths{"X", {13, 16}};
+  EXPECT_TRUE(CheckCardDigits(twoLengths, "4222222222222"));
+  EXPECT_TRUE(CheckCardDigits(twoLengths, "4111111111111111"));
+  EXPECT_FALSE(CheckCardDigits(twoLengths, "79927398713"));  // passes the check digit, 11 digits
+  EXPECT_TRUE(CheckCardDigits(TCardType{"Y", {11}}, "79927398713"));
+  EXPECT_FALSE(CheckCardDigits(TCardType{"Y", {11}}, "79927398710"));
+  ASSERT_EQ(CardTypes.size(), 4u);
+  EXPECT_EQ(CardTypes[3].Name, "AMEX");
+}
+
+TEST(CardCheck, MaskAndPrice) {
+  EXPECT_EQ(MaskCardNumber("4111111111111111"), "XXXXXXXXXXXX1111");
+  EXPECT_EQ(MaskCardNumber("4111 1111 1111 1234"), "XXXX XXXX XXXX 1234");
+  EXPECT_EQ(MaskCardNumber("123"), "123");
+  EXPECT_EQ(MaskCardNumber(""), "");
+  EXPECT_EQ(FormatPrice(5900), "$59.00 USD");
+  EXPECT_EQ(FormatPrice(5), "$0.05 USD");
+  EXPECT_EQ(FormatPrice(123456789), "$1234567.89 USD");
+}
+
+TEST(PaymentsRecord, RowHasEightCellsNameAsTextAndNumberMasked) {
+  TPaymentRecord p{"14:05:09", "Hallard Synastry Report", "<b>Eve & \"Bob\"</b>", "$59.00 USD", "VISA",
+                   "Jan 2007", "4111111111111111"};
+  EXPECT_EQ(PaymentRow(p),
+            "<tr><td>14:05:09</td><td>Hallard Synastry Report</td><td>&lt;b&gt;Eve &amp; &quot;Bob&quot;&lt;/b&gt;"
+            "</td><td>$59.00 USD</td><td>VISA</td><td>Jan 2007</td><td>XXXXXXXXXXXX1111</td><td></td></tr>");
+}
+
+TEST(PaymentsRecord, LongTextsShortenedNeverTheRowCut) {
+  for (const std::string& name : {std::string(300, 'a'), std::string(300, '&'), "ab" + std::string(298, '<')}) {
+    TPaymentRecord p{"14:05:09", "Hallard Synastry Report", name, "$59.00 USD", "VISA", "Jan 2007",
+                     "4111 1111 1111 1111"};
+    const std::string row = PaymentRow(p);
+    EXPECT_LE(row.size(), PaymentRowLimit);
+    EXPECT_GE(row.size(), PaymentRowLimit - 5);  // only a last entity that did not fit is left out
+    EXPECT_TRUE(row.ends_with("<td>XXXX XXXX XXXX 1111</td><td></td></tr>")) << row;
+    const std::string cell = row.substr(row.find("Report</td><td>") + 15);
+    const std::string nameCell = cell.substr(0, cell.find("</td>"));
+    EXPECT_EQ(nameCell.find('<'), std::string::npos);
+    // Every "&" starts a whole entity.
+    for (std::size_t i = nameCell.find('&'); i != std::string::npos; i = nameCell.find('&', i + 1))
+      EXPECT_TRUE(nameCell.compare(i, 5, "&amp;") == 0 || nameCell.compare(i, 4, "&lt;") == 0) << nameCell;
+  }
+}
+
+TEST(PaymentsRecord, FirstAppendWritesTheHeadingsOnce) {
+  const fs::path dir = FreshFolder("headings");
+  const std::string file = (dir / PaymentsFileName).string();
+  AppendPaymentRow(file, "<tr>1</tr>");
+  AppendPaymentRow(file, "<tr>2</tr>");
+  const auto lines = SplitCrLf(ReadFile(file));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].size(), 123u);
+  EXPECT_EQ(lines[0], PaymentsHeading1);
+  EXPECT_EQ(lines[1].size(), 31u);
+  EXPECT_EQ(lines[1], PaymentsHeading2);
+  EXPECT_EQ(lines[2], "<tr>1</tr>");
+  EXPECT_EQ(lines[3], "<tr>2</tr>");
+  fs::remove_all(dir);
+}
+
+TEST(PaymentsRecord, AFailedOpenIsAnIoError) {
+  try {
+    AppendPaymentRow("/nonexistent-folder-of-the-test/Payments.htm", "<tr></tr>");
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "I/O error 2");
+  }
+}
+
+TEST(PaymentsRecord, SimultaneousAppendsNeitherInterleaveNorRepeatTheHeadings) {
+  const fs::path dir = FreshFolder("threads");
+  const std::string file = (dir / PaymentsFileName).string();
+  constexpr int threads = 16, rows = 40;
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      for (int r = 0; r < rows; ++r)
+        AppendPaymentRow(file, "<tr><td>" + std::to_string(t) + "-" + std::to_string(r) + "</td>" +
+                                   std::string(200, 'x') + "</tr>");
+    });
+  for (auto& th : pool) th.join();
+  const auto lines = SplitCrLf(ReadFile(file));
+  ASSERT_EQ(lines.size(), 2u + threads * rows);
+  EXPECT_EQ(lines[0], PaymentsHeading1);
+  std::vector<int> seen(threads * rows, 0);
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    int t = -1, r = -1;
+    ASSERT_EQ(std::sscanf(lines[i].c_str(), "<tr><td>%d-%d</td>", &t, &r), 2) << lines[i];
+    ASSERT_TRUE(lines[i].ends_with(std::string(200, 'x') + "</tr>")) << lines[i];
+    ++seen[static_cast<std::size_t>(t * rows + r)];
+  }
+  for (int n : seen) EXPECT_EQ(n, 1);
+  fs::remove_all(dir);
+}
+
+// A calling page with the two buttons the payment changes, and the payment page over it.
+class PaymentPage : public ::testing::Test {
+ protected:
+  class TCaller : public TIWAppForm {
+   public:
+    explicit TCaller(TIWSession& s) : TIWAppForm(s, "Caller") {
+      Calculate = &Add<TIWButton>("IWButton1");
+      Buy = &Add<TIWButton>("IWButton7");
+      Calculate->Enabled = false;
+    }
+    TIWButton* Calculate;
+    TIWButton* Buy;
+  };
+
+  void SetUp() override {
+    Dir = FreshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Caller = &Session.CreateForm<TCaller>();
+    Page = &Session.CreateForm<TCreditCardPayment>(Dir.string() + "/");
+    Page->ShowPayment("Hallard Synastry Report", Caller, 5900, 5900, Caller->Calculate, nullptr, nullptr,
+                      Caller->Buy);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  void Type(const char* number, const char* digits, const char* name) {
+    Page->IWEdit1->Text = number;
+    Page->IWEdit2->Text = digits;
+    Page->IWEdit4->Text = name;
+  }
+  void Buy() { Page->IWButton1Click(*Page->IWButton1); }
+  bool PaymentsExist() const { return fs::exists(Dir / PaymentsFileName); }
+
+  TIWSession Session{"test"};
+  fs::path Dir;
+  TCaller* Caller = nullptr;
+  TCreditCardPayment* Page = nullptr;
+};
+
+TEST_F(PaymentPage, ShownWithItsInitialValues) {
+  EXPECT_EQ(Session.ActiveForm(), Page);
+  EXPECT_EQ(Page->ServiceDescription, "Hallard Synastry Report");
+  EXPECT_EQ(Page->IWLabel5->Caption, "$59.00 USD");
+  EXPECT_EQ(Page->IWLabel11->Caption, "$59.00 USD");
+  EXPECT_EQ(Page->IWComboBox1->Text(), "VISA");
+  EXPECT_EQ(Page->IWComboBox3->Text(), "Jan");
+  ASSERT_EQ(Page->IWComboBox4->Items.size(), 33u);
+  EXPECT_EQ(Page->IWComboBox4->Items.front(), "2007");
+  EXPECT_EQ(Page->IWComboBox4->Items.back(), "2039");
+  EXPECT_EQ(Page->IWComboBox4->ItemIndex, 0);
+  EXPECT_EQ(Page->IWEdit1->Text, "");
+  EXPECT_EQ(Page->BGColor, 13041606);
+  EXPECT_FALSE(Page->Paid);
+}
+
+TEST_F(PaymentPage, AcceptedPaymentEnablesCalculateAndRecordsOneMaskedRow) {
+  Page->IWComboBox3->ItemIndex = 5;
+  Page->IWComboBox4->ItemIndex = 3;
+  Type("4111111111111111", "123", "Jo");
+  Buy();
+  EXPECT_TRUE(Page->Paid);
+  EXPECT_TRUE(Caller->Calculate->Enabled);
+  EXPECT_FALSE(Caller->Buy->Visible);
+  EXPECT_EQ(Session.ActiveForm(), Caller);
+  EXPECT_TRUE(Session.TakeMessages().empty());
+
+  const std::string text = ReadFile(Dir / PaymentsFileName);
+  const auto lines = SplitCrLf(text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], PaymentsHeading1);
+  EXPECT_EQ(lines[1], PaymentsHeading2);
+  const std::string& row = lines[2];
+  ASSERT_TRUE(row.starts_with("<tr><td>")) << row;
+  const std::string time = row.substr(8, 8);
+  EXPECT_TRUE(time[2] == ':' && time[5] == ':') << time;
+  EXPECT_EQ(row.substr(16), "</td><td>Hallard Synastry Report</td><td>Jo</td><td>$59.00 USD</td><td>VISA</td>"
+                            "<td>Jun 2010</td><td>XXXXXXXXXXXX1111</td><td></td></tr>");
+  EXPECT_EQ(text.find("123<"), std::string::npos);  // the security digits are never stored
+}
+
+TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
+  struct TCase {
+    const char* number;
+    const char* digits;
+    const char* name;
+    const char* message;
+    int field;  // 1 number, 2 digits, 4 name
+    const char* prompt;
+  };
+  const char* card = "Credit card number is invalid!";
+  const char* digits = "Type last three digits on your credit card!";
+  const char* name = "Type your name!";
+  const TCase cases[] = {
+      {"4111111111111112", "123", "Jo", card, 1, "Type your credit card number"},
+      {"411111111111111", "123", "Jo", card, 1, "Type your credit card number"},
+      {"4111111111111111", "12a", "Jo", digits, 2, "Type here ..."},
+      {"4111111111111111", "-1", "Jo", digits, 2, "Type here ..."},
+      {"4111111111111111", "", "Jo", digits, 2, "Type here ..."},
+      {"4111111111111111", "123", "J", name, 4, "Type your name"},
+      {"4111111111111111", "123", "", name, 4, "Type your name"},
+      {"4111111111111112", "12a", "", card, 1, "Type your credit card number"},  // only the first
+      {"4111111111111111", "12a", "", digits, 2, "Type here ..."},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " / " + c.digits + " / " + c.name);
+    Type(c.number, c.digits, c.name);
+    Page->IWEdit1->Font.Color = Page->IWEdit2->Font.Color = Page->IWEdit4->Font.Color = IWColorNone;
+    Buy();
+    EXPECT_FALSE(Page->Paid);
+    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{c.message});
+    TIWEdit* fields[] = {Page->IWEdit1, Page->IWEdit2, Page->IWEdit4};
+    for (TIWEdit* f : fields) {
+      const bool marked = f->Name() == "IWEdit" + std::to_string(c.field);
+      EXPECT_EQ(f->Font.Color, marked ? 255 : IWColorNone) << f->Name();
+      if (marked) {
+        EXPECT_EQ(f->Text, c.prompt);
+      }
+    }
+    EXPECT_FALSE(Caller->Calculate->Enabled);
+    EXPECT_TRUE(Caller->Buy->Visible);
+    EXPECT_EQ(Session.ActiveForm(), Page);
+  }
+  EXPECT_FALSE(PaymentsExist());
+}
+
+TEST_F(PaymentPage, DigitsThatPass) {
+  for (const char* d : {"0", "12345", " 123 ", "-5"}) {
+    Type("4111111111111111", d, "Jo");
+    Page->Show();
+    Buy();
+    EXPECT_TRUE(Page->Paid) << d;
+  }
+}
+
+TEST_F(PaymentPage, SecondBuyWithoutRetypingAfterPrompts) {
+  // The card prompt fails the card test again; the name prompt itself passes the name test.
+  Type("4111111111111112", "123", "Jo");
+  Buy();
+  Buy();
+  EXPECT_FALSE(Page->Paid);
+  EXPECT_EQ(Session.TakeMessages().size(), 2u);
+  Type("4111111111111111", "123", "J");
+  Buy();
+  EXPECT_EQ(Page->IWEdit4->Text, "Type your name");
+  Buy();
+  EXPECT_TRUE(Page->Paid);
+  EXPECT_NE(ReadFile(Dir / PaymentsFileName).find("<td>Type your name</td>"), std::string::npos);
+}
+
+TEST_F(PaymentPage, ExitAfterARefusalChangesNothing) {
+  Type("4111111111111112", "123", "Jo");
+  Buy();
+  Session.TakeMessages();
+  Page->IWButton2Click(*Page->IWButton2);
+  EXPECT_EQ(Session.ActiveForm(), Caller);
+  EXPECT_FALSE(Caller->Calculate->Enabled);
+  EXPECT_TRUE(Caller->Buy->Visible);
+  EXPECT_FALSE(PaymentsExist());
+  EXPECT_TRUE(Session.TakeMessages().empty());
+}
+
+TEST_F(PaymentPage, RecordFailureIsAnErrorButThePaymentStaysAccepted) {
+  fs::remove_all(Dir);
+  Type("4111111111111111", "123", "Jo");
+  EXPECT_THROW(Buy(), std::runtime_error);
+  EXPECT_TRUE(Page->Paid);
+  EXPECT_TRUE(Caller->Calculate->Enabled);
+  EXPECT_FALSE(Caller->Buy->Visible);
+  EXPECT_EQ(Session.ActiveForm(), Caller);
+  fs::create_directories(Dir);  // for TearDown
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "web/calculate.h"
+
+#include "engine/text.h"
+
+std::int32_t ReadWholeNumber(std::string_view text, std::int32_t def) {
+  std::int32_t value = 0;
+  return ParseInt(text, value) ? value : def;
+}
+
+double ReadClockTime(std::string_view text, int pm) {
+  double hour12 = DefaultClockTime;
+  ParseRealDef(RemoveChar(ReplaceFirst(":", ".", text), ' '), hour12, DefaultClockTime);
+  return HourFrom12(pm == 1 ? 1 : 0, hour12);
+}
+
+double ReadCoordinate(std::string_view text, int side) {
+  double value = 0;
+  ParseRealDef(ReplaceFirst(":", ".", RemoveChar(text, ' ')), value, 0.0);
+  return side == 1 ? -value : value;
+}
+
+double ReadCoordinate(const TIWEdit& edit, const TIWComboBox& side) {
+  return ReadCoordinate(edit.Text, side.ItemIndex);
+}
+
+void ReadPersonFields(const TPersonFields& p, TChartRec& chart) {
+  TBirthData& b = chart.Birth;
+  b.Year = ReadWholeNumber(p.Year->Text, DefaultYear);
+  b.Month = p.Month->ItemIndex + 1;
+  b.Day = ReadWholeNumber(p.Day->Text, DefaultDay);
+  b.Time = ReadClockTime(p.Time->Text, p.AmPm->ItemIndex);
+  b.Latitude = ReadCoordinate(*p.Latitude, *p.LatSide);
+  b.Longitude = ReadCoordinate(*p.Longitude, *p.LonSide);
+  b.Zone = ReadCoordinate(*p.Zone, *p.ZoneSide);
+  b.TownName = p.Town->Text();
+  chart.PersonName = p.Name->Text;
+}
+
+void SetCalculateObjectFlags(TChartRec& chart) {
+  chart.ObjectFlags.fill(FlagNotSelected);
+  for (int obj = ocSun; obj <= ocPluto; ++obj) chart.ObjectFlags[obj] = FlagAllAspects;
+  for (int house = 1; house <= 12; ++house) chart.ObjectFlags[CuspObject(house)] = FlagAllAspects;
+  chart.ObjectFlags[ocNorthNode] = FlagAllAspects;
+}
+
+TCalculatePage::TCalculatePage(bool& busy, std::array<TChartRec, 2>& charts, std::array<std::uint8_t, 2>& sexes,
+                               const TPersonFields& person1, const TPersonFields& person2, TIWURL& link,
+                               TIWMemo& memo)
+    : Busy(busy), Charts(charts), Sexes(sexes), Person1(person1), Person2(person2), Link(link), Memo(memo) {}
+
+TChartRec& TCalculatePage::ReportChart(int n) { return Charts[n == 2 ? 1 : 0]; }
+std::uint8_t& TCalculatePage::ReportPersonSex(int n) { return Sexes[n == 2 ? 1 : 0]; }
+
+void TCalculatePage::ShowReportLink(const std::string& address) {
+  Link.URL = address;
+  Link.Visible = true;
+}
+
+void TCalculatePage::ShowReportMessage(const std::vector<std::string>& lines) {
+  Memo.Lines = lines;
+  Memo.Visible = true;
+}
+
+TReportBuilder ServiceReportBuilder() {
+  return [](TReportPage& page) { BuildReport(page, ReportAllSections); };
+}
+
+void CalculateClick(TCalculatePage& page, const TReportBuilder& build) {
+  if (page.Busy) return;
+  page.Busy = true;
+  struct TClearBusy {
+    bool& Busy;
+    ~TClearBusy() { Busy = false; }
+  } clear{page.Busy};
+
+  TChartRec& chart1 = page.Charts[0];
+  TChartRec& chart2 = page.Charts[1];
+  SetCalculateObjectFlags(chart1);
+  ReadPersonFields(page.Person1, chart1);
+  page.Sexes[0] = static_cast<std::uint8_t>(page.Person1.Sex->ItemIndex == 1 ? 1 : 0);
+  chart2 = chart1;
+  ReadPersonFields(page.Person2, chart2);
+  page.Sexes[1] = static_cast<std::uint8_t>(page.Person2.Sex->ItemIndex == 1 ? 1 : 0);
+  build(page);
+}
