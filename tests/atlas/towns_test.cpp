@@ -55,7 +55,7 @@ TEST(ExtractTownName, Table) {
 class AtlasFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteAtlas(dir, {"Norway@Ignored", "[Europe]", "Norway", "Peru@@PE", "[EUROPE]", "Albania@AL", "[[Asia]]",
+    WriteAtlas(dir, {"[EUROPE]", "Norway@Ignored", "[Europe]", "Norway", "Peru@@PE", "[EUROPE]", "Albania@AL", "[[Asia]]",
                      "Russia@RU@extra", "[Empty]"},
                {{"PE", {"[$COUNTRY=Peru]", "Lima  12S0300  77W0300@Time:Lima@capital", "", "\x03hidden",
                         "Cusco 13S3100 71W5900@Time:Cusco@*", "[$TIME]", "Time:Lima=05W00ST,1/1/1990 05W00SZ", ""}},
@@ -81,7 +81,8 @@ TEST_F(AtlasFixture, IndexGivesRegionsAndCountries) {
   EXPECT_EQ(atlas->Regions, (std::vector<std::string>{"Europe", "Asia", "Empty"}));
   EXPECT_TRUE(atlas->Countries.empty());
   atlas->SelectRegion(0);
-  // "[EUROPE]" reads as the country "Albania" of the region before it; a line without "@" has no key.
+  // "[EUROPE]" reads as the country "Albania" of the region before it (before any region, as nothing);
+  // a line without "@" has no key.
   EXPECT_EQ(atlas->Countries, (std::vector<std::string>{"Norway", "Peru", "Albania", "Albania"}));
   std::vector<std::string> keys;
   for (const PTString& k : atlas->CountryKeys) keys.push_back(k.Value);

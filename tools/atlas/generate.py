@@ -37,7 +37,6 @@ REGION_NAMES = {
     "Pacific": "Pacific Ocean",
 }
 
-NAME_WIDTH = 32
 MAX_LINE = 255
 
 
@@ -136,7 +135,9 @@ def build(zoneinfo_dir):
                 histories[zone] = tzhistory.history_text(
                     tzhistory.history(zone, principal_longitude[zone], zoneinfo_dir))
             text = histories[zone]
-            field1 = "%-*s%s  %s" % (NAME_WIDTH, name, coord_word(lat, "NS"), coord_word(lon, "EW"))
+            # No padding after the name: the page shows the first 24 characters of this field, and
+            # "Moscow 55N4521  37E3704" fits where a padded name would leave only blanks.
+            field1 = "%s %s  %s" % (name, coord_word(lat, "NS"), coord_word(lon, "EW"))
             line = "%s@%s@%s" % (field1, text, zone)
             if len(line) > MAX_LINE:
                 rule = "%s=%s" % (rule_key(zone), text)
