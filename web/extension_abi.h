@@ -1,0 +1,58 @@
+/* The interface between the host web server and the service's extension library: three entry
+   points and one control block per request. Plain C, so that the host needs nothing of the
+   library but this header and dlopen. */
+#ifndef SYN_EXTENSION_ABI_H
+#define SYN_EXTENSION_ABI_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SYN_EXTENSION_VERSION 1u
+
+/* Filled in by the host before GetExtensionVersion: where the service keeps its data. Strings are
+   copied by the library; empty or null values keep the library's defaults. */
+typedef struct SynExtensionVersion {
+  unsigned int Version;     /* out: SYN_EXTENSION_VERSION */
+  char Description[256];    /* out: the application's description */
+  const char* DataFolder;   /* in */
+  const char* ReportFolder; /* in */
+  const char* ReportBaseUrl;/* in */
+} SynExtensionVersion;
+
+typedef struct SynHeader {
+  const char* Name;
+  const char* Value;
+} SynHeader;
+
+/* One request. The input fields stay valid for the whole call; the library answers through the
+   three host callbacks (status first, then headers, then the body in one or more pieces). */
+typedef struct SynExtensionControlBlock {
+  size_t Size; /* sizeof(SynExtensionControlBlock) as the host knows it */
+  const char* Method;
+  const char* Path;
+  const char* Query;
+  const SynHeader* Headers;
+  size_t HeaderCount;
+  const char* Body;
+  size_t BodyLength;
+  void* Host;
+  void (*SetStatus)(void* host, int status);
+  void (*AddHeader)(void* host, const char* name, const char* value);
+  void (*WriteBody)(void* host, const char* data, size_t length);
+} SynExtensionControlBlock;
+
+#define SYN_STATUS_SUCCESS 1
+#define SYN_STATUS_ERROR 4
+
+typedef int (*SynGetExtensionVersionProc)(SynExtensionVersion* version);
+typedef int (*SynHttpExtensionProcType)(SynExtensionControlBlock* block);
+typedef int (*SynTerminateExtensionProc)(unsigned int flags);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

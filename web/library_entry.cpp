@@ -1,0 +1,72 @@
+#include "web/library_entry.h"
+
+#include <cstring>
+#include <memory>
+#include <shared_mutex>
+
+#include "web/main_page.h"
+#include "web/server_controller.h"
+#include "web/toolkit/server.h"
+
+namespace {
+std::shared_mutex ServerLock;  // requests share it; start and end take it alone
+std::unique_ptr<TIWServer> Server;
+}  // namespace
+
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int LibraryGetExtensionVersion(SynExtensionVersion* version) {
+  if (version == nullptr) return 0;
+  std::unique_lock<std::shared_mutex> lock(ServerLock);
+  TReportSettings s = ReportSettings();
+  if (version->DataFolder != nullptr && *version->DataFolder != '\0') {
+    s.DataFolder = WithTrailingSlash(version->DataFolder);
+    s.ReportFolder = DefaultReportFolder(s.DataFolder);
+  }
+  if (version->ReportFolder != nullptr && *version->ReportFolder != '\0')
+    s.ReportFolder = WithTrailingSlash(version->ReportFolder);
+  if (version->ReportBaseUrl != nullptr && *version->ReportBaseUrl != '\0')
+    s.ReportBaseUrl = WithTrailingSlash(version->ReportBaseUrl);
+  SetReportSettings(s);
+  if (!Server) Server = IWRun<TformMain, TIWServerController>();
+  version->Version = SYN_EXTENSION_VERSION;
+  std::strncpy(version->Description, Server->Controller().Description.c_str(), sizeof version->Description - 1);
+  version->Description[sizeof version->Description - 1] = '\0';
+  return 1;
+}
+
+int LibraryHttpExtensionProc(SynExtensionControlBlock* block) {
+  if (block == nullptr || block->Size < sizeof(SynExtensionControlBlock)) return SYN_STATUS_ERROR;
+  TIWRequest request;
+  request.Method = block->Method != nullptr ? block->Method : "";
+  request.Path = block->Path != nullptr ? block->Path : "";
+  request.Query = block->Query != nullptr ? block->Query : "";
+  for (std::size_t i = 0; i < block->HeaderCount; ++i)
+    if (block->Headers[i].Name != nullptr && block->Headers[i].Value != nullptr)
+      request.Headers.emplace_back(block->Headers[i].Name, block->Headers[i].Value);
+  if (block->Body != nullptr) request.Body.assign(block->Body, block->BodyLength);
+
+  TIWResponse response;
+  {
+    std::shared_lock<std::shared_mutex> lock(ServerLock);
+    if (!Server) return SYN_STATUS_ERROR;
+    response = Server->HandleRequest(request);
+  }
+  block->SetStatus(block->Host, response.Status);
+  for (const auto& [name, value] : response.Headers) block->AddHeader(block->Host, name.c_str(), value.c_str());
+  if (!response.Body.empty()) block->WriteBody(block->Host, response.Body.data(), response.Body.size());
+  return SYN_STATUS_SUCCESS;
+}
+
+int LibraryTerminateExtension(unsigned int flags) {
+  (void)flags;
+  std::unique_ptr<TIWServer> server;
+  {
+    std::unique_lock<std::shared_mutex> lock(ServerLock);
+    server = std::move(Server);
+  }
+  return 1;  // the sessions and their pages are freed here, with the server
+}

@@ -1,0 +1,276 @@
+#include "web/main_page.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+
+#include "atlas/towns.h"
+#include "engine/calendar.h"
+#include "engine/text.h"
+#include "report/report.h"
+#include "web/credit_card.h"
+#include "web/toolkit/session.h"
+
+namespace {
+
+const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Names of one person's labels; person 2's are not person 1's with a suffix.
+struct TLabelNames {
+  const char* Heading;
+  const char* Sex;
+  const char* Time;
+  const char* Region;
+  const char* Country;
+  const char* Town;
+  const char* DegMin;
+  const char* Zone;
+};
+const TLabelNames Person1Labels{"IWLabel9", "IWLabel7", "IWLabel2", "IWLabel3",
+                                "IWLabel4", "IWLabel5", "IWLabel6", "IWLabel1"};
+const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8", "IWLabel10",
+                                "IWLabel11", "IWLabel12", "IWLabel14", "IWLabel13"};
+
+std::string ListIndexError(int index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
+
+// The atlas operations the page uses.
+const std::vector<std::string>& AtlasRegionNames(T_Towns& atlas) { return atlas.Regions; }
+void AtlasSelectRegion(T_Towns& atlas, int region) { atlas.SelectRegion(region); }
+const std::vector<std::string>& AtlasCountryNames(T_Towns& atlas) { return atlas.Countries; }
+void AtlasSelectCountry(T_Towns& atlas, int country) { atlas.SelectCountry(country); }
+const std::vector<std::string>& AtlasTownLines(T_Towns& atlas) { return atlas.Towns; }
+bool AtlasGetTown(T_Towns& atlas, const std::string& line, double T, double& lat, double& lon, double& zone) {
+  std::string name, extra, spare1, spare2;
+  int zoneCode = 0;
+  return atlas.GetTown(line, name, extra, spare1, spare2, T, lat, lon, zone, zoneCode);
+}
+
+}  // namespace
+
+TformMain::TformMain(TIWSession& session, TMainPageOptions options)
+    : TIWAppForm(session, "formMain"), FOptions(std::move(options)) {
+  Title = "Hallard Synastry Report";
+  IWRectangle1 = &Add<TIWRectangle>("IWRectangle1");
+  IWRectangle1->Text = "An Astrological Perspective on the Relationship";
+  IWRectangle1->Font.Color = clRed;
+  IWRectangle1->Font.Size = 16;
+  IWRectangle1->Font.Bold = true;
+  IWRectangle1->Left = 20;
+  IWRectangle1->Top = 10;
+  IWRectangle1->Width = 760;
+  IWRectangle1->Height = 32;
+
+  FPerson1 = MakePerson("", 20, "---------------- First person -----------------------");
+  FPerson2 = MakePerson("A", 420, "---------------- Second person -----------------------");
+  FPerson1.Region->OnChange = [this](TIWControl& s) { IWComboBox2Change(s); };
+  FPerson1.Country->OnChange = [this](TIWControl& s) { IWComboBox3Change(s); };
+  FPerson1.Town->OnChange = [this](TIWControl& s) { IWComboBox4Change(s); };
+  FPerson2.Region->OnChange = [this](TIWControl& s) { IWComboBox2AChange(s); };
+  FPerson2.Country->OnChange = [this](TIWControl& s) { IWComboBox3AChange(s); };
+  FPerson2.Town->OnChange = [this](TIWControl& s) { IWComboBox4AChange(s); };
+  FPerson1.Sex->ItemIndex = 1;
+  FPerson2.Sex->ItemIndex = 0;
+
+  IWButton7 = &Add<TIWButton>("IWButton7");
+  IWButton7->Caption = "Buy service";
+  IWButton1 = &Add<TIWButton>("IWButton1");
+  IWButton1->Caption = "Calculate!";
+  for (TIWButton* b : {IWButton7, IWButton1}) {
+    b->Font.Color = clRed;
+    b->Font.Bold = true;
+    b->Top = 400;
+  }
+  IWButton7->Left = 20;
+  IWButton7->OnClick = [this](TIWControl& s) { IWButton7Click(s); };
+  IWButton1->Left = 420;
+  IWButton1->OnClick = [this](TIWControl& s) { IWButton1Click(s); };
+
+  IWURL2 = &Add<TIWURL>("IWURL2");
+  IWURL2->Text = "Click here to get your report!";
+  IWURL2->Font.Color = clRed;
+  IWURL2->Font.Size = 18;
+  IWURL2->Font.Bold = true;
+  IWURL2->Visible = false;
+  IWURL2->Left = 20;
+  IWURL2->Top = 440;
+  IWMemo1 = &Add<TIWMemo>("IWMemo1");
+  IWMemo1->Visible = false;
+  IWMemo1->Left = 20;
+  IWMemo1->Top = 480;
+  IWMemo1->Width = 760;
+  IWMemo1->Height = 80;
+
+  IWAppFormCreate(nullptr);
+}
+
+TformMain::~TformMain() { IWAppFormDestroy(nullptr); }
+
+TformMain::TPerson TformMain::MakePerson(const std::string& suffix, int left, const std::string& heading) {
+  const TLabelNames& labels = suffix.empty() ? Person1Labels : Person2Labels;
+  auto label = [&](const char* name, const char* caption, int x, int y) {
+    auto& l = Add<TIWLabel>(name);
+    l.Caption = caption;
+    l.Left = left + x;
+    l.Top = y;
+    return &l;
+  };
+  auto edit = [&](const std::string& name, const char* text, int x, int y, int width) {
+    auto& e = Add<TIWEdit>(name + suffix);
+    e.Text = text;
+    e.Left = left + x;
+    e.Top = y;
+    e.Width = width;
+    return &e;
+  };
+  auto list = [&](const std::string& name, std::vector<std::string> items, int index, int x, int y,
+                  int width) {
+    auto& c = Add<TIWComboBox>(name + suffix);
+    c.Items = std::move(items);
+    c.ItemIndex = index;
+    c.RequireSelection = true;
+    c.Left = left + x;
+    c.Top = y;
+    c.Width = width;
+    return &c;
+  };
+  TPerson p{};
+  p.Heading = label(labels.Heading, "", 0, 60);
+  p.Heading->Caption = heading;
+  p.Heading->Font.Bold = true;
+  p.Name = edit("IWEdit5", "Your Name", 0, 90, 250);
+  label(labels.Sex, "Sex", 0, 125);
+  p.Sex = list("IWComboBox5", {"Female", "Male"}, 1, 90, 122, 90);
+  p.Month = list("IWComboBox1", std::vector<std::string>(std::begin(MonthNames), std::end(MonthNames)), 9, 0,
+                 155, 70);
+  p.Day = edit("IWEdit2", "1", 80, 155, 30);
+  p.Year = edit("IWEdit4", "2006", 125, 155, 50);
+  label(labels.Time, "Time (HH:MM)", 0, 190);
+  p.Time = edit("IWEdit3", "9:00", 100, 188, 50);
+  p.AmPm = list("IWComboBox8", {"AM", "PM"}, 0, 160, 188, 55);
+  label(labels.Region, "Region", 0, 225);
+  p.Region = list("IWComboBox2", {}, -1, 90, 222, 250);
+  label(labels.Country, "Country", 0, 255);
+  p.Country = list("IWComboBox3", {}, -1, 90, 252, 250);
+  label(labels.Town, "Town", 0, 285);
+  p.Town = list("IWComboBox4", {}, -1, 90, 282, 250);
+  p.Latitude = edit("IWEdit1", "40.43", 0, 320, 70);
+  p.LatSide = list("IWComboBox12", {"N", "S"}, 0, 80, 320, 45);
+  p.Longitude = edit("IWEdit6", "74.00", 135, 320, 70);
+  p.LonSide = list("IWComboBox13", {"E", "W"}, 1, 215, 320, 45);
+  label(labels.DegMin, "deg.min", 270, 323);
+  label(labels.Zone, "Time Zone", 0, 355);
+  p.Zone = edit("IWEdit7", "5", 90, 352, 50);
+  p.ZoneSide = list("IWComboBox14", {"E", "W"}, 1, 150, 352, 45);
+  return p;
+}
+
+void TformMain::IWAppFormCreate(TIWControl* Sender) {
+  (void)Sender;
+  CalculateBusy = false;
+  SetupPage();
+  Payment = &Session().CreateForm<TCreditCardPayment>(FOptions.PaymentsFolder.empty() ? DataFolder()
+                                                                                      : FOptions.PaymentsFolder);
+  IWButton1->Enabled = false;
+  IWButton7->Visible = true;
+}
+
+void TformMain::IWAppFormDestroy(TIWControl* Sender) {
+  (void)Sender;
+  Atlas.reset();
+}
+
+void TformMain::SetupPage() {
+  std::time_t now = FOptions.Now ? FOptions.Now() : std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  TPerson& p1 = FPerson1;
+  p1.Year->Text = std::to_string(local.tm_year + 1900);
+  p1.Month->ItemIndex = local.tm_mon;
+  p1.Day->Text = std::to_string(local.tm_mday);
+  std::uint8_t pm = 0;
+  double hour12 = 0;
+  HourTo12(local.tm_hour, pm, hour12);
+  p1.AmPm->ItemIndex = pm;
+  p1.Time->Text = std::to_string(static_cast<int>(hour12)) + ":" + (local.tm_min < 10 ? "0" : "") +
+                  std::to_string(local.tm_min);
+
+  Charts = {};
+
+  std::string folder = DataFolder();
+  if (!std::filesystem::exists(folder + "towns.nd")) folder.clear();
+  Atlas = std::make_unique<T_Towns>(folder);
+  for (TPerson* p : {&FPerson1, &FPerson2}) {
+    p->Region->Clear();
+    for (const std::string& name : AtlasRegionNames(*Atlas)) p->Region->Items.push_back(name);
+  }
+}
+
+void TformMain::RegionChanged(TPerson& p) {
+  if (p.Region->ItemIndex < 0) return;
+  p.Country->Clear();
+  p.Town->Clear();
+  AtlasSelectRegion(*Atlas, p.Region->ItemIndex);
+  for (const std::string& name : AtlasCountryNames(*Atlas))
+    p.Country->Items.push_back(AbbreviateText(name, 18).str());
+}
+
+void TformMain::CountryChanged(TPerson& p) {
+  if (p.Country->ItemIndex < 0) return;
+  p.Town->Clear();
+  AtlasSelectCountry(*Atlas, p.Country->ItemIndex);
+  for (const std::string& line : AtlasTownLines(*Atlas)) {
+    std::string field = ExtractWord(1, TranslateChars(line).view(), TCharSet("@"));
+    p.Town->Items.push_back(AbbreviateText(field, 24).str());
+  }
+}
+
+void TformMain::TownChanged(TPerson& p) {
+  if (p.Country->ItemIndex < 0 || p.Town->ItemIndex < 0) return;
+  const auto& towns = AtlasTownLines(*Atlas);
+  if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size())
+    throw std::out_of_range(ListIndexError(p.Town->ItemIndex));
+  const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
+  std::int32_t year = 2006, day = 1;
+  if (!ParseInt(p.Year->Text, year)) year = 2006;
+  if (!ParseInt(p.Day->Text, day)) day = 1;
+  double lat = NotComputed, lon = NotComputed, zone = NotComputed;
+  if (!AtlasGetTown(*Atlas, line, DateToCent(year, p.Month->ItemIndex + 1, day, 12.0), lat, lon, zone)) return;
+  ShowCoordinate(*p.Latitude, *p.LatSide, lat);
+  ShowCoordinate(*p.Longitude, *p.LonSide, lon);
+  // A town whose zone history does not read has no zone; the field keeps what it had.
+  if (zone != NotComputed) ShowCoordinate(*p.Zone, *p.ZoneSide, zone);
+}
+
+void TformMain::IWComboBox2Change(TIWControl&) { RegionChanged(FPerson1); }
+void TformMain::IWComboBox3Change(TIWControl&) { CountryChanged(FPerson1); }
+void TformMain::IWComboBox4Change(TIWControl&) { TownChanged(FPerson1); }
+void TformMain::IWComboBox2AChange(TIWControl&) { RegionChanged(FPerson2); }
+void TformMain::IWComboBox3AChange(TIWControl&) { CountryChanged(FPerson2); }
+void TformMain::IWComboBox4AChange(TIWControl&) { TownChanged(FPerson2); }
+
+void TformMain::IWButton7Click(TIWControl&) {
+  Payment->ShowPayment("Hallard Synastry Report", this, 5900, 5900, IWButton1, nullptr, nullptr, IWButton7);
+}
+
+std::string TformMain::DataFolder() const {
+  return FOptions.DataFolder.empty() ? ReportSettings().DataFolder : FOptions.DataFolder;
+}
+
+void TformMain::IWButton1Click(TIWControl&) {
+  TCalculatePage page(CalculateBusy, Charts, PersonSex, Fields(1), Fields(2), *IWURL2, *IWMemo1);
+  CalculateClick(page, MakeReport ? MakeReport : ServiceReportBuilder());
+}
+
+TPersonFields TformMain::Fields(int n) {
+  const TPerson& p = Person(n);
+  return TPersonFields{p.Name, p.Sex,  p.Year,     p.Month,   p.Day,       p.Time,    p.AmPm,
+                       p.Town, p.Latitude, p.LatSide, p.Longitude, p.LonSide, p.Zone, p.ZoneSide};
+}
+
+void TformMain::ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%8.4f", x < 0 ? -x : x);
+  edit.Text = RemoveChar(ReplaceFirst(",", ".", buf), ' ');
+  list.ItemIndex = x > 0 ? 0 : 1;
+}

@@ -1,0 +1,94 @@
+// The main page: the title, both persons' birth-data fields with their atlas pickers (Region,
+// Country, Town) sharing one atlas, "Buy service", "Calculate!", and the report link and message
+// lines. One page per session.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/chart_record.h"
+#include "web/calculate.h"
+#include "web/toolkit/form.h"
+
+class T_Towns;
+class TCreditCardPayment;
+
+// What the page takes from its surroundings; the defaults are the service's own.
+struct TMainPageOptions {
+  std::string DataFolder;                 // empty: the service's data folder
+  std::function<std::time_t()> Now;       // empty: the system clock
+  std::string PaymentsFolder;             // where "Payments.htm" goes; empty: the data folder
+};
+
+class TformMain : public TIWAppForm {
+ public:
+  explicit TformMain(TIWSession& session, TMainPageOptions options = {});
+  ~TformMain() override;
+
+  // One person's controls; person 2's bear person 1's names with the suffix "A".
+  struct TPerson {
+    TIWLabel* Heading;
+    TIWEdit* Name;          // IWEdit5
+    TIWComboBox* Sex;       // IWComboBox5
+    TIWEdit* Year;          // IWEdit4
+    TIWComboBox* Month;     // IWComboBox1
+    TIWEdit* Day;           // IWEdit2
+    TIWEdit* Time;          // IWEdit3
+    TIWComboBox* AmPm;      // IWComboBox8
+    TIWComboBox* Region;    // IWComboBox2
+    TIWComboBox* Country;   // IWComboBox3
+    TIWComboBox* Town;      // IWComboBox4
+    TIWEdit* Latitude;      // IWEdit1
+    TIWComboBox* LatSide;   // IWComboBox12: "N", "S"
+    TIWEdit* Longitude;     // IWEdit6
+    TIWComboBox* LonSide;   // IWComboBox13: "E", "W"
+    TIWEdit* Zone;          // IWEdit7
+    TIWComboBox* ZoneSide;  // IWComboBox14: "E", "W"
+  };
+
+  void IWAppFormCreate(TIWControl* Sender);
+  void IWAppFormDestroy(TIWControl* Sender);
+  void SetupPage();
+  void IWComboBox2Change(TIWControl& Sender);
+  void IWComboBox3Change(TIWControl& Sender);
+  void IWComboBox4Change(TIWControl& Sender);
+  void IWComboBox2AChange(TIWControl& Sender);
+  void IWComboBox3AChange(TIWControl& Sender);
+  void IWComboBox4AChange(TIWControl& Sender);
+  void IWButton7Click(TIWControl& Sender);  // "Buy service"
+  void IWButton1Click(TIWControl& Sender);  // "Calculate!"
+  // Person n's fields as "Calculate!" reads them.
+  TPersonFields Fields(int n);
+  // How the report is made; empty: the service's report. Tests replace it.
+  TReportBuilder MakeReport;
+  // Writes |x| as D.MMSS text into the edit and the side into the list (index 0 when x > 0).
+  static void ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x);
+
+  TPerson& Person(int n) { return n == 1 ? FPerson1 : FPerson2; }
+  TChartRec& Chart(int n) { return Charts[static_cast<std::size_t>(n == 1 ? 0 : 1)]; }
+
+  TIWRectangle* IWRectangle1;
+  TIWButton* IWButton7;  // "Buy service"
+  TIWButton* IWButton1;  // "Calculate!"
+  TIWURL* IWURL2;
+  TIWMemo* IWMemo1;
+
+  bool CalculateBusy = false;
+  std::array<TChartRec, 2> Charts{};
+  std::array<std::uint8_t, 2> PersonSex{};
+  std::unique_ptr<T_Towns> Atlas;
+  TCreditCardPayment* Payment = nullptr;  // owned by the session
+
+ private:
+  std::string DataFolder() const;
+  TPerson MakePerson(const std::string& suffix, int left, const std::string& heading);
+  void RegionChanged(TPerson& p);
+  void CountryChanged(TPerson& p);
+  void TownChanged(TPerson& p);
+  TMainPageOptions FOptions;
+  TPerson FPerson1{}, FPerson2{};
+};
