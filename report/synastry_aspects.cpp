@@ -1,0 +1,244 @@
+// Interpretation of the aspects between the two charts; see synastry_aspects.h.
+#include "report/synastry_aspects.h"
+
+#include <cctype>
+#include <vector>
+
+#include "engine/aspects.h"
+#include "engine/settings.h"
+#include "report/families.h"
+#include "report/natal_macros.h"
+#include "report/synastry_scales.h"
+
+const std::array<std::string_view, 13> SignArchetypesHigh = {
+    "",
+    "the Loyal Warrior",
+    "the Voice of Reason",
+    "the Communicator",
+    "the Tender-hearted Nurturer",
+    "the Big-Hearted Performer",
+    "the Expert Helper",
+    "the Romantic",
+    "the Passionate Psychoanalyst",
+    "the Philosophical Gypsy",
+    "the Judicious Elder",
+    "the Free-spirited Genius",
+    "the Dreaming Mystic",
+};
+
+const std::array<std::string_view, 13> SignArchetypesLow = {
+    "",
+    "the angry competitor",
+    "the stubborn stick-in-the-mud",
+    "the chattering child",
+    "the self-defensive Nervous Nellie",
+    "the pushy egomaniac",
+    "the heartless critic",
+    "the artful dodger",
+    "the moody witch",
+    "the flaky loudmouth",
+    "the control-freak",
+    "the rebellious child",
+    "the flaky dreamer",
+};
+
+const std::array<std::string_view, 6> SynastryAspectWords = {
+    "", "conjunction", "sextile", "square", "trine", "opposition"};
+
+TObjectSet SynastryGroup(int group) {
+  switch (group) {
+    case 1:
+      return ObjectSetOf({ocSun, ocMoon, ocAsc});
+    case 2:
+      return ObjectSetOf({ocVenus, ocMars});
+    case 3: {
+      TObjectSet all;
+      for (int n = 0; n < ObjectCount; ++n) all.Include(n);
+      return all;
+    }
+    default:
+      return TObjectSet{};
+  }
+}
+
+bool SynastryVariantGroups(int variant, TObjectSet& ofPerson1, TObjectSet& ofPerson2) {
+  // Groups of person 1 and person 2 for variants 1..5.
+  static constexpr int kGroups[5][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
+  const int v = variant < 0 ? -variant : variant;
+  if (v < 1 || v > 5) return false;
+  ofPerson1 = SynastryGroup(kGroups[v - 1][0]);
+  ofPerson2 = SynastryGroup(kGroups[v - 1][1]);
+  if (variant < 0) std::swap(ofPerson1, ofPerson2);
+  return true;
+}
+
+std::string SynastryAspectsMacro(int variant) {
+  return "{SYNASTRY_ASPECTS_INTERP(" + std::to_string(variant < 0 ? -variant : variant) + ")}";
+}
+
+std::string_view SynastryReading(ObjectCode p, ObjectCode q, int kind) {
+  if (kind == AspectConjunction) {
+    const bool lights = p <= ocMoon && q <= ocMoon && p >= 0 && q >= 0;
+    const bool mixed = (SoftPlanets.Contains(p) && HardPlanets.Contains(q)) ||
+                       (SoftPlanets.Contains(q) && HardPlanets.Contains(p));
+    return mixed && !lights ? "LOW" : "HI";
+  }
+  return kind == AspectSquare || kind == AspectOpposition ? "LOW" : "HI";
+}
+
+std::string CapitalizeFirst(std::string_view text) {
+  std::string out(text);
+  // Only ASCII letters change: code page 1251 letters above 127 stay as they are.
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
+}
+
+namespace {
+
+struct TAspectPronouns {
+  std::string Him, Himself, His, He, HimOther, HimselfOther, HisOther, HeOther;
+};
+
+// The pronouns of person p, and of the sex opposite to p for the other person.
+TAspectPronouns PronounsFor(std::uint8_t sex) {
+  const bool male = sex == SexMale;
+  return {male ? "him" : "her", male ? "himself" : "herself", male ? "his" : "her", male ? "he" : "she",
+          male ? "her" : "him", male ? "herself" : "himself", male ? "her" : "his", male ? "she" : "he"};
+}
+
+// Fills the placeholders of one text line: 25 rounds, each replacing the first occurrence of
+// every placeholder in order.
+void FillPlaceholders(std::string& line, const std::string& nameP, const std::string& nameQ,
+                      const TAspectPronouns& pr, std::string_view phrase1, std::string_view phrase2) {
+  const std::string hisOtherCap = CapitalizeFirst(pr.HisOther), heOtherCap = CapitalizeFirst(pr.HeOther);
+  const std::pair<std::string_view, std::string_view> table[] = {
+      {"[INSERT NAME]", nameP},
+      {"[INSERT NAME 1]", nameP},
+      {"[INSERT NAME 2]", nameQ},
+      {"[INSERT NAME ONE]", nameP},
+      {"[INSERT NAME 1/2]", nameP},
+      {"[INSERT NAME 1 or 2]", nameP},
+      {"[INSERT NAME OTHER]", nameQ},
+      {"[INSERT NAME 1 OR 2]", nameP},
+      {"[HIM/HER]", pr.Him},
+      {"[HIMSELF/HERSELF]", pr.Himself},
+      {"[HIS/HER]", pr.His},
+      {"[HIS/HERS]", pr.His},
+      {"{HIS/HER}", pr.His},
+      {"[HE/SHE]", pr.He},
+      {"(HE/SHE)", pr.He},
+      {"[HIM/HER_OTHER]", pr.HimOther},
+      {"[HIMSELF/HERSELF_OTHER]", pr.HimselfOther},
+      {"[HIS/HER_OTHER]", pr.HisOther},
+      {"[HIS/HERS_OTHER]", pr.HisOther},
+      {"{HIS/HER_OTHER}", pr.HisOther},
+      {"[HE/SHE_OTHER]", pr.HeOther},
+      {"(HE/SHE_OTHER)", pr.HeOther},
+      {"[HER/HIS_OTHER]", pr.HimOther},
+      {"[HIS/HER_CAPITAL_OTHER]", hisOtherCap},
+      {"[HE/SHE_CAPITAL_OTHER]", heOtherCap},
+      {"[NAME2]", nameQ},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S ASCENDANT]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S ASCENDANT]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S ASCENDANT]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S ASCENDANT]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's ASCENDANT]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's ASCENDANT]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's ASCENDANT]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's ASCENDANT]", phrase2},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's]", phrase1},
+      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's]", phrase2},
+  };
+  constexpr int kRounds = 25;
+  for (int round = 0; round < kRounds; ++round)
+    for (const auto& [placeholder, value] : table) ReplaceFirstIn(line, placeholder, value);
+}
+
+std::string_view ArchetypePhrase(std::string_view reading, double lon) {
+  const int sign = SignOfComputed(lon);
+  return reading == "HI" ? SignArchetypesHigh[sign] : SignArchetypesLow[sign];
+}
+
+}  // namespace
+
+void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCode Q, int kind, bool& first) {
+  // Only objects with a key code (the planets and the ascendant) have texts; the midheaven and
+  // the other cusps are passed over.
+  auto codeP = PlanetCodeOf(P), codeQ = PlanetCodeOf(Q);
+  if (!codeP || !codeQ || kind < 1 || kind > AspectOpposition) return;
+  const TChartRec& chartP = run.Report.Chart(p);
+  const TChartRec& chartQ = run.Report.Chart(q);
+
+  const std::string_view reading = SynastryReading(P, Q, kind);
+  const std::string label = std::string(reading == "HI" ? "angel " : "devil ") + std::string(SynastryAspectWords[kind]);
+  const std::string_view phrase1 = ArchetypePhrase(reading, chartP.Lon[P]);
+  const std::string_view phrase2 = ArchetypePhrase(reading, chartQ.Lon[Q]);
+
+  const std::string level(reading);
+  std::vector<std::string> lines;
+  if (!run.Knowledge.GetSection("[" + level + std::string(*codeP) + "." + std::string(*codeQ) + "]", lines) &&
+      !run.Knowledge.GetSection("[" + level + std::string(*codeQ) + "." + std::string(*codeP) + "]", lines))
+    return;
+
+  // Names are visitor text: shown as typed, never read as markup or as a macro by a later pass.
+  const std::string nameP = VisitorText(ReportPersonName(chartP));
+  const std::string nameQ = VisitorText(ReportPersonName(chartQ));
+
+  std::string heading = "[FONT2A]\r\n" + nameP + "'s " + std::string(ObjectNames[P]) + " / " + nameQ + "'s " +
+                        std::string(ObjectNames[Q]) + "  (" + label + ")\r\n[FONT1][SERVE]";
+  run.Line += first ? heading : "\r\n" + heading;
+  first = false;
+
+  const TAspectPronouns pronouns = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
+  // The first text line is the section's title, which the report does not print.
+  for (std::size_t n = 1; n < lines.size(); ++n) {
+    std::string text = lines[n];
+    FillPlaceholders(text, nameP, nameQ, pronouns, phrase1, phrase2);
+    if (text.empty()) continue;
+    if (run.Line.empty())
+      run.Line = text;
+    else
+      run.Line += "\r\n" + text;
+  }
+}
+
+void ExpandSynastryAspects(TTemplateRun& run, int variant) {
+  const std::string macro = SynastryAspectsMacro(variant);
+  if (!run.LineHas(macro)) return;
+  TObjectSet groupA, groupB;
+  if (!SynastryVariantGroups(variant, groupA, groupB)) return;
+
+  // The whole line goes, the text around the macro with it; what the pairs find takes its place.
+  run.Line.clear();
+  bool first = true;
+  const TChartRec& chart = run.Chart();
+  const TChartRec& other = run.Other();
+  const TObjectSet aspects = ObjectSetOf({1, 2, 3, 4, 5});
+  for (int pass = 0; pass < 2; ++pass) {
+    const TObjectSet& ofChart = pass == 0 ? groupA : groupB;
+    const TObjectSet& ofOther = pass == 0 ? groupB : groupA;
+    for (int i = 0; i < ObjectCount; ++i) {
+      if (!ofChart.Contains(i)) continue;
+      for (int j = 0; j < ObjectCount; ++j) {
+        if (!ofOther.Contains(j)) continue;
+        // Both flags are the section chart's: the report selects the same objects in both charts.
+        if (chart.ObjectFlags[i] != FlagAllAspects || chart.ObjectFlags[j] != FlagAllAspects) continue;
+        if (run.SynastryPairsTold[i][j]) continue;
+        run.SynastryPairsTold[i][j] = 1;
+        const int kind = FindAspect(aspects, SynastryOrb, chart.Lon[i], other.Lon[j]);
+        if (kind != 0) InterpretAspectPair(run, 1, i, 2, j, kind, first);
+      }
+    }
+  }
+}
+
+void SynastryAspectsFamily(TTemplateRun& run) {
+  static constexpr int kCalls[] = {1, 2, -2, 3, -3, 4, -4, 5};
+  for (int variant : kCalls) ExpandSynastryAspects(run, variant);
+}

@@ -1,0 +1,284 @@
+// Synastry scales; see synastry_scales.h.
+#include "report/synastry_scales.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/aspects.h"
+#include "engine/calendar.h"
+#include "engine/placement.h"
+#include "engine/settings.h"
+#include "report/families.h"
+#include "report/natal_macros.h"
+
+namespace {
+
+constexpr int kPlanets = 10;
+
+// Weight of each planet in the verdicts, by object code.
+constexpr std::array<int, kPlanets> kVerdictWeight = {5, 4, 2, 2, 2, 2, 1, 1, 1, 1};
+
+// The sign each planet rules, which its verdict is scored by.
+constexpr std::array<int, kPlanets> kHomeSign = {5, 4, 3, 2, 1, 9, 10, 11, 12, 8};
+
+constexpr TObjectSet kPlanetSet = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+constexpr TObjectSet kHardAspects = ObjectSetOf({AspectConjunction, AspectSquare, AspectOpposition});
+
+double AspectAngle(int kind) { return AspectTable[static_cast<std::size_t>(kind - 1)].Angle; }
+
+// Ruler of the sign the ascendant of a chart stands in; none when the ascendant is not computed.
+std::optional<ObjectCode> AscendantRuler(const TChartRec& chart) {
+  return SignRulerOf(SignOfComputed(chart.Lon[ocAsc]));
+}
+
+TObjectSet Without(TObjectSet set, std::initializer_list<int> members) {
+  for (int n : members) set.Exclude(n);
+  return set;
+}
+
+}  // namespace
+
+int ScoreOtherObjectInHouse(const TChartRec& other, ObjectCode object, int house, int points) {
+  if (!IsObjectCode(object)) return 0;
+  return HouseOfPoint(other, other.Lon[object]) == house ? points : 0;
+}
+
+int ScoreOtherObjectInSign(const TChartRec& other, ObjectCode object, int sign, int points) {
+  if (!IsObjectCode(object)) return 0;
+  int s = SignOfComputed(other.Lon[object]);
+  return s != 0 && s == sign ? points : 0;
+}
+
+int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points) {
+  auto ascRuler = AscendantRuler(other);
+  return ascRuler && *ascRuler == ruler ? points : 0;
+}
+
+int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler,
+                        const TObjectSet& objects, const TObjectSet& kinds, int points) {
+  if (!IsObjectCode(ruler)) return 0;
+  for (int k = 1; k <= AspectOpposition; ++k) {
+    if (!kinds.Contains(k)) continue;
+    for (int m = 0; m < ObjectCount; ++m) {
+      if (!objects.Contains(m)) continue;
+      if (InAspect(AspectAngle(k), PairOrb(orbs, k, ruler, m), other.Lon[ruler], other.Lon[m]))
+        return points;
+    }
+  }
+  return 0;
+}
+
+int SynastrySignScore(const TChartRec& other, const TOrbTable& orbs, int sign) {
+  auto ruler = SignRulerOf(sign);
+  if (!ruler) return 0;
+  int total = 0;
+  for (int p = 0; p < kPlanets; ++p) {
+    // The sign's number doubles as a house number: Aries answers to house 1, Pisces to house 12.
+    total += ScoreOtherObjectInHouse(other, p, sign, kVerdictWeight[p]);
+    total += ScoreOtherObjectInSign(other, p, sign, kVerdictWeight[p]);
+  }
+  total += ScoreOtherObjectInSign(other, ocAsc, sign, 5);
+  total += ScoreRulerIsAscRuler(other, *ruler, 1);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocSun}), kHardAspects, 5);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocMoon}), kHardAspects, 4);
+  return total;
+}
+
+std::string_view SynastryVerdictWord(int score) {
+  if (score <= 0) return "Poor fit";
+  if (score == 1) return "Could be worse";
+  if (score <= 4) return "Pretty good";
+  if (score <= 8) return "Yes!";
+  return "Ooh la la!";
+}
+
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
+                                      const TOrbTable& orbs, int house) {
+  if (house < 1 || house > 12) return SynastryVerdictWord(0);
+  return SynastryVerdictWord(SynastrySignScore(other, orbs, SignOfComputed(chart.Lon[CuspObject(house)])));
+}
+
+std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& orbs, int planet) {
+  if (planet < 0 || planet >= kPlanets) return NoVerdictWord;
+  return SynastryVerdictWord(SynastrySignScore(other, orbs, kHomeSign[static_cast<std::size_t>(planet)]));
+}
+
+int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TObjectSet& ofChart,
+                        const TObjectSet& kinds, const TObjectSet& ofOther, int weight, double orb) {
+  int count = 0;
+  for (int k = 1; k <= AspectOpposition; ++k) {
+    if (!kinds.Contains(k)) continue;
+    for (int j = 0; j < ObjectCount; ++j) {
+      if (!ofChart.Contains(j)) continue;
+      for (int i = 0; i < ObjectCount; ++i)
+        if (ofOther.Contains(i) && InAspect(AspectAngle(k), orb, chart.Lon[j], other.Lon[i])) ++count;
+    }
+  }
+  return weight * count;
+}
+
+int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
+  const TObjectSet lights = ObjectSetOf({ocSun, ocMoon});
+  const TObjectSet asc = ObjectSetOf({ocAsc});
+  const TObjectSet lightsAndAsc = ObjectSetOf({ocSun, ocMoon, ocAsc});
+  const TObjectSet mercury = ObjectSetOf({ocMercury});
+  const TObjectSet tense = ObjectSetOf({AspectSquare, AspectOpposition});
+  const TObjectSet easy = ObjectSetOf({AspectSextile, AspectTrine});
+  const TObjectSet square = ObjectSetOf({AspectSquare});
+  const TObjectSet trine = ObjectSetOf({AspectTrine});
+  const TObjectSet conj = ObjectSetOf({AspectConjunction});
+
+  // Each side's lovers group takes in the ruler of its own ascendant, and its rest group leaves it
+  // out; an ascendant without a sign has no ruler to move.
+  TObjectSet loversA = ObjectSetOf({ocVenus, ocMars}), loversB = loversA;
+  TObjectSet restA = Without(kPlanetSet, {ocSun, ocMoon, ocVenus, ocMars}), restB = restA;
+  if (auto rA = AscendantRuler(chart)) {
+    loversA.Include(*rA);
+    restA.Exclude(*rA);
+  }
+  if (auto rB = AscendantRuler(other)) {
+    loversB.Include(*rB);
+    restB.Exclude(*rB);
+  }
+
+  struct Row {
+    const TObjectSet& a;
+    const TObjectSet& kinds;
+    const TObjectSet& b;
+    int weight;
+  };
+  const Row rows[] = {
+      {lights, tense, lights, -3},
+      {loversA, tense, loversB, -2},
+      {restA, tense, restB, -1},
+      {asc, square, kPlanetSet, -2},
+      {kPlanetSet, square, asc, -2},
+      {asc, trine, kPlanetSet, 2},
+      {kPlanetSet, trine, asc, 2},
+      {lightsAndAsc, easy, lightsAndAsc, 3},
+      {loversA, easy, loversB, 2},
+      {restA, easy, restB, 1},
+      {SoftPlanets, conj, SoftPlanets, 3},
+      {HardPlanets, conj, HardPlanets, 3},
+      {HardPlanets, conj, SoftPlanets, -3},
+      {SoftPlanets, conj, HardPlanets, -3},
+      {asc, conj, kPlanetSet, 3},
+      {kPlanetSet, conj, asc, 3},
+      {mercury, conj, kPlanetSet, 2},
+      {kPlanetSet, conj, mercury, 2},
+  };
+  int score = 0;
+  for (const Row& r : rows) score += CountAspectsBetween(chart, other, r.a, r.kinds, r.b, r.weight, SynastryOrb);
+  return score;
+}
+
+double CalcDensityTotal(const TChartRec& chart, const TChartRec& other) {
+  const TObjectSet counted = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc});
+  double total = 0;
+  for (int k = 1; k <= AspectOpposition; ++k)
+    for (int j = 0; j < ObjectCount; ++j) {
+      if (!counted.Contains(j)) continue;
+      for (int i = 0; i < ObjectCount; ++i) {
+        if (!counted.Contains(i)) continue;
+        const double x = chart.Lon[j], y = other.Lon[i];
+        if (InAspect(AspectAngle(k), SynastryOrb, x, y))
+          total += (SynastryOrb - std::fabs(AspectOrb(static_cast<std::uint8_t>(k), x, y))) / SynastryOrb;
+      }
+    }
+  return total;
+}
+
+int DensityClassOf(double total) {
+  if (total <= 5) return 1;
+  if (total <= 10) return 2;
+  if (total <= 15) return 3;
+  if (total <= 20) return 4;
+  return 5;
+}
+
+std::string_view DensityWord(int densityClass) {
+  static constexpr std::array<std::string_view, 5> kWords = {
+      "little activity", "heating up", "thick!", "serious glue!!", "epoxy!!!"};
+  return kWords[static_cast<std::size_t>(std::clamp(densityClass, 1, 5) - 1)];
+}
+
+static std::string Cells(int filled, int total) {
+  return std::string(static_cast<std::size_t>(filled), '*') + std::string(static_cast<std::size_t>(total - filled), '_');
+}
+
+std::string HarmonicBar(int harmonicScore) {
+  const double x = std::clamp(static_cast<double>(harmonicScore) + HarmonicOffset, 0.0, 26.0);
+  const int count = ScaleToRange(1, 24, 0.0, 26.0, x);
+  return std::string(count <= 13 ? "[FONT11]" : "[FONT12]") + " Disharmony" + Cells(count, 24) +
+         "Harmony\r\n[FONT1]";
+}
+
+std::string DensityBar(double densityTotal) {
+  const double x = std::clamp(densityTotal + DensityOffset, 0.0, 25.0);
+  const int count = ScaleToRange(1, 57, 0.0, 25.0, x);
+  return std::string(count <= 12 ? "[FONT13]" : "[FONT14]") + "\r" + Cells(count, 57) + "\r    " +
+         std::string(DensityWord(DensityClassOf(densityTotal))) + "\r[FONT1][SERVE]";
+}
+
+// ---- Families -------------------------------------------------------------------------------
+
+namespace {
+
+struct TScaleMacros {
+  std::array<std::string, 13> House;  // [1..12]
+  std::array<std::string, kPlanets> PlanetDef;
+  TScaleMacros() {
+    for (int n = 1; n <= 12; ++n) House[n] = "[SYNASTRY_SCALE(" + std::to_string(n) + ")]";
+    for (int p = 0; p < kPlanets; ++p)
+      PlanetDef[p] = "[SYNASTRY_SCALE_PLANET_DEF_" + std::string(ObjectAbbrevs[p]) + "]";
+  }
+};
+
+const TScaleMacros& Macros() {
+  static const TScaleMacros macros;
+  return macros;
+}
+
+constexpr std::string_view kPlanetInHouseMacro = "[SYNASTRY_SCALE_PLANET_IN_HOUSE]";
+constexpr std::string_view kHarmonicMacro = "[CALCULATE_SYNASTRY_HARMONIC_SCALE]";
+constexpr std::string_view kDensityMacro = "[CALCULATE_SYNASTRY_DENSITY_SCALE]";
+
+}  // namespace
+
+void SynastryHouseVerdictFamily(TTemplateRun& run) {
+  for (int n = 1; n <= 12; ++n) {
+    const std::string& macro = Macros().House[n];
+    if (!run.LineHas(macro)) continue;
+    run.ReplaceMacroText(macro, SynastryHouseVerdict(run.Chart(), run.Other(), run.Report.OrbTable, n));
+  }
+}
+
+void SynastryPlanetInHouseFamily(TTemplateRun& run) {
+  if (!run.LineHas(kPlanetInHouseMacro)) return;
+  run.ReplaceMacroText(kPlanetInHouseMacro,
+                       SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, run.Report.CurrentHousePlanet));
+}
+
+void SynastryPlanetDefFamily(TTemplateRun& run) {
+  for (int p = 0; p < kPlanets; ++p) {
+    const std::string& macro = Macros().PlanetDef[p];
+    if (!run.LineHas(macro)) continue;
+    run.ReplaceMacroText(macro, SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, p));
+  }
+}
+
+void SynastryHarmonicBarFamily(TTemplateRun& run) {
+  if (!run.LineHas(kHarmonicMacro)) return;
+  run.Report.HarmonicScore = CalcHarmonicScore(run.Chart(), run.Other());
+  run.ReplaceMacroText(kHarmonicMacro, HarmonicBar(run.Report.HarmonicScore));
+}
+
+void SynastryDensityBarFamily(TTemplateRun& run) {
+  if (!run.LineHas(kDensityMacro)) return;
+  run.Report.DensityTotal = CalcDensityTotal(run.Chart(), run.Other());
+  run.Report.DensityClass = DensityClassOf(run.Report.DensityTotal);
+  run.ReplaceMacroText(kDensityMacro, DensityBar(run.Report.DensityTotal));
+}
