@@ -73,7 +73,7 @@ def rows(zoneinfo_dir):
             cc, zone, name, coords = line.rstrip("\n").split("|")
             towns.append((cc, name, coords, zone, False))
     for cc, name, coords, zone_name, principal in towns:
-        zone = tzhistory._zone_from(zoneinfo_dir, zone_name)
+        zone = tzhistory.zone_from(zoneinfo_dir, zone_name)
         key = "%s.%s" % (zone_name.split("/")[0], cc)
         days = sample_dates(rng, zone)
         days += [datetime.date(*d) for d in FIXED.get(zone_name, [])]

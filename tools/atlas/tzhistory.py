@@ -48,7 +48,7 @@ def token(state, longitude):
 
 def history(zone_name, longitude, tzpath=None):
     """[(None, first token), (change date, token), ...] from START to END."""
-    zone = zoneinfo.ZoneInfo.no_cache(zone_name) if tzpath is None else _zone_from(tzpath, zone_name)
+    zone = zoneinfo.ZoneInfo.no_cache(zone_name) if tzpath is None else zone_from(tzpath, zone_name)
     day = START
     items = [(None, token(noon_state(zone, day), longitude))]
     while day < END:
@@ -66,6 +66,6 @@ def history_text(items):
     return ",".join(parts)
 
 
-def _zone_from(tzpath, zone_name):
+def zone_from(tzpath, zone_name):
     with open("%s/%s" % (tzpath, zone_name), "rb") as f:
         return zoneinfo.ZoneInfo.from_file(f, key=zone_name)
