@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -144,6 +145,15 @@ long ResidentKiB(pid_t pid) {
   return -1;
 }
 
+long OpenFiles(pid_t pid) {
+  std::error_code ec;
+  long n = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    ++n;
+  return n;
+}
+
 double Percentile(std::vector<double>& v, double p) {
   if (v.empty()) return 0;
   std::size_t k = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1));
@@ -246,8 +256,9 @@ int main(int argc, char** argv) {
     s.Connection.Close();
   }
   long after = ResidentKiB(pid);
-  std::printf("%d idle sessions opened (of %d): resident memory %ld -> %ld KiB, %.1f KiB per session\n", opened, idle,
-              before, after, opened > 0 ? static_cast<double>(after - before) / opened : 0.0);
+  std::printf("%d idle sessions opened (of %d): resident memory %ld -> %ld KiB, %.1f KiB per session; %ld open files\n",
+              opened, idle, before, after, opened > 0 ? static_cast<double>(after - before) / opened : 0.0,
+              OpenFiles(pid));
 
   kill(pid, SIGTERM);
   int status = 0;
