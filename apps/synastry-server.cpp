@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,16 @@ std::string UrlPath(const std::string& url) {
   }
   if (path.empty() || path[0] != '/') path = "/" + path;
   return WithSlash(path);
+}
+
+// The path as a pattern that matches only itself.
+std::string RegexLiteral(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -221,7 +232,7 @@ int main(int argc, char** argv) {
 
   const std::string reportPath = UrlPath(options.ReportUrl);
   const std::string reportFolder = options.ReportFolder;
-  server.Get(reportPath + "(.*)", [reportFolder](const httplib::Request& req, httplib::Response& res) {
+  server.Get(RegexLiteral(reportPath) + "(.*)", [reportFolder](const httplib::Request& req, httplib::Response& res) {
     ServeReport(reportFolder, req.matches[1].str(), res);
   });
   auto forward = [&ext](const httplib::Request& req, httplib::Response& res) { CallExtension(ext, req, res); };
