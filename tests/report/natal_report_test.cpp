@@ -56,6 +56,8 @@ TEST(NatalReport, PersonSectionsLeaveNoNatalMacroOnShippedData) {
     };
     EXPECT_EQ(count(" is at heart "), 2);
     EXPECT_EQ(count("In love and partnership, the Sun in "), 2);
+    // The rising-sign text belongs to the ascendant alone, not to the other cusps a section shows.
+    EXPECT_EQ(count(" rising, "), 2);
     for (const char* name : {pair[0].name, pair[1].name}) EXPECT_GT(count(std::string(name) + "'s "), 5) << name;
   }
 }
