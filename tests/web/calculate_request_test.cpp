@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "tests/web/test_files.h"
 #include "web/calculate.h"
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
@@ -204,12 +203,7 @@ TEST_F(CalculateRequest, ErrorPassesOnAndLeavesItUsable) {
   EXPECT_FALSE(Page.Busy);
 }
 
-fs::path FreshFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("syn_calculate_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path FreshFolder(const std::string& name) { return ::FreshFolder("calculate_" + name); }
 
 TReportBuilder BuilderWith(const TReportSettings& settings) {
   return [settings](TReportPage& page) { BuildReport(page, ReportAllSections, settings, EngineChartComputer()); };
@@ -238,10 +232,7 @@ TEST_F(CalculateRequest, ReportFromTheFieldsShowsLinkAndMessages) {
                                   "Your report is ready. You can get it by clicking the link above.",
                                   "Also you can get it by using this link /exe/Brellin/" + name,
                                   "It will be available on our website for one month."}));
-  std::ifstream in(files[0], std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string report = s.str();
+  const std::string report = ReadWholeFile(files[0]);
   ASSERT_NE(report.find("Max Ombra"), std::string::npos);
   ASSERT_NE(report.find("Zoe Quill"), std::string::npos);
   EXPECT_LT(report.find("Max Ombra"), report.find("Zoe Quill"));

@@ -3,12 +3,11 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/web/test_files.h"
 #include "web/credit_card.h"
 #include "web/toolkit/session.h"
 
@@ -16,28 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> SplitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+  bool whole = false;
+  std::vector<std::string> lines = CrLfLines(text, &whole);
+  EXPECT_TRUE(whole) << "text after the last CR LF";
   return lines;
 }
 
-fs::path FreshFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("syn_payment_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+fs::path FreshFolder(const std::string& name) { return ::FreshFolder("payment_" + name); }
 
 TEST(CardCheck, NumbersByType) {
   struct TCase {
@@ -121,7 +106,7 @@ TEST(PaymentsRecord, FirstAppendWritesTheHeadingsOnce) {
   const std::string file = (dir / PaymentsFileName).string();
   AppendPaymentRow(file, "<tr>1</tr>");
   AppendPaymentRow(file, "<tr>2</tr>");
-  const auto lines = SplitCrLf(ReadFile(file));
+  const auto lines = SplitCrLf(ReadWholeFile(file));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].size(), 123u);
   EXPECT_EQ(lines[0], PaymentsHeading1);
@@ -153,7 +138,7 @@ TEST(PaymentsRecord, SimultaneousAppendsNeitherInterleaveNorRepeatTheHeadings) {
                                    std::string(200, 'x') + "</tr>");
     });
   for (auto& th : pool) th.join();
-  const auto lines = SplitCrLf(ReadFile(file));
+  const auto lines = SplitCrLf(ReadWholeFile(file));
   ASSERT_EQ(lines.size(), 2u + threads * rows);
   EXPECT_EQ(lines[0], PaymentsHeading1);
   std::vector<int> seen(threads * rows, 0);
@@ -231,7 +216,7 @@ TEST_F(PaymentPage, AcceptedPaymentEnablesCalculateAndRecordsOneMaskedRow) {
   EXPECT_EQ(Session.ActiveForm(), Caller);
   EXPECT_TRUE(Session.TakeMessages().empty());
 
-  const std::string text = ReadFile(Dir / PaymentsFileName);
+  const std::string text = ReadWholeFile(Dir / PaymentsFileName);
   const auto lines = SplitCrLf(text);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], PaymentsHeading1);
@@ -311,7 +296,7 @@ TEST_F(PaymentPage, SecondBuyWithoutRetypingAfterPrompts) {
   EXPECT_EQ(Page->IWEdit4->Text, "Type your name");
   Buy();
   EXPECT_TRUE(Page->Paid);
-  EXPECT_NE(ReadFile(Dir / PaymentsFileName).find("<td>Type your name</td>"), std::string::npos);
+  EXPECT_NE(ReadWholeFile(Dir / PaymentsFileName).find("<td>Type your name</td>"), std::string::npos);
 }
 
 TEST_F(PaymentPage, ExitAfterARefusalChangesNothing) {

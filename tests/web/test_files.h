@@ -1,0 +1,35 @@
+// Files for the web tests: a fresh scratch folder per test process, a whole file read back, and
+// the lines of a CR LF text.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+inline std::filesystem::path FreshFolder(const std::string& name) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("syn_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of a text whose every line ends in CR LF; `whole` is false when text follows the last one.
+inline std::vector<std::string> CrLfLines(const std::string& text, bool* whole = nullptr) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  if (whole != nullptr) *whole = start == text.size();
+  return lines;
+}
