@@ -1,0 +1,69 @@
+// A whole report on the shipped templates and knowledge file, from two births that the chart
+// engine computes, compared byte for byte with the expected file. After an intended change of the
+// data or of the report, SYN_UPDATE_GOLDEN=1 rewrites the expected file; read its diff before
+// committing it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "report/report.h"
+#include "tests/report/test_util.h"
+
+namespace {
+
+TChartRec Born(const char* name, int y, int m, int d, double time, double zone, const char* town, double lat,
+               double lon) {
+  TChartRec c;
+  c.PersonName = name;
+  c.Birth = {y, m, d, time, zone, town, lat, lon};
+  // The selection that "Calculate!" gives both charts.
+  for (int obj = 0; obj < ObjectCount; ++obj)
+    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
+  return c;
+}
+
+class ShippedReportTest : public testing::Test {
+ protected:
+  ShippedReportTest() {
+    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
+    settings.ReportFolder = reports.prefix();
+    // Person 1 is the woman: the report puts the man first.
+    page.sex[0] = SexFemale;
+    page.sex[1] = SexMale;
+    page.charts[0] = Born("Anna", 1984, 3, 21, 8.40, 3.00, "Moscow", 55.4500, 37.3700);
+    page.charts[1] = Born("Oliver O'Neill", 1981, 9, 2, 23.15, 1.00, "London", 51.3000, -0.0730);
+    file = ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
+  }
+  ScratchFolder reports;
+  TReportSettings settings;
+  TestPage page;
+  std::string file;
+};
+
+TEST_F(ShippedReportTest, MatchesTheExpectedFile) {
+  const auto golden = std::filesystem::path(SYN_TEST_DIR) / "fixtures" / "synastry" / "shipped_report.htm";
+  if (std::getenv("SYN_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << file;
+  EXPECT_TRUE(file == ReadWholeFile(golden))
+      << "the report on the shipped data changed; after an intended change rerun with SYN_UPDATE_GOLDEN=1";
+}
+
+// Whatever the texts say, every section is there with its scales and bars, and no macro is left.
+TEST_F(ShippedReportTest, EverySectionWithScalesBarsAndAspectsAndNoMacroLeft) {
+  for (const char* part : {"Part One: Oliver", "Part Two: Anna", "Part Three: Oliver O&#39;Neill and Anna Together",
+                           " Disharmony", "Harmony", "LOW", "HIGH", "(angel ", "(devil ",
+                           "Oliver O&#39;Neill's Sun / Anna's"})
+    EXPECT_NE(file.find(part), std::string::npos) << part;
+  const std::regex words("Poor fit|Could be worse|Pretty good|Yes!|Ooh la la!");
+  EXPECT_GE(std::distance(std::sregex_iterator(file.begin(), file.end(), words), std::sregex_iterator()), 22);
+  const std::regex density("little activity|heating up|thick!|serious glue!!|epoxy!!!");
+  EXPECT_TRUE(std::regex_search(file, density));
+  // Ten archetype bars per person.
+  const std::regex bar(R"(LOW[*_]{36}HIGH)");
+  EXPECT_EQ(std::distance(std::sregex_iterator(file.begin(), file.end(), bar), std::sregex_iterator()), 20);
+  EXPECT_EQ(file.find_first_of("[]{}"), std::string::npos) << file.substr(file.find_first_of("[]{}"), 80);
+}
+
+}  // namespace
