@@ -1,7 +1,6 @@
 // Interpretation of the aspects between the two charts; see synastry_aspects.h.
 #include "report/synastry_aspects.h"
 
-#include <cctype>
 #include <vector>
 
 #include "engine/aspects.h"
@@ -95,21 +94,18 @@ std::string CapitalizeFirst(std::string_view text) {
 
 namespace {
 
-struct TAspectPronouns {
-  std::string Him, Himself, His, He, HimOther, HimselfOther, HisOther, HeOther;
-};
-
 // The pronouns of person p, and of the sex opposite to p for the other person.
-TAspectPronouns PronounsFor(std::uint8_t sex) {
-  const bool male = sex == SexMale;
-  return {male ? "him" : "her", male ? "himself" : "herself", male ? "his" : "her", male ? "he" : "she",
-          male ? "her" : "him", male ? "herself" : "himself", male ? "her" : "his", male ? "she" : "he"};
+TPronouns PronounsFor(std::uint8_t sex) {
+  TPronouns p;
+  SetPersonPronouns(p, sex);
+  SetOtherPronouns(p, sex);
+  return p;
 }
 
 // Fills the placeholders of one text line: 25 rounds, each replacing the first occurrence of
 // every placeholder in order.
 void FillPlaceholders(std::string& line, const std::string& nameP, const std::string& nameQ,
-                      const TAspectPronouns& pr, std::string_view phrase1, std::string_view phrase2) {
+                      const TPronouns& pr, std::string_view phrase1, std::string_view phrase2) {
   const std::string hisOtherCap = CapitalizeFirst(pr.HisOther), heOtherCap = CapitalizeFirst(pr.HeOther);
   const std::pair<std::string_view, std::string_view> table[] = {
       {"[INSERT NAME]", nameP},
@@ -195,7 +191,7 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
   run.Line += first ? heading : "\r\n" + heading;
   first = false;
 
-  const TAspectPronouns pronouns = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
+  const TPronouns pronouns = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
   // The first text line is the section's title, which the report does not print.
   for (std::size_t n = 1; n < lines.size(); ++n) {
     std::string text = lines[n];
