@@ -281,4 +281,29 @@ TEST_F(ScaleMacrosTest, BarsLeaveTheirResultsForLaterConditions) {
   EXPECT_EQ(out, (std::vector<std::string>{HarmonicBar(-3), DensityBar(0.8), "low", "density 1"}));
 }
 
+TEST(SynastryConditions, HarmonicThresholdsAndDensityClasses) {
+  TChartRec chart = EqualHouseChart("A", 0, {});
+  TReportRun report;
+  report.Charts[1] = report.Charts[2] = &chart;
+  TTemplateRun run(report, 1, 2);
+  struct Case {
+    int score;
+    bool low, middle, high;
+  };
+  for (auto c : {Case{-40, true, false, false}, Case{10, true, false, false}, Case{11, false, true, false},
+                 Case{15, false, true, false}, Case{19, false, true, false}, Case{20, false, false, true},
+                 Case{99, false, false, true}}) {
+    report.HarmonicScore = c.score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_LOW}"), c.low) << c.score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}"), c.middle) << c.score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_HIGH}"), c.high) << c.score;
+  }
+  for (int cls = 0; cls <= 5; ++cls) {
+    report.DensityClass = cls;
+    for (int n = 1; n <= 5; ++n)
+      EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_DENSITY_SCALE(" + std::to_string(n) + ")}"), n == cls)
+          << cls << " " << n;
+  }
+}
+
 }  // namespace
