@@ -176,13 +176,12 @@ int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
 }
 
 double CalcDensityTotal(const TChartRec& chart, const TChartRec& other) {
-  const TObjectSet counted = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc});
   double total = 0;
   for (int k = 1; k <= AspectOpposition; ++k)
     for (int j = 0; j < ObjectCount; ++j) {
-      if (!counted.Contains(j)) continue;
+      if (!DensityObjects.Contains(j)) continue;
       for (int i = 0; i < ObjectCount; ++i) {
-        if (!counted.Contains(i)) continue;
+        if (!DensityObjects.Contains(i)) continue;
         const double x = chart.Lon[j], y = other.Lon[i];
         if (InAspect(AspectAngle(k), SynastryOrb, x, y))
           total += (SynastryOrb - std::fabs(AspectOrb(static_cast<std::uint8_t>(k), x, y))) / SynastryOrb;
@@ -248,37 +247,42 @@ constexpr std::string_view kDensityMacro = "[CALCULATE_SYNASTRY_DENSITY_SCALE]";
 
 }  // namespace
 
-void SynastryHouseVerdictFamily(TTemplateRun& run) {
-  for (int n = 1; n <= 12; ++n) {
-    const std::string& macro = Macros().House[n];
-    if (!run.LineHas(macro)) continue;
-    run.ReplaceMacroText(macro, SynastryHouseVerdict(run.Chart(), run.Other(), run.Report.OrbTable, n));
-  }
+void ExpandHouseVerdict(TTemplateRun& run, std::string_view macro, int house) {
+  if (!run.LineHas(macro)) return;
+  run.ReplaceMacroText(macro, SynastryHouseVerdict(run.Chart(), run.Other(), run.Report.OrbTable, house));
 }
 
+void ExpandPlanetVerdict(TTemplateRun& run, std::string_view macro, int planet) {
+  if (!run.LineHas(macro)) return;
+  run.ReplaceMacroText(macro, SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, planet));
+}
+
+void ExpandHarmonicBar(TTemplateRun& run, std::string_view macro) {
+  if (!run.LineHas(macro)) return;
+  run.Report.HarmonicScore = CalcHarmonicScore(run.Chart(), run.Other());
+  run.ReplaceMacroText(macro, HarmonicBar(run.Report.HarmonicScore));
+}
+
+void ExpandDensityBar(TTemplateRun& run, std::string_view macro) {
+  if (!run.LineHas(macro)) return;
+  run.Report.DensityTotal = CalcDensityTotal(run.Chart(), run.Other());
+  run.Report.DensityClass = DensityClassOf(run.Report.DensityTotal);
+  run.ReplaceMacroText(macro, DensityBar(run.Report.DensityTotal));
+}
+
+void SynastryHouseVerdictFamily(TTemplateRun& run) {
+  for (int n = 1; n <= 12; ++n) ExpandHouseVerdict(run, Macros().House[n], n);
+}
+
+// The planet is read when the family runs: a condition earlier in the template may have set it.
 void SynastryPlanetInHouseFamily(TTemplateRun& run) {
-  if (!run.LineHas(kPlanetInHouseMacro)) return;
-  run.ReplaceMacroText(kPlanetInHouseMacro,
-                       SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, run.Report.CurrentHousePlanet));
+  ExpandPlanetVerdict(run, kPlanetInHouseMacro, run.Report.CurrentHousePlanet);
 }
 
 void SynastryPlanetDefFamily(TTemplateRun& run) {
-  for (int p = 0; p < kPlanets; ++p) {
-    const std::string& macro = Macros().PlanetDef[p];
-    if (!run.LineHas(macro)) continue;
-    run.ReplaceMacroText(macro, SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, p));
-  }
+  for (int p = 0; p < kPlanets; ++p) ExpandPlanetVerdict(run, Macros().PlanetDef[p], p);
 }
 
-void SynastryHarmonicBarFamily(TTemplateRun& run) {
-  if (!run.LineHas(kHarmonicMacro)) return;
-  run.Report.HarmonicScore = CalcHarmonicScore(run.Chart(), run.Other());
-  run.ReplaceMacroText(kHarmonicMacro, HarmonicBar(run.Report.HarmonicScore));
-}
+void SynastryHarmonicBarFamily(TTemplateRun& run) { ExpandHarmonicBar(run, kHarmonicMacro); }
 
-void SynastryDensityBarFamily(TTemplateRun& run) {
-  if (!run.LineHas(kDensityMacro)) return;
-  run.Report.DensityTotal = CalcDensityTotal(run.Chart(), run.Other());
-  run.Report.DensityClass = DensityClassOf(run.Report.DensityTotal);
-  run.ReplaceMacroText(kDensityMacro, DensityBar(run.Report.DensityTotal));
-}
+void SynastryDensityBarFamily(TTemplateRun& run) { ExpandDensityBar(run, kDensityMacro); }

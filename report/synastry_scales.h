@@ -32,6 +32,9 @@ constexpr TObjectSet ObjectSetOf(std::initializer_list<int> members) {
 inline constexpr TObjectSet SoftPlanets = ObjectSetOf({ocMoon, ocVenus, ocJupiter, ocNeptune});
 inline constexpr TObjectSet HardPlanets = ObjectSetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
 
+// The objects whose aspects make up the density: the planets and the ascendant.
+inline constexpr TObjectSet DensityObjects = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc});
+
 inline constexpr double SynastryOrb = 5.0;  // degrees, every aspect test of the two bars
 inline constexpr int HarmonicOffset = 12;   // added to the harmonic score before it is drawn
 inline constexpr int DensityOffset = 0;     // added to the density total before it is drawn
@@ -79,3 +82,10 @@ std::string_view DensityWord(int densityClass);
 // The bars as they replace their macros.
 std::string HarmonicBar(int harmonicScore);
 std::string DensityBar(double densityTotal);
+
+// The macros of a template run: each acts only when its macro is in the current line and replaces
+// its first occurrence. The bars leave their results in the report run for later conditions.
+void ExpandHouseVerdict(TTemplateRun& run, std::string_view macro, int house);
+void ExpandPlanetVerdict(TTemplateRun& run, std::string_view macro, int planet);
+void ExpandHarmonicBar(TTemplateRun& run, std::string_view macro);
+void ExpandDensityBar(TTemplateRun& run, std::string_view macro);
