@@ -228,7 +228,8 @@ double DmsToDec(double packed) {
   const double n = std::nearbyint(packed * 10000.0);
   const double sign = n < 0 ? -1.0 : 1.0;
   const double c = std::fabs(n);
-  if (!(c <= ExactLimit)) return n / 10000.0;  // absurd or not finite: a defined, unsplit value
+  // Absurd or not finite: a defined, unsplit value; the scaling must not overflow a finite one.
+  if (!(c <= ExactLimit)) return std::isfinite(n) ? n / 10000.0 : packed;
   const auto ci = static_cast<std::int64_t>(c);
   const auto d = ci / 10000, m = (ci % 10000) / 100, s = ci % 100;
   return sign * (static_cast<double>(d) + static_cast<double>(m) / 60.0 + static_cast<double>(s) / 3600.0);
@@ -238,7 +239,7 @@ double DecToDms(double decimal) {
   const double n = std::nearbyint(decimal * 10000.0);
   const double sign = n < 0 ? -1.0 : 1.0;
   const double c = std::fabs(n);
-  if (!(c <= ExactLimit)) return n / 10000.0;
+  if (!(c <= ExactLimit)) return std::isfinite(n) ? n / 10000.0 : decimal;
   const auto ci = static_cast<std::int64_t>(c);
   std::int64_t d = ci / 10000;
   const std::int64_t f = ci % 10000;
