@@ -9,12 +9,7 @@
 namespace {
 
 TChartRec Born(const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
-  TChartRec c;
-  c.PersonName = name;
-  c.Birth = {y, m, d, time, zone, "Somewhere", lat, lon};
-  for (int obj = 0; obj < ObjectCount; ++obj)
-    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
-  return c;
+  return TypedBirthChart(name, "Somewhere", y, m, d, time, zone, lat, lon);
 }
 
 class ComputedReportTest : public testing::Test {

@@ -15,16 +15,7 @@
 
 namespace {
 
-TChartRec Born(const std::string& name, const std::string& town, int y, int m, int d, double time, double zone,
-               double lat, double lon) {
-  TChartRec c;
-  c.PersonName = name;
-  c.Birth = {y, m, d, time, zone, town, lat, lon};
-  // The selection "Calculate!" gives both charts.
-  for (int obj = 0; obj < ObjectCount; ++obj)
-    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
-  return c;
-}
+constexpr auto Born = TypedBirthChart;
 
 class HostileReport : public testing::Test {
  protected:

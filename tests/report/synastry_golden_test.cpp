@@ -16,13 +16,7 @@ namespace {
 
 TChartRec Born(const char* name, int y, int m, int d, double time, double zone, const char* town, double lat,
                double lon) {
-  TChartRec c;
-  c.PersonName = name;
-  c.Birth = {y, m, d, time, zone, town, lat, lon};
-  // The selection that "Calculate!" gives both charts.
-  for (int obj = 0; obj < ObjectCount; ++obj)
-    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
-  return c;
+  return TypedBirthChart(name, town, y, m, d, time, zone, lat, lon);
 }
 
 class ShippedReportTest : public testing::Test {

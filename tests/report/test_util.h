@@ -85,3 +85,15 @@ class TestPage : public TReportPage {
   void ShowReportLink(const std::string& address) override { link = address; }
   void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
 };
+
+// A person as "Calculate!" hands it to the report: birth data as typed, the selection it gives both
+// charts; nothing computed yet.
+inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d,
+                                 double time, double zone, double lat, double lon) {
+  TChartRec c;
+  c.PersonName = name;
+  c.Birth = {y, m, d, time, zone, town, lat, lon};
+  for (int obj = 0; obj < ObjectCount; ++obj)
+    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
+  return c;
+}
