@@ -12,20 +12,13 @@ TChartRec Born(const char* name, int y, int m, int d, double time, double zone, 
   return TypedBirthChart(name, "Somewhere", y, m, d, time, zone, lat, lon);
 }
 
-class ComputedReportTest : public testing::Test {
+class ComputedReportTest : public testing::Test, protected ReportOnData {
  protected:
-  ComputedReportTest() {
-    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
-    settings.ReportFolder = reports.prefix();
+  ComputedReportTest() : ReportOnData(ShippedDataFolder()) {
     page.charts[0] = Born("John", 1975, 6, 12, 14.30, 1.0, 51.3000, -0.0730);
     page.charts[1] = Born("Mary", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
   }
-  std::string Build() {
-    return ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
-  }
-  ScratchFolder reports;
-  TReportSettings settings;
-  TestPage page;
+  std::string Build() { return Report(EngineChartComputer()); }
 };
 
 TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {

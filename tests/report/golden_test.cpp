@@ -13,13 +13,10 @@ namespace {
 
 TEST(GoldenReport, FixedChartsOnFixtureData) {
   const std::filesystem::path fixtures = std::filesystem::path(SYN_TEST_DIR) / "fixtures";
-  ScratchFolder reports;
-  TReportSettings settings;
-  settings.DataFolder = fixtures.string() + "/";
-  settings.ReportFolder = reports.prefix();
-  settings.ReportBaseUrl = "/exe/Brellin/";
+  ReportOnData run(fixtures.string() + "/");
+  run.settings.ReportBaseUrl = "/exe/Brellin/";
 
-  TestPage page;
+  TestPage& page = run.page;
   // Person 1 is the woman: the report puts the man first.
   page.sex[0] = SexFemale;
   page.sex[1] = SexMale;
@@ -29,8 +26,7 @@ TEST(GoldenReport, FixedChartsOnFixtureData) {
                                    {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
   page.charts[1].Birth.TownName = "Leeds";
 
-  std::string name = BuildReport(page, ReportAllSections, settings, [](TChartRec&) {});
-  std::string produced = ReadWholeFile(reports.path() / name);
+  std::string produced = run.Report([](TChartRec&) {});
   const auto golden = fixtures / "golden.htm";
   if (std::getenv("SYN_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << produced;
   EXPECT_EQ(produced, ReadWholeFile(golden));

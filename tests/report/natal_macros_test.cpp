@@ -28,24 +28,14 @@ TChartRec NatalChart() {
   return chart;
 }
 
-class NatalMacrosTest : public testing::Test {
+class NatalMacrosTest : public TemplateRunTest {
  protected:
   NatalMacrosTest() : chart(NatalChart()), other(EqualHouseChart("Eve", 0.0, {})) {
-    report.Charts = {nullptr, &chart, &other};
-    report.PersonSex = {0, SexMale, SexFemale};
-    report.ReportName1 = "Adam";
-    report.ReportName2 = report.ReportNameOther = report.ReportOther = "Eve";
-    SetPersonPronouns(report.ReportPronouns, SexMale);
-  }
-
-  std::vector<std::string> Run(const std::vector<std::string>& templ) {
-    std::vector<std::string> out;
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, kKnowledge), 0);
-    return out;
+    knowledge = kKnowledge;
+    AdamsSection(chart, other);
   }
 
   TChartRec chart, other;
-  TReportRun report;
 };
 
 struct MacroCase {

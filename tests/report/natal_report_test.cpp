@@ -34,15 +34,10 @@ TEST(NatalReport, PersonSectionsLeaveNoNatalMacroOnShippedData) {
   };
   const std::regex leftover(R"(\[(INTERP_|INSERT|HE/|HIS/|HIM|NAME|OTHER))");
   for (const auto& pair : pairs) {
-    ScratchFolder reports;
-    TReportSettings settings;
-    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
-    settings.ReportFolder = reports.prefix();
-    TestPage page;
-    page.charts[0] = Person(pair[0]);
-    page.charts[1] = Person(pair[1]);
-    const std::string file =
-        ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
+    ReportOnData run(ShippedDataFolder());
+    run.page.charts[0] = Person(pair[0]);
+    run.page.charts[1] = Person(pair[1]);
+    const std::string file = run.Report(EngineChartComputer());
     const std::string persons = file.substr(0, file.find("Part Three"));
     ASSERT_LT(persons.size(), file.size()) << pair[0].name;
     std::smatch m;

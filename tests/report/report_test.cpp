@@ -15,11 +15,10 @@ const char* kProbe =
     "[INSERT NAME 1]|[INSERT NAME 2]|[INSERT NAME OTHER]|[OTHER]|[INSERT PLACE OF BIRTH]|"
     "[HE/SHE]|[HIM/HER_CAPITAL]|[HIM/HER_CAPITAL_CAPITAL]|[HE/SHE_OTHER]|[HIMSELF/HERSELF_OTHER]";
 
-class ReportTest : public testing::Test {
+class ReportTest : public testing::Test, protected ReportOnData {
  protected:
-  ReportTest() {
+  ReportTest() : ReportOnData({}) {
     settings.DataFolder = data.prefix();
-    settings.ReportFolder = reports.prefix();
     settings.ReportBaseUrl = "http://example.org/exe/Brellin/";
     data.write("Full.txt", "@[A]\r\nalpha\r\n");
     for (const char* name : {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"})
@@ -35,10 +34,7 @@ class ReportTest : public testing::Test {
     return [this](TChartRec& c) { computed.push_back(c.PersonName.str()); };
   }
 
-  std::string Build(unsigned sections = ReportAllSections) {
-    std::string name = BuildReport(page, sections, settings, Fixed());
-    return ReadWholeFile(reports.path() / name);
-  }
+  std::string Build(unsigned sections = ReportAllSections) { return Report(Fixed(), sections); }
 
   // The section lines of a report file, as the templates wrote them (each begins with "<BR>").
   static std::vector<std::string> Lines(const std::string& file) {
@@ -54,9 +50,7 @@ class ReportTest : public testing::Test {
     return lines;
   }
 
-  ScratchFolder data, reports;
-  TReportSettings settings;
-  TestPage page;
+  ScratchFolder data;
   std::vector<std::string> computed;
 };
 

@@ -25,9 +25,10 @@ TChartRec Person(const char* name, std::initializer_list<std::pair<int, double>>
 
 std::string Heading(const std::string& text) { return "[FONT2A]\r\n" + text + "\r\n[FONT1][SERVE]"; }
 
-class SynastryAspectsTest : public testing::Test {
+class SynastryAspectsTest : public TemplateRunTest {
  protected:
   SynastryAspectsTest() {
+    knowledge = kKnowledge;
     report.Charts[1] = &person1;
     report.Charts[2] = &person2;
     report.PersonSex[1] = SexMale;
@@ -41,13 +42,7 @@ class SynastryAspectsTest : public testing::Test {
     ExpandSynastryAspects(run, variant);
     return run.Line;
   }
-  std::vector<std::string> Run(const std::vector<std::string>& templ) {
-    std::vector<std::string> out;
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, kKnowledge), 0);
-    return out;
-  }
   TChartRec person1, person2;
-  TReportRun report;
 };
 
 struct PairCase {

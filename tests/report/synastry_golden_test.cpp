@@ -19,21 +19,16 @@ TChartRec Born(const char* name, int y, int m, int d, double time, double zone, 
   return TypedBirthChart(name, town, y, m, d, time, zone, lat, lon);
 }
 
-class ShippedReportTest : public testing::Test {
+class ShippedReportTest : public testing::Test, protected ReportOnData {
  protected:
-  ShippedReportTest() {
-    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
-    settings.ReportFolder = reports.prefix();
+  ShippedReportTest() : ReportOnData(ShippedDataFolder()) {
     // Person 1 is the woman: the report puts the man first.
     page.sex[0] = SexFemale;
     page.sex[1] = SexMale;
     page.charts[0] = Born("Anna", 1984, 3, 21, 8.40, 3.00, "Moscow", 55.4500, 37.3700);
     page.charts[1] = Born("Oliver O'Neill", 1981, 9, 2, 23.15, 1.00, "London", 51.3000, -0.0730);
-    file = ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
+    file = Report(EngineChartComputer());
   }
-  ScratchFolder reports;
-  TReportSettings settings;
-  TestPage page;
   std::string file;
 };
 

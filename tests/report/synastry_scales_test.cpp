@@ -234,25 +234,18 @@ TEST(DensityBar, ExactText) {
 
 // ---- The macros in a template run ----------------------------------------------------------------
 
-class ScaleMacrosTest : public testing::Test {
+class ScaleMacrosTest : public TemplateRunTest {
  protected:
   ScaleMacrosTest() {
     knowledge = folder.write("Full.txt", "@[NONE]\r\n");
     report.Charts[1] = &chart;
     report.Charts[2] = &other;
   }
-  std::vector<std::string> Run(const std::vector<std::string>& templ) {
-    std::vector<std::string> out;
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, knowledge), 0);
-    return out;
-  }
   ScratchFolder folder;
-  std::string knowledge;
   // Chart rising at 15 Scorpio (Taurus on cusp 7); other with Venus in Taurus and house 2, its Sun
   // square the chart's Moon 1 degree off.
   TChartRec chart = EqualHouseChart("A", 225, {{ocMoon, 120}});
   TChartRec other = EqualHouseChart("B", 15, {{ocVenus, 50}, {ocSun, 209}});
-  TReportRun report;
 };
 
 TEST_F(ScaleMacrosTest, VerdictWordsReplaceTheirMacros) {

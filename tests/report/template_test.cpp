@@ -7,30 +7,18 @@
 namespace {
 
 // A report run over two fixed charts, with a knowledge file of its own.
-class TemplateTest : public testing::Test {
+class TemplateTest : public TemplateRunTest {
  protected:
   TemplateTest() {
     knowledge = dir.write("Full.txt", "@[A]\r\nalpha\r\n");
     chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}, {ocMoon, 100.0}, {ocVenus, 195.0}});
     chart2 = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
-    report.Charts = {nullptr, &chart1, &chart2};
-    report.PersonSex = {0, SexMale, SexFemale};
-    report.ReportName1 = "Adam";
-    report.ReportName2 = report.ReportNameOther = report.ReportOther = "Eve";
+    AdamsSection(chart1, chart2);
     report.ReportBirthPlace = "Oslo";
-    SetPersonPronouns(report.ReportPronouns, SexMale);
-  }
-
-  std::vector<std::string> Run(const std::vector<std::string>& templ) {
-    std::vector<std::string> out;
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, knowledge), 0);
-    return out;
   }
 
   ScratchFolder dir;
-  std::string knowledge;
   TChartRec chart1, chart2;
-  TReportRun report;
 };
 
 struct BlockCase {

@@ -97,3 +97,49 @@ inline TChartRec TypedBirthChart(const std::string& name, const std::string& tow
     c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
   return c;
 }
+
+#include <gtest/gtest.h>
+
+#include "report/template.h"
+
+// The data folder shipped with the service.
+inline std::string ShippedDataFolder() { return std::string(SYN_SOURCE_DIR) + "/data/"; }
+
+// Whole reports on a data folder, written into a report folder of their own.
+class ReportOnData {
+ public:
+  explicit ReportOnData(const std::string& dataFolder) {
+    settings.DataFolder = dataFolder;
+    settings.ReportFolder = reports.prefix();
+  }
+  // The report file the page's charts give.
+  std::string Report(const TChartComputer& compute, unsigned sections = ReportAllSections) {
+    return ReadWholeFile(reports.path() / BuildReport(page, sections, settings, compute));
+  }
+
+  ScratchFolder reports;
+  TReportSettings settings;
+  TestPage page;
+};
+
+// Template runs over the report's charts against one knowledge file.
+class TemplateRunTest : public testing::Test {
+ protected:
+  // Every line of the template once through, as a section is written.
+  std::vector<std::string> Run(const std::vector<std::string>& templ) {
+    std::vector<std::string> out;
+    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, knowledge), 0);
+    return out;
+  }
+  // Adam's section of a report on Adam and Eve.
+  void AdamsSection(TChartRec& adam, TChartRec& eve) {
+    report.Charts = {nullptr, &adam, &eve};
+    report.PersonSex = {0, SexMale, SexFemale};
+    report.ReportName1 = "Adam";
+    report.ReportName2 = report.ReportNameOther = report.ReportOther = "Eve";
+    SetPersonPronouns(report.ReportPronouns, SexMale);
+  }
+
+  std::string knowledge;
+  TReportRun report;
+};
