@@ -56,13 +56,8 @@ const std::vector<Birth>& Births() {
 }
 
 bool ReferenceChart(const Birth& b, double (&xx)[10][6], double (&cusps)[13], double (&ascmc)[10]) {
-  static const int bodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                                 SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
-  char err[AS_MAXCH];
-  for (int k = 0; k < 10; ++k) {
-    const int got = swe_calc(b.jdTT, bodies[k], SEFLG_SWIEPH | SEFLG_SPEED, xx[k], err);
-    if (got < 0 || !(got & SEFLG_SWIEPH)) return false;
-  }
+  for (int k = 0; k < 10; ++k)
+    if (!ReferenceBody(b.jdTT, k, SEFLG_SWIEPH | SEFLG_SPEED, xx[k])) return false;
   return swe_houses_ex(b.jdUT, 0, b.lat, b.lon, 'P', cusps, ascmc) >= 0;
 }
 

@@ -4,12 +4,11 @@
 #include <swephexp.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
+#include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/houses.h"
 #include "engine/settings.h"
@@ -83,14 +82,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("Reference/") + sys.name).c_str(), Reference, sys);
   }
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TTimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const System& sys : kSystems) {
-    const auto ours = reporter.times.find(std::string("Ours/") + sys.name);
-    const auto ref = reporter.times.find(std::string("Reference/") + sys.name);
-    if (ours != reporter.times.end() && ref != reporter.times.end() && ref->second > 0)
-      std::printf("%-14s ours %6.0f ns, reference %6.0f ns, ours/reference = %.2f\n", sys.name,
-                  ours->second, ref->second, ours->second / ref->second);
+    double ours, ref;
+    if (reporter.Times(std::string("Ours/") + sys.name, std::string("Reference/") + sys.name, ours, ref))
+      std::printf("%-14s ours %6.0f ns, reference %6.0f ns, ours/reference = %.2f\n", sys.name, ours, ref,
+                  ours / ref);
   }
   benchmark::Shutdown();
   swe_close();

@@ -44,17 +44,12 @@ BENCHMARK(TenBodyPositions);
 
 void TenBodiesReference(benchmark::State& state) {
   const auto& moments = Moments();
-  const int bodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                          SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
   std::size_t i = 0;
-  char err[AS_MAXCH];
   for (auto _ : state) {
     for (int k = 0; k < 10; ++k) {
       double xx[6];
       // Apparent places of date, the Moon geometric as the chart has it.
-      const int flags = SEFLG_SWIEPH | (k == 1 ? SEFLG_TRUEPOS : 0);
-      const int got = swe_calc(moments[i].jdTT, bodies[k], flags, xx, err);
-      if (got < 0 || !(got & SEFLG_SWIEPH)) {
+      if (!ReferenceBody(moments[i].jdTT, k, SEFLG_SWIEPH | (k == 1 ? SEFLG_TRUEPOS : 0), xx)) {
         state.SkipWithError("reference ephemeris files not found");
         return;
       }

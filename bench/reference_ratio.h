@@ -1,6 +1,6 @@
 // Shared by the benchmarks that race the engine against the reference ephemeris in one run: the
-// reference's data folder, and a console reporter that keeps each benchmark's time so that main can
-// print the ratio of two of them at the end.
+// reference's data folder and bodies, and a console reporter that keeps each benchmark's time so that
+// main can print the ratio of two of them at the end.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -17,6 +17,18 @@ inline void OpenReferenceEphemeris() {
   swe_set_ephe_path(const_cast<char*>(env && *env ? env : SYN_SWE_EPHE_DIR));
 }
 
+// The chart's ten bodies (the Sun, the Moon, Mercury..Pluto) as the reference numbers them.
+inline constexpr int ReferenceBodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
+                                            SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+
+// Body k of the chart from the reference's own files. False when they are missing: the reference
+// would quietly fall back on a shorter theory and the race would time something else.
+inline bool ReferenceBody(double jdTT, int k, int flags, double* xx) {
+  char err[AS_MAXCH];
+  const int got = swe_calc(jdTT, ReferenceBodies[k], flags, xx, err);
+  return got >= 0 && (got & SEFLG_SWIEPH) != 0;
+}
+
 class TTimeKeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -26,11 +38,20 @@ class TTimeKeepingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  void PrintRatio(const char* label, const std::string& ours, const std::string& reference) const {
+  // The times of two benchmarks of this run; false unless both ran.
+  bool Times(const std::string& ours, const std::string& reference, double& oursTime,
+             double& referenceTime) const {
     const auto a = times_.find(ours), b = times_.find(reference);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-    std::printf("%s: engine %.0f ns, reference %.0f ns, engine/reference = %.3f\n", label,
-                a->second, b->second, a->second / b->second);
+    if (a == times_.end() || b == times_.end() || b->second <= 0) return false;
+    oursTime = a->second;
+    referenceTime = b->second;
+    return true;
+  }
+
+  void PrintRatio(const char* label, const std::string& ours, const std::string& reference) const {
+    double a, b;
+    if (Times(ours, reference, a, b))
+      std::printf("%s: engine %.0f ns, reference %.0f ns, engine/reference = %.3f\n", label, a, b, a / b);
   }
 
  private:

@@ -6,13 +6,11 @@
 
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/ratio_reporter.h"
+#include "bench/reference_ratio.h"
 #include "engine/moon.h"
 #include "engine/planets.h"
 #include "engine/sun.h"
@@ -85,16 +83,11 @@ BENCHMARK(TenBodiesSeries);
 void TenBodiesReference(benchmark::State& state) {
   const auto& jds = Moments();
   const int geo = SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NONUT;
-  const int bodies[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                          SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
   size_t i = 0;
-  char err[AS_MAXCH];
   for (auto _ : state) {
     for (int k = 0; k < 10; ++k) {
       double xx[6];
-      const int flags = k < 2 ? geo : geo | SEFLG_HELCTR;
-      const int got = swe_calc(jds[i], bodies[k], flags, xx, err);
-      if (got < 0 || !(got & SEFLG_SWIEPH)) {
+      if (!ReferenceBody(jds[i], k, k < 2 ? geo : geo | SEFLG_HELCTR, xx)) {
         state.SkipWithError("reference ephemeris files not found");
         return;
       }
@@ -108,16 +101,13 @@ BENCHMARK(TenBodiesReference);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* env = std::getenv("SYN_SWE_EPHE_DIR");
-  swe_set_ephe_path(const_cast<char*>(env && *env ? env : SYN_SWE_EPHE_DIR));
+  OpenReferenceEphemeris();
   benchmark::Initialize(&argc, argv);
-  TRatioReporter reporter;
+  TTimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.times.find("TenBodiesSeries");
-  const auto ref = reporter.times.find("TenBodiesReference");
-  if (ours != reporter.times.end() && ref != reporter.times.end() && ref->second > 0)
-    std::printf("ten bodies: series %.0f ns, reference %.0f ns, series/reference = %.3f\n",
-                ours->second, ref->second, ours->second / ref->second);
+  double ours, ref;
+  if (reporter.Times("TenBodiesSeries", "TenBodiesReference", ours, ref))
+    std::printf("ten bodies: series %.0f ns, reference %.0f ns, series/reference = %.3f\n", ours, ref, ours / ref);
   benchmark::Shutdown();
   swe_close();
   return 0;
