@@ -13,14 +13,9 @@ struct Birth {
   TBirthData data;
 };
 
-// A person as the request hands them over: planets and cusps to the nodes take part in all aspects.
 TChartRec Person(const Birth& b) {
-  TChartRec chart;
-  chart.PersonName = b.name;
-  chart.Birth = b.data;
-  for (int obj = 0; obj < ObjectCount; ++obj)
-    if (IsBody(obj) || (obj >= ocAsc && obj <= ocNorthNode)) chart.ObjectFlags[obj] = FlagAllAspects;
-  return chart;
+  const TBirthData& d = b.data;
+  return TypedBirthChart(b.name, d.TownName.str(), d.Year, d.Month, d.Day, d.Time, d.Zone, d.Latitude, d.Longitude);
 }
 
 // Everything a person's sections ask of the natal macros and the name and pronoun pass is filled;
