@@ -2,6 +2,7 @@
 #include "report/knowledge.h"
 
 #include <fstream>
+#include <ios>
 #include <iterator>
 
 std::string TTxtMemo::NormaliseKey(std::string_view text) {
@@ -39,7 +40,13 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 bool ReadWholeTextFile(const std::string& fileName, std::string& text) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // A read error (a folder opens but cannot be read) throws from the stream buffer itself.
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    text.clear();
+    return false;
+  }
   return !in.bad();
 }
 

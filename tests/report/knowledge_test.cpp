@@ -57,16 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Knowledge, MissingFileGivesMinusOneAndEmptyIndex) {
+TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
   ScratchFolder dir;
-  TTxtMemo memo;
-  ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "@[A]\nx\n")), 0);
-  EXPECT_EQ(memo.LoadFile(dir.prefix() + "absent.txt"), -1);
-  EXPECT_TRUE(memo.Keys.empty());
-  EXPECT_TRUE(memo.LineNumbers.empty());
-  std::vector<std::string> lines;
-  EXPECT_FALSE(memo.GetSection("[A]", lines));
-  EXPECT_EQ(memo.FileName, dir.prefix() + "absent.txt");
+  dir.write("folder/inside.txt", "");
+  // A missing file cannot be opened; a folder opens but cannot be read.
+  for (const char* name : {"absent.txt", "folder"}) {
+    TTxtMemo memo;
+    ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "@[A]\nx\n")), 0);
+    EXPECT_EQ(memo.LoadFile(dir.prefix() + name), -1) << name;
+    EXPECT_TRUE(memo.Keys.empty()) << name;
+    EXPECT_TRUE(memo.LineNumbers.empty()) << name;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(memo.GetSection("[A]", lines)) << name;
+    EXPECT_EQ(memo.FileName, dir.prefix() + name);
+  }
 }
 
 TEST(Knowledge, IndexListsKeysWithTheirLineNumbers) {

@@ -61,10 +61,13 @@ TEST_F(TemplateTest, ProcessesOnlyTheGivenRange) {
   EXPECT_EQ(out, (std::vector<std::string>{"one", "two"}));
 }
 
-TEST_F(TemplateTest, MissingKnowledgeFileAppendsNothing) {
-  std::vector<std::string> out{"kept"};
-  EXPECT_EQ(ProcessTemplate(report, 1, 2, {"[INSERT NAME]"}, out, 0, 0, dir.prefix() + "none.txt"), 1);
-  EXPECT_EQ(out, std::vector<std::string>{"kept"});
+TEST_F(TemplateTest, UnloadableKnowledgeFileAppendsNothing) {
+  dir.write("folder/inside.txt", "");
+  for (const char* name : {"none.txt", "folder"}) {
+    std::vector<std::string> out{"kept"};
+    EXPECT_EQ(ProcessTemplate(report, 1, 2, {"[INSERT NAME]"}, out, 0, 0, dir.prefix() + name), 1) << name;
+    EXPECT_EQ(out, std::vector<std::string>{"kept"}) << name;
+  }
 }
 
 TEST_F(TemplateTest, AtMostTwentyPassesPerLine) {
