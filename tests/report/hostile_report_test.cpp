@@ -102,21 +102,33 @@ TEST_F(HostileReport, PolarIdenticalAndSameSexCharts) {
   }
 }
 
-// Coordinates no map has: the report still finishes, with numbers only. Beyond some 1e15 degrees
-// of longitude the houses collapse into one point, and the house texts stay as their macros.
-TEST_F(HostileReport, AbsurdCoordinatesFinishTheReport) {
+// Birth data no calendar or map has: the report still finishes, with numbers only. Beyond some
+// 1e15 degrees of longitude the houses collapse into one point, and the house texts stay as their
+// macros.
+TEST_F(HostileReport, AbsurdBirthDataFinishTheReport) {
+  struct Person {
+    std::int32_t year, month, day;
+    double time, zone, lat, lon;
+  };
   struct Case {
-    double lat, lon;
+    Person p1, p2;
     bool houses;
   };
-  const Case cases[] = {{55.45, 1e305, false}, {1e305, 37.37, true}, {-90, 1e305, false},
-                        {-1.7e308, 1.7e308, false}, {4043, 7400, true}};
+  const Case cases[] = {
+      {{INT32_MIN, 13, INT32_MAX, 99.99, 14, 55.45, 37.37}, {0, 0, 0, 0, -99, -90, 0}, true},
+      {{99999999, 12, -5, 23.59, 0, 1e305, 37.37}, {1978, 11, 3, 7.15, 1.0, 4043, 7400}, true},
+      {{1975, 6, 12, 14.30, 1.0, 55.45, 1e305}, {1978, 11, 3, 7.15, 1.0, -90, 1e305}, false},
+      {{1975, 6, 12, 14.30, 1.0, -1.7e308, 1.7e308}, {INT32_MAX, 1, 1, 0, 0, 90, 180}, false},
+  };
   for (const Case& k : cases) {
-    page.charts[0] = Born("Al", "X", 1975, 6, 12, 14.30, 1.0, k.lat, k.lon);
-    page.charts[1] = Born("Bo", "Y", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
+    const Person& a = k.p1;
+    const Person& b = k.p2;
+    page.charts[0] = Born("Al", "X", a.year, a.month, a.day, a.time, a.zone, a.lat, a.lon);
+    page.charts[1] = Born("Bo", "Y", b.year, b.month, b.day, b.time, b.zone, b.lat, b.lon);
+    const std::string what = std::to_string(a.year) + " at " + std::to_string(a.lat) + " " + std::to_string(a.lon);
     std::string file;
-    ASSERT_NO_THROW(file = Build()) << k.lat << " " << k.lon;
-    EXPECT_EQ(Faults(file, k.houses), "") << k.lat << " " << k.lon;
+    ASSERT_NO_THROW(file = Build()) << what;
+    EXPECT_EQ(Faults(file, k.houses), "") << what;
   }
 }
 
