@@ -224,6 +224,42 @@ TEST(ComputeChart, SelectionAndNeverComputedObjects) {
   EXPECT_EQ(c.NextEclipseT, NotComputed);
 }
 
+// A point selected alone pulls in what it is formed from, for this computation only: the pulled-in
+// objects get their longitudes but, being off once the flags are back, no speed, altitude, point
+// declination or equal-declination longitude of their own.
+TEST(ComputeChart, ImpliedSelections) {
+  struct Case {
+    int point;
+    std::vector<int> implied, notImplied;
+  };
+  const Case cases[] = {
+      {ocFortune, {ocMoon, ocAsc}, {ocMercury, ocMars, ocSaturn}},
+      {ocSaturnPoint, {ocMars, ocSaturn, ocAsc}, {ocMercury, ocJupiter}},
+      {ocNorthNode, {2, 3, 4, 5, 6, 7, 8, 9}, {ocAsc, ocMC}},
+  };
+  for (const Case& k : cases) {
+    TChartRec c;
+    c.Birth = Moscow();
+    c.ObjectFlags[k.point] = 1;
+    const auto flags = c.ObjectFlags;
+    CalcChart(c, 0, 1);
+    EXPECT_EQ(c.ObjectFlags, flags) << k.point;
+    EXPECT_NE(c.Lon[k.point], NotComputed) << k.point;
+    for (int code : k.implied) {
+      EXPECT_NE(c.Lon[code], NotComputed) << k.point << " pulls in " << code;
+      EXPECT_LT(c.Lon[code], 360) << k.point << " pulls in " << code;
+      EXPECT_EQ(c.EqDeclLon[code], c.Lon[code]) << k.point << " pulls in " << code;
+      if (IsBody(code)) {
+        EXPECT_EQ(c.Speed[code], NotComputed) << k.point << " pulls in " << code;
+        EXPECT_EQ(c.Altitude[code], NotComputed) << k.point << " pulls in " << code;
+      } else {
+        EXPECT_EQ(c.Decl[code], NotComputed) << k.point << " pulls in " << code;
+      }
+    }
+    for (int code : k.notImplied) EXPECT_EQ(c.Lon[code], NotComputed) << k.point << " not " << code;
+  }
+}
+
 TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
   TChartRec c;
   c.Birth = Moscow();  // nothing selected
@@ -318,7 +354,9 @@ TEST(ComputeChart, EastPointAndVertexNearTheEquator) {
     double latitude;  // packed
     bool plain;       // latitude term dropped: the Vertex is opposite the East Point
   };
-  const Case cases[] = {{0.0, true}, {0.0559, true}, {-0.0559, true}, {0.0601, false}, {-0.0601, false}};
+  // 0.0600 is 0.1 degree exactly: the term stays.
+  const Case cases[] = {{0.0, true},      {0.0559, true},  {-0.0559, true}, {0.0600, false},
+                        {-0.0600, false}, {0.0601, false}, {-0.0601, false}};
   for (const Case& k : cases) {
     TBirthData b = Moscow();
     b.Latitude = k.latitude;
