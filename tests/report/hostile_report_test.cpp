@@ -103,8 +103,8 @@ TEST_F(HostileReport, PolarIdenticalAndSameSexCharts) {
 }
 
 // Birth data no calendar or map has: the report still finishes, with numbers only. Beyond some
-// 1e15 degrees of longitude the houses collapse into one point, and the house texts stay as their
-// macros.
+// 1e18 degrees of longitude the sidereal time has no digits left, the houses collapse into one
+// point, and the house texts stay as their macros.
 TEST_F(HostileReport, AbsurdBirthDataFinishTheReport) {
   struct Person {
     std::int32_t year, month, day;
