@@ -143,6 +143,12 @@ TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
                                                                            : HelioPluto)(
         c.t - 1, L, B, R);
     EXPECT_NEAR(p.HelioDist, R, 1e-12) << c.body << " " << c.t;  // always from the series
+    // The equatorial place stays the series' own: it gives back the latitude, and the longitude
+    // only where the older theory did not replace it.
+    double seriesLon, seriesLat;
+    EquToEcl(c.t, p.RA, p.Decl, seriesLon, seriesLat);
+    EXPECT_EQ(seriesLat, p.Lat) << c.body << " " << c.t;
+    EXPECT_EQ(seriesLon == p.Lon, !c.old) << c.body << " " << c.t;
 
     double old = 0;
     const bool haveOld = (c.body == 7 || c.body == 8) &&
