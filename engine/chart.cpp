@@ -158,6 +158,7 @@ void ComputeLots(TChartRec& c) {
   };
   for (const Lot& lot : {Lot{ocFortune, 1, 0}, Lot{ocSaturnPoint, 4, 6}}) {
     if (c.ObjectFlags[lot.code] == 0) continue;
+    // Formed from a value that is not computed (no cusps), the point is not computed either.
     if (!Computed(asc) || !Computed(c.Lon[lot.a]) || !Computed(c.Lon[lot.b])) continue;
     c.Lon[lot.code] = LotLongitude(asc, c.Lon[lot.a], c.Lon[lot.b], day);
   }
