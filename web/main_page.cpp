@@ -1,5 +1,6 @@
 #include "web/main_page.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -270,7 +271,8 @@ TPersonFields TformMain::Fields(int n) {
 
 void TformMain::ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%8.4f", x < 0 ? -x : x);
+  // fabs, not a sign test: a west or south zero (0W0000) is -0.0 and must not show as "-0.0000".
+  std::snprintf(buf, sizeof buf, "%8.4f", std::fabs(x));
   edit.Text = RemoveChar(ReplaceFirst(",", ".", buf), ' ');
   list.ItemIndex = x > 0 ? 0 : 1;
 }

@@ -214,7 +214,7 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
     double x;
     const char* text;
     int side;
-  } cases[] = {{40.43, "40.4300", 0}, {-74.0, "74.0000", 1}, {0.0, "0.0000", 1}, {-0.00004, "0.0000", 1},
+  } cases[] = {{40.43, "40.4300", 0}, {-74.0, "74.0000", 1}, {0.0, "0.0000", 1}, {-0.00004, "0.0000", 1}, {-0.0, "0.0000", 1},
                {151.13, "151.1300", 0}, {-12.03, "12.0300", 1}, {1234.56789, "1234.5679", 0}};
   for (const auto& c : cases) {
     TformMain::ShowCoordinate(edit, list, c.x);
