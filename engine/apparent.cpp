@@ -106,15 +106,24 @@ void CartFromPolarVel(double L, double B, double R, double dL, double dB, double
   VZ = dR * sb + dB * R * cb;
 }
 
-TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs,
-                            double rs, int theoryPlanet, int placeKind) {
-  const double m3 = MeanAnomaly(0.9931266, 99.9973604, tJ2000);
-  const Rates sun = SunRates(m3);
-  const Rates planet = PlanetRates(theoryPlanet, tJ2000, m3);
+TSunMotion SunMotion(double tJ2000, double ls, double bs, double rs) {
+  TSunMotion m{};
+  m.M3 = MeanAnomaly(0.9931266, 99.9973604, tJ2000);
+  const Rates sun = SunRates(m.M3);
+  CartFromPolarVel(ls, bs, rs, sun.dL, sun.dB, sun.dR, m.XS, m.YS, m.ZS, m.VXS, m.VYS, m.VZS);
+  return m;
+}
+
+TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp,
+                            int theoryPlanet, int placeKind) {
+  const Rates planet = PlanetRates(theoryPlanet, tJ2000, sun.M3);
 
   TGeoPosVel g{};
-  double vxs, vys, vzs, vxp, vyp, vzp;  // in 1e-4 AU per day
-  CartFromPolarVel(ls, bs, rs, sun.dL, sun.dB, sun.dR, g.XS, g.YS, g.ZS, vxs, vys, vzs);
+  g.XS = sun.XS;
+  g.YS = sun.YS;
+  g.ZS = sun.ZS;
+  const double vxs = sun.VXS, vys = sun.VYS, vzs = sun.VZS;  // in 1e-4 AU per day
+  double vxp, vyp, vzp;
   CartFromPolarVel(lp, bp, rp, planet.dL, planet.dB, planet.dR, g.XP, g.YP, g.ZP, vxp, vyp, vzp);
 
   g.X = g.XP + g.XS;
@@ -138,4 +147,9 @@ TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, doub
   g.VY = (vyp + vys) * RateUnit;
   g.VZ = (vzp + vzs) * RateUnit;
   return g;
+}
+
+TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs,
+                            double rs, int theoryPlanet, int placeKind) {
+  return GeocentricPosVel(SunMotion(tJ2000, ls, bs, rs), tJ2000, lp, bp, rp, theoryPlanet, placeKind);
 }

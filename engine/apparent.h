@@ -58,3 +58,14 @@ void CartFromPolarVel(double L, double B, double R, double dL, double dB, double
 // ls, bs, rs: the Sun's geocentric longitude, latitude (degrees) and distance (AU).
 TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs,
                             double rs, int theoryPlanet, int placeKind);
+
+// The Sun's share of GeocentricPosVel at one moment, the same for every planet of that moment.
+struct TSunMotion {
+  double M3;            // the Earth's mean anomaly of the rate series (radians)
+  double XS, YS, ZS;    // Sun, geocentric (AU)
+  double VXS, VYS, VZS; // its rate, 1e-4 AU per day
+};
+TSunMotion SunMotion(double tJ2000, double ls, double bs, double rs);
+// GeocentricPosVel with the Sun's share formed once for the moment tJ2000.
+TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp,
+                            int theoryPlanet, int placeKind);

@@ -121,8 +121,21 @@ double FracPos(double x) { return x >= 0 ? x - std::trunc(x) : x - std::trunc(x)
 double ModReal(std::uint16_t n, double x) {
   if (n == 0) throw std::invalid_argument("ModReal: modulus 0");
   // The floor is kept as a double (fmod is exact), so values beyond the 32-bit range reduce as well.
-  if (x >= 0) return std::fmod(std::trunc(x), n) + FracPos(x);
-  const double c = std::fmod(std::trunc(x) - 1.0, n);
+  // Where it fits a 64-bit integer the remainder is taken there: the same exact value, at a fraction
+  // of fmod's cost (angles are reduced many times in every chart).
+  const double t = std::trunc(x);
+  constexpr double IntegerRange = 4503599627370496.0;  // 2^52: t - 1 stays exact below it
+  if (x >= 0) {
+    if (t < IntegerRange)
+      return static_cast<double>(static_cast<std::int64_t>(t) % n) + (x - t);
+    return std::fmod(t, n) + FracPos(x);
+  }
+  if (t > -IntegerRange) {
+    const std::int64_t c = (static_cast<std::int64_t>(t) - 1) % n;
+    const double f = x - t + 1.0;
+    return c != 0 ? static_cast<double>(c) + f + n : f;
+  }
+  const double c = std::fmod(t - 1.0, n);
   return c != 0 ? c + FracPos(x) + n : FracPos(x);
 }
 

@@ -52,13 +52,13 @@ void ClearNextLongitudes(TChartRec& c) {
 }
 
 // Node of the Moon's orbit: the mean node, with the principal periodic term unless the settings
-// keep the mean one.
-double LunarNode(double T, std::uint8_t nodeMode) {
+// keep the mean one. The term is the one the Moon theory added to its own node at the same moment.
+double LunarNode(double T, std::uint8_t nodeMode, const TMoonPlace& moon) {
   const double p = T - 1.0000000127;
   const double p2 = p * p;
   double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
                 p2 * p2 / 60616000;
-  if (nodeMode == 0) node += TrueNodeTerm(ApplyDeltaT(T));
+  if (nodeMode == 0) node += moon.NodeTerm;
   return node;
 }
 
@@ -67,8 +67,11 @@ double LotLongitude(double asc, double a, double b, bool day) {
   return day ? asc + a - b : asc - a + b;
 }
 
+// The chart's place and moment with the trigonometry that many of its objects share.
 struct TChartPlace {
   double lat, lonE, ramc, eps;
+  double tanEps;
+  TTopocentricFrame trig;  // of lat, ramc and eps
 };
 
 void ComputeBodies(TChartRec& c) {
@@ -83,7 +86,7 @@ void ComputeBodies(TChartRec& c) {
   c.Dist[0] = sun.HelioDist;
   c.HelioLon[0] = ModReal(360, sun.Lon + 180);  // the Earth's
 
-  const TMoonPlace moon = MoonPosition(c.T);
+  const TMoonPlace moon = MoonPosition(ctx, c.T);
   c.Lon[1] = moon.Lon;
   c.Lat[1] = moon.Lat;
   c.Dist[1] = moon.Dist;
@@ -93,7 +96,7 @@ void ComputeBodies(TChartRec& c) {
   c.Lon[ocWhiteMoon] = moon.MeanApogee + 180;
 
   // The chart's node replaces the Moon theory's in every chart, selected or not.
-  c.Lon[ocNorthNode] = LunarNode(c.T, Settings().NodeMode);
+  c.Lon[ocNorthNode] = LunarNode(c.T, Settings().NodeMode, moon);
   c.Lon[ocSouthNode] = c.Lon[ocNorthNode] + 180;
 
   if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0)
@@ -121,7 +124,7 @@ void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
       if (c.ObjectFlags[body] == 0) continue;
       if (!Computed(c.Lon[body]) || !Computed(c.Lat[body]) || !Computed(c.Dist[body])) continue;
       double lon, lat;
-      TopocentricEcl(lon, lat, c.Lon[body], c.Lat[body], at.lat, at.lonE, c.T, c.Dist[body]);
+      TopocentricEcl(lon, lat, c.Lon[body], c.Lat[body], at.trig, c.Dist[body]);
       c.Lon[body] = lon;
       c.Lat[body] = lat;
     }
@@ -131,8 +134,7 @@ void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
     c.TopoMoonLon = c.Lon[1];
     c.TopoMoonLat = c.Lat[1];
   } else if (c.ObjectFlags[1] != 0) {
-    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[1], c.Lat[1], at.lat, at.lonE, c.T,
-                   c.Dist[1]);
+    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[1], c.Lat[1], at.trig, c.Dist[1]);
   }
 }
 
@@ -165,12 +167,12 @@ void ComputeLots(TChartRec& c) {
 }
 
 void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
-  const double sr = SinD(at.ramc), cr = CosD(at.ramc), ce = CosD(at.eps), se = SinD(at.eps);
+  const double sr = at.trig.SinTheta, cr = at.trig.CosTheta, ce = at.trig.CosEps, se = at.trig.SinEps;
   if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2D(cr, -sr * ce);
   if (c.ObjectFlags[ocVertex] != 0) {
     // Near the equator the latitude term would divide by almost zero.
     const double x = std::fabs(at.lat) < 0.1 ? sr * ce
-                                             : sr * ce - se * CosD(at.lat) / SinD(at.lat);
+                                             : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
     c.Lon[ocVertex] = ArcTan2D(-cr, x);
   }
 }
@@ -224,25 +226,41 @@ void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body]) || !Computed(c.RA[body])) continue;
     const double h = at.ramc - c.RA[body];
     try {
-      c.Altitude[body] = 90 - RadToDeg * ArcCosSafe(SinD(c.Decl[body]) * SinD(at.lat) +
-                                                    CosD(c.Decl[body]) * CosD(at.lat) * CosD(h));
+      c.Altitude[body] = 90 - RadToDeg * ArcCosSafe(SinD(c.Decl[body]) * at.trig.SinPhi +
+                                                    CosD(c.Decl[body]) * at.trig.CosPhi * CosD(h));
     } catch (const ArithmeticError&) {
       c.Altitude[body] = NotComputed;
     }
   }
 }
 
-void ComputeEqualDeclinations(TChartRec& c) {
+double EqualDeclinationAt(double decl, double ra, double eps, double sinEps, double tanEps) {
+  const double a = ModReal(360, ra);
+  // A declination beyond the ecliptic's reach is mirrored back onto it.
+  if (decl > eps) decl = 2 * eps - decl;
+  if (decl < -eps) decl = -2 * eps - decl;
+  const double sd = SinD(decl), cd = CosD(decl);
+  const double y = sd / sinEps;
+  const double q = sd / tanEps;
+  const double radicand = cd * cd - q * q;
+  if (!(radicand >= 0)) return 0.0;
+  double x = std::sqrt(radicand);
+  if (a > 90 && a < 270) x = -x;
+  return ModReal(360, ArcTan2D(y, x));
+}
+
+void ComputeEqualDeclinations(TChartRec& c, const TChartPlace& at) {
   c.EqDeclLon = c.Lon;
   for (int body = 0; body <= 9; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body])) continue;
-    c.EqDeclLon[body] = EqualDeclinationLongitude(c.Decl[body], c.RA[body], c.T);
+    c.EqDeclLon[body] =
+        EqualDeclinationAt(c.Decl[body], c.RA[body], at.eps, at.trig.SinEps, at.tanEps);
   }
 }
 
 void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
-  const double se = SinD(at.eps);
+  const double se = at.trig.SinEps;
   for (int code = ocAsc; code <= ocVertex; ++code) {
     const bool point = code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint ||
                        code == ocEastPoint || code == ocVertex;
@@ -294,6 +312,8 @@ void ComputeChart(TChartRec& c) {
   at.lonE = ChartLongitude(c.Birth);
   at.ramc = 15 * SiderealTime(c.T, at.lonE);
   at.eps = TrueObliquity(c.T);
+  at.tanEps = std::tan(at.eps * DegToRad);
+  at.trig = TopocentricFrame(at.lat, at.ramc, at.eps);
 
   try {
     ComputeBodies(c);
@@ -316,7 +336,7 @@ void ComputeChart(TChartRec& c) {
   ComputeMassCentre(c);
   ComputeDerivedLongitudes(c);
   ComputeAltitudes(c, at);
-  ComputeEqualDeclinations(c);
+  ComputeEqualDeclinations(c, at);
   ComputePointDeclinations(c, at);
 }
 
@@ -374,18 +394,7 @@ void RecalcChart(TChartRec& chart, std::uint8_t dateMode) {
 
 double EqualDeclinationLongitude(double decl, double ra, double T) {
   const double eps = TrueObliquity(T);
-  const double a = ModReal(360, ra);
-  // A declination beyond the ecliptic's reach is mirrored back onto it.
-  if (decl > eps) decl = 2 * eps - decl;
-  if (decl < -eps) decl = -2 * eps - decl;
-  const double sd = SinD(decl), cd = CosD(decl);
-  const double y = sd / SinD(eps);
-  const double q = sd / std::tan(eps * DegToRad);
-  const double radicand = cd * cd - q * q;
-  if (!(radicand >= 0)) return 0.0;
-  double x = std::sqrt(radicand);
-  if (a > 90 && a < 270) x = -x;
-  return ModReal(360, ArcTan2D(y, x));
+  return EqualDeclinationAt(decl, ra, eps, SinD(eps), std::tan(eps * DegToRad));
 }
 
 double ProserpineLongitude(double T) {

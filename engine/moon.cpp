@@ -129,16 +129,22 @@ void Moon(double T, double& lambda, double& beta, double& R) {
   R = Arc / (st.SINPI * 0.999953253);
 }
 
-void EclEqu(double T, [[maybe_unused]] double& x, double& y, double& z) {
+namespace {
+
+void MeanObliquityRotation(double T, double& c, double& s) {
   const double eps = 23.43929111 - (46.8150 + (0.00059 - 0.001813 * T) * T) * T / 3600.0;
-  const double c = CosD(eps), s = SinD(eps);
+  c = CosD(eps);
+  s = SinD(eps);
+}
+
+void RotateEclEqu(double c, double s, double& y, double& z) {
   const double y1 = c * y - s * z;
   const double z1 = s * y + c * z;
   y = y1;
   z = z1;
 }
 
-void NutEqu(double T, double& x, double& y, double& z) {
+void NutationRotation(double T, double& c, double& s, double& deps) {
   constexpr double twoPi = 6.283185307;
   constexpr double arc = 206264.8062;
   const double ls = twoPi * SignedFrac(0.993133 + 99.997306 * T);
@@ -150,10 +156,14 @@ void NutEqu(double T, double& x, double& y, double& z) {
   const double dpsi = (-17.200 * sin(n) - 1.319 * sin(2.0 * (f - d + n)) - 0.227 * sin(2.0 * (f + n)) +
                        0.206 * sin(2.0 * n) + 0.143 * sin(ls)) /
                       arc;
-  const double deps =
+  deps =
       (9.203 * cos(n) + 0.574 * cos(2.0 * (f - d + n)) + 0.098 * cos(2.0 * (f + n)) - 0.090 * cos(2.0 * n)) /
       arc;
-  const double c = dpsi * cos(eps), s = dpsi * sin(eps);
+  c = dpsi * cos(eps);
+  s = dpsi * sin(eps);
+}
+
+void RotateNutEqu(double c, double s, double deps, double& x, double& y, double& z) {
   const double dx = -(c * y + s * z);
   const double dy = c * x - deps * z;
   const double dz = s * x + deps * y;
@@ -162,12 +172,39 @@ void NutEqu(double T, double& x, double& y, double& z) {
   z += dz;
 }
 
-void MoonEqu(double T, double& ra, double& decl, double& R) {
+}  // namespace
+
+void EclEqu(double T, [[maybe_unused]] double& x, double& y, double& z) {
+  double c, s;
+  MeanObliquityRotation(T, c, s);
+  RotateEclEqu(c, s, y, z);
+}
+
+void NutEqu(double T, double& x, double& y, double& z) {
+  double c, s, deps;
+  NutationRotation(T, c, s, deps);
+  RotateNutEqu(c, s, deps, x, y, z);
+}
+
+TEquatorRotation EquatorRotation(double T) {
+  TEquatorRotation r;
+  MeanObliquityRotation(T, r.CosEps, r.SinEps);
+  NutationRotation(T, r.NutC, r.NutS, r.NutDeps);
+  return r;
+}
+
+void EclToTrueEqu(const TEquatorRotation& r, double& x, double& y, double& z) {
+  RotateEclEqu(r.CosEps, r.SinEps, y, z);
+  RotateNutEqu(r.NutC, r.NutS, r.NutDeps, x, y, z);
+}
+
+void MoonEqu(const TEquatorRotation& r, double T, double& ra, double& decl, double& R) {
   double lambda, beta;
   Moon(T, lambda, beta, R);
   double x, y, z;
   CartFromPolar(R, beta, lambda, x, y, z);
-  EclEqu(T, x, y, z);
-  NutEqu(T, x, y, z);
+  EclToTrueEqu(r, x, y, z);
   PolarFromCart(x, y, z, R, decl, ra);
 }
+
+void MoonEqu(double T, double& ra, double& decl, double& R) { MoonEqu(EquatorRotation(T), T, ra, decl, R); }

@@ -19,3 +19,15 @@ void EclEqu(double T, double& x, double& y, double& z);
 
 // Mean equatorial rectangular coordinates of date to true ones (first-order nutation).
 void NutEqu(double T, double& x, double& y, double& z);
+
+// The rotations of EclEqu and NutEqu for one moment, formed once for the many vectors of that moment.
+struct TEquatorRotation {
+  double CosEps, SinEps;  // mean obliquity
+  double NutC, NutS;      // nutation in longitude times the cosine and sine of the obliquity
+  double NutDeps;         // nutation in obliquity
+};
+TEquatorRotation EquatorRotation(double T);
+// EclEqu and then NutEqu, with the rotations of one moment.
+void EclToTrueEqu(const TEquatorRotation& r, double& x, double& y, double& z);
+// MoonEqu with the rotations of its moment T.
+void MoonEqu(const TEquatorRotation& r, double T, double& ra, double& decl, double& R);

@@ -20,10 +20,43 @@ constexpr double OldTheoryBefore = -3.0;
 
 int CurrentPlaceKind() { return PlaceKindOf(Settings().ApparentPositions); }
 
-// Rotates an ecliptic vector of date to the true equator of date.
-void EclipticToTrueEquator(double tJ2000, double& x, double& y, double& z) {
-  EclEqu(tJ2000, x, y, z);
-  NutEqu(tJ2000, x, y, z);
+// Right ascension and declination to ecliptic longitude and latitude, the obliquity given by its
+// cosine and sine.
+void EquToEclBy(double ce, double se, double ra, double decl, double& lon, double& lat) {
+  const double ca = CosD(ra), sa = SinD(ra);
+  const double cd = CosD(decl), sd = SinD(decl);
+  lat = RadToDeg * ArcSinSafe(ce * sd - se * cd * sa);
+  lon = ModReal(360, RadToDeg * ArcTan2Pos(sa * cd * ce + sd * se, ca * cd));
+}
+
+void EquToEclIn(const TMomentFrame& f, double ra, double decl, double& lon, double& lat) {
+  EquToEclBy(f.CosEps, f.SinEps, ra, decl, lon, lat);
+}
+
+const TMomentFrame& FrameFor(const TPositionContext& ctx, double T, TMomentFrame& own) {
+  if (ctx.HasSun && ctx.SunT == T) return ctx.Frame;
+  own = MomentFrame(T);
+  return own;
+}
+
+TMoonPlace MoonPositionIn(const TMomentFrame& f) {
+  const double t = f.TDyn;  // the node and apogee formulas count from 1900
+  const double t2 = t * t, t3 = t2 * t;
+  TMoonPlace m{};
+  double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
+  if (Settings().NodeMode == 0) {
+    m.NodeTerm = TrueNodeTerm(t);
+    node += m.NodeTerm;
+  }
+  // The mean perigee turned by half a circle.
+  m.MeanApogee = ModReal(360, 334.329555 + 4069.03503 * t + 180);
+
+  double earthRadii;
+  MoonEqu(f.Equator, f.TJ2000, m.RA, m.Decl, earthRadii);
+  m.Dist = earthRadii * EarthRadiusAU;
+  EquToEclIn(f, m.RA, m.Decl, m.Lon, m.Lat);
+  m.Node = ModReal(360, node);
+  return m;
 }
 
 void HelioSeries(int body, double tJ2000, double& L, double& B, double& R) {
@@ -44,10 +77,18 @@ void HelioSeries(int body, double tJ2000, double& L, double& B, double& R) {
 
 void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat) {
   const double eps = TrueObliquity(tDyn);
-  const double ce = CosD(eps), se = SinD(eps), ca = CosD(ra), sa = SinD(ra);
-  const double cd = CosD(decl), sd = SinD(decl);
-  lat = RadToDeg * ArcSinSafe(ce * sd - se * cd * sa);
-  lon = ModReal(360, RadToDeg * ArcTan2Pos(sa * cd * ce + sd * se, ca * cd));
+  EquToEclBy(CosD(eps), SinD(eps), ra, decl, lon, lat);
+}
+
+TMomentFrame MomentFrame(double T) {
+  TMomentFrame f;
+  f.TDyn = ApplyDeltaT(T);
+  f.TJ2000 = f.TDyn - 1.0;
+  f.Equator = EquatorRotation(f.TJ2000);
+  const double eps = TrueObliquity(f.TDyn);
+  f.CosEps = CosD(eps);
+  f.SinEps = SinD(eps);
+  return f;
 }
 
 double TrueNodeTerm(double tDyn) {
@@ -58,19 +99,20 @@ double TrueNodeTerm(double tDyn) {
 }
 
 TSunPlace SunPosition(TPositionContext& ctx, double T) {
-  const double tDyn = ApplyDeltaT(T);
-  const double t = tDyn - 1.0;
+  ctx.Frame = MomentFrame(T);
+  const TMomentFrame& f = ctx.Frame;
+  const double t = f.TJ2000;
   Sun200(t, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist);
+  ctx.SunMotion = SunMotion(t, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist);
 
   TSunPlace s{};
   s.HelioLon = ctx.SunGeoLon;
   s.HelioLat = -ctx.SunGeoLat;
-  TGeoPosVel g = GeocentricPosVel(t, 0, 0, 0, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist,
-                                  TheoryNone, CurrentPlaceKind());
-  EclipticToTrueEquator(t, g.X, g.Y, g.Z);
+  TGeoPosVel g = GeocentricPosVel(ctx.SunMotion, t, 0, 0, 0, TheoryNone, CurrentPlaceKind());
+  EclToTrueEqu(f.Equator, g.X, g.Y, g.Z);
   double r;
   PolarFromCart(g.X, g.Y, g.Z, r, s.Decl, s.RA);
-  EquToEcl(tDyn, s.RA, s.Decl, s.Lon, s.Lat);
+  EquToEclIn(f, s.RA, s.Decl, s.Lon, s.Lat);
   s.HelioDist = ctx.SunGeoDist;
 
   ctx.SunAppLon = s.Lon;
@@ -79,29 +121,20 @@ TSunPlace SunPosition(TPositionContext& ctx, double T) {
   return s;
 }
 
-TMoonPlace MoonPosition(double T) {
-  const double t = ApplyDeltaT(T);  // the node and apogee formulas count from 1900
-  const double t2 = t * t, t3 = t2 * t;
-  TMoonPlace m{};
-  double node = 259.183275 - 1934.142 * t + 0.002078 * t2 + 0.0000022 * t3;
-  if (Settings().NodeMode == 0) node += TrueNodeTerm(t);
-  // The mean perigee turned by half a circle.
-  m.MeanApogee = ModReal(360, 334.329555 + 4069.03503 * t + 180);
+TMoonPlace MoonPosition(double T) { return MoonPositionIn(MomentFrame(T)); }
 
-  double earthRadii;
-  MoonEqu(t - 1.0, m.RA, m.Decl, earthRadii);
-  m.Dist = earthRadii * EarthRadiusAU;
-  EquToEcl(t, m.RA, m.Decl, m.Lon, m.Lat);
-  m.Node = ModReal(360, node);
-  return m;
+TMoonPlace MoonPosition(const TPositionContext& ctx, double T) {
+  TMomentFrame own;
+  return MoonPositionIn(FrameFor(ctx, T, own));
 }
 
 TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T) {
   if (body < 2 || body > 9) throw std::logic_error("PlanetPosition: body must be 2..9");
   if (!ctx.HasSun || ctx.SunT != T)
     throw std::logic_error("PlanetPosition: the Sun of the same moment must come first");
-  const double tDyn = ApplyDeltaT(T);
-  const double t = tDyn - 1.0;
+  const TMomentFrame& f = ctx.Frame;
+  const double tDyn = f.TDyn;
+  const double t = f.TJ2000;
 
   double oldLon = 0;
   bool useOld = false;
@@ -112,14 +145,13 @@ TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T) {
 
   double L, B, R;
   HelioSeries(body, t, L, B, R);
-  TGeoPosVel g = GeocentricPosVel(t, L, B, R, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist,
-                                  TheoryPlanetOf(body), CurrentPlaceKind());
-  EclipticToTrueEquator(t, g.X, g.Y, g.Z);
+  TGeoPosVel g = GeocentricPosVel(ctx.SunMotion, t, L, B, R, TheoryPlanetOf(body), CurrentPlaceKind());
+  EclToTrueEqu(f.Equator, g.X, g.Y, g.Z);
 
   TPlanetPlace p{};
   PolarFromCart(g.XP, g.YP, g.ZP, p.HelioDist, p.HelioLat, p.HelioLon);
   PolarFromCart(g.X, g.Y, g.Z, p.Dist, p.Decl, p.RA);
-  EquToEcl(tDyn, p.RA, p.Decl, p.Lon, p.Lat);
+  EquToEclIn(f, p.RA, p.Decl, p.Lon, p.Lat);
   if (useOld) p.Lon = oldLon;
   return p;
 }

@@ -8,6 +8,19 @@
 // distances in AU. Reads the settings ApparentPositions and NodeMode.
 #pragma once
 
+#include "engine/apparent.h"
+#include "engine/moon.h"
+
+// What every body of one moment shares: the moment on the dynamical scale and the rotations to the
+// equator of date and back.
+struct TMomentFrame {
+  double TDyn = 0;     // T plus Delta T, centuries from 1900
+  double TJ2000 = 0;   // TDyn - 1
+  TEquatorRotation Equator{};
+  double CosEps = 0, SinEps = 0;  // true obliquity at TDyn
+};
+TMomentFrame MomentFrame(double T);
+
 // The Sun's working values of one computation: SunPosition writes them, PlanetPosition and the older
 // theory read them. One context per computation keeps concurrent computations apart.
 struct TPositionContext {
@@ -18,6 +31,9 @@ struct TPositionContext {
   // PlanetPosition needs a SunPosition of the same moment before it.
   bool HasSun = false;
   double SunT = 0;
+  // Formed by SunPosition for SunT, so that the Moon and the planets of that moment skip them.
+  TMomentFrame Frame;
+  TSunMotion SunMotion{};
 };
 
 struct TSunPlace {
@@ -31,6 +47,7 @@ struct TMoonPlace {
   double Lon, Lat;  // geocentric, of date, with nutation, no light time or aberration
   double Dist;      // AU
   double MeanApogee, Node;
+  double NodeTerm;  // the periodic term in Node (TrueNodeTerm), 0 for the mean node
   double RA, Decl;
 };
 
@@ -51,6 +68,8 @@ double TrueNodeTerm(double tDyn);
 
 TSunPlace SunPosition(TPositionContext& ctx, double T);
 TMoonPlace MoonPosition(double T);
+// The same, with the moment's reductions taken from ctx when it holds the Sun of moment T.
+TMoonPlace MoonPosition(const TPositionContext& ctx, double T);
 // body: object code 2..9. Throws std::logic_error for any other code, or when ctx holds no Sun of
 // the same moment T.
 TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T);

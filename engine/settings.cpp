@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/calendar.h"
@@ -146,11 +147,15 @@ constinit const std::array<TAyanamsaRow, AyanamsaRowCount> AyanamsaTable = MakeA
 
 double Ayanamsa(double T, int column) {
   if (column < 0 || column >= AyanamsaColumnCount) throw std::out_of_range("Ayanamsa: column outside 0..17");
-  for (int k = 0; k + 1 < AyanamsaRowCount; ++k) {
-    const auto& a = AyanamsaTable[k];
-    const auto& b = AyanamsaTable[k + 1];
-    if ((T - a.T) * (T - b.T) <= 0)
-      return static_cast<double>(Interpolate(a.Value[column], b.Value[column], a.T, b.T, T));
+  // The rows' moments increase, so the first pair of rows around T is the one whose upper row is
+  // the first at or after T; a T on the first row belongs to the first pair.
+  const auto after = std::lower_bound(AyanamsaTable.begin(), AyanamsaTable.end(), T,
+                                      [](const TAyanamsaRow& r, double t) { return r.T < t; });
+  const auto upper = after - AyanamsaTable.begin();
+  if (upper < AyanamsaRowCount && (upper > 0 || T == after->T)) {
+    const auto& b = AyanamsaTable[upper > 0 ? upper : 1];
+    const auto& a = AyanamsaTable[upper > 0 ? upper - 1 : 0];
+    return static_cast<double>(Interpolate(a.Value[column], b.Value[column], a.T, b.T, T));
   }
   return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column] : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
 }

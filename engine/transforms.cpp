@@ -31,15 +31,17 @@ void EclToEqu(double& ra, double& dec, double lambda, double beta, double T) {
   ra = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
 }
 
-void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
-                    double lonEast, double T, double dist) {
+TTopocentricFrame TopocentricFrame(double phi, double theta, double eps) {
+  return {SinD(phi), CosD(phi), SinD(theta), CosD(theta), SinD(eps), CosD(eps)};
+}
+
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f,
+                    double dist) {
   const double p = 0.00244277 / dist;  // horizontal parallax, 8.794" at 1 AU
-  const double theta = 15.0 * SiderealTime(T, lonEast);
-  const double eps = TrueObliquity(T);
   const double sp = SinD(p);
-  const double sf = SinD(phi), cf = CosD(phi);
-  const double se = SinD(eps), ce = CosD(eps);
-  const double st = SinD(theta), ct = CosD(theta);
+  const double sf = f.SinPhi, cf = f.CosPhi;
+  const double se = f.SinEps, ce = f.CosEps;
+  const double st = f.SinTheta, ct = f.CosTheta;
   const double cb = CosD(beta), sb = SinD(beta);
   const double x = cb * CosD(lambda) - cf * sp * ct;
   const double y = cb * SinD(lambda) - sp * (sf * se + cf * ce * st);
@@ -48,6 +50,12 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double
   const double l = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
   lat = RadToDeg * std::atan(z * CosD(l) / x);
   lon = l;
+}
+
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
+                    double lonEast, double T, double dist) {
+  const double theta = 15.0 * SiderealTime(T, lonEast);
+  TopocentricEcl(lon, lat, lambda, beta, TopocentricFrame(phi, theta, TrueObliquity(T)), dist);
 }
 
 double ArcSinSafe(double x) {

@@ -31,6 +31,16 @@ void EclToEqu(double& ra, double& dec, double lambda, double beta, double T);
 void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
                     double lonEast, double T, double dist);
 
+// Sines and cosines of the observer's latitude phi, the local sidereal angle theta and the true
+// obliquity eps (degrees) of one place and moment, for reducing many bodies there.
+struct TTopocentricFrame {
+  double SinPhi, CosPhi, SinTheta, CosTheta, SinEps, CosEps;
+};
+TTopocentricFrame TopocentricFrame(double phi, double theta, double eps);
+// TopocentricEcl for the place and moment of f.
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f,
+                    double dist);
+
 // Arcsine and arccosine in radians; an argument outside [-1, 1] (or NaN) throws ArithmeticError.
 double ArcSinSafe(double x);
 double ArcCosSafe(double x);

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +165,33 @@ TEST(ModReal, Cases) {
   for (const auto& c : cases) EXPECT_NEAR(ModReal(360, c.x), c.want, 1e-12) << c.x;
   EXPECT_NEAR(ModReal(24, -1.5), 22.5, 1e-12);
   EXPECT_THROW(ModReal(0, 1), std::invalid_argument);
+}
+
+// The reduction with the floor kept as a double throughout: whatever shortcut ModReal takes must give
+// these very bits, also where its shortcut stops (t - 1 is no longer exact beyond 2^53).
+static double ModRealByFmod(std::uint16_t n, double x) {
+  const double t = std::trunc(x);
+  if (x >= 0) return std::fmod(t, n) + (x - t);
+  const double c = std::fmod(t - 1.0, n);
+  const double f = x - t + 1.0;
+  return c != 0 ? c + f + n : f;
+}
+
+TEST(ModReal, SameBitsAsTheFloorInDoubles) {
+  const double p52 = 4503599627370496.0, p53 = 2 * p52;
+  std::vector<double> xs = {0.0, -0.0, 359.99999999999994, 360.0, -360.0, -1e-300, 1e-300,
+                            p52 - 1, p52, p52 + 1, p53 - 1, p53, p53 * 2, -p52 + 1, -p52, -p52 - 1,
+                            -p53 + 1, -p53, -p53 - 2, 1e17 + 0.5, -1e17, 1e300, -1e300, NotComputed};
+  for (double m = 1e-3; m < 1e20; m = m * 1.37 + 0.731) {
+    xs.push_back(m);
+    xs.push_back(-m);
+  }
+  for (std::uint16_t n : {1, 24, 360, 65535})
+    for (double x : xs) {
+      const double got = ModReal(n, x), want = ModRealByFmod(n, x);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << n << " " << x << ": " << got << " vs " << want;
+    }
+  EXPECT_TRUE(std::isnan(ModReal(360, NAN)));
 }
 
 TEST(CircleTests, ForwardDistanceArcStep) {

@@ -83,6 +83,26 @@ TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
   EXPECT_DOUBLE_EQ(m.Dist, radii * 0.0000426346);
 }
 
+// A context lends the Moon the reductions of its Sun's moment only; for any other moment the Moon
+// forms its own, so a stale context never shifts it.
+TEST(MoonPosition, FromAContextAsOnItsOwn) {
+  for (std::uint8_t nodeMode : {0, 1}) {
+    TSettings s;
+    s.NodeMode = nodeMode;
+    TSettingsOverride use(s);
+    TPositionContext ctx;
+    SunPosition(ctx, 0.42);
+    for (double T : {0.42, 0.42 + 1e-8, -2.5}) {
+      const TMoonPlace a = MoonPosition(ctx, T), b = MoonPosition(T);
+      for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA,
+                         &TMoonPlace::Decl, &TMoonPlace::Node, &TMoonPlace::NodeTerm,
+                         &TMoonPlace::MeanApogee})
+        EXPECT_EQ(a.*field, b.*field) << T << " node mode " << int(nodeMode);
+    }
+    EXPECT_EQ(MoonPosition(0.42).NodeTerm == 0, nodeMode != 0);
+  }
+}
+
 TEST(SunPosition, AberrationAndIndependentResults) {
   TSettings geo;
   geo.ApparentPositions = 0;
