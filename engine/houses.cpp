@@ -28,6 +28,19 @@ double EastPoint(double J, double cosEps) {
 
 bool IsQuadrantSystem(uint8_t s) { return s <= 4; }
 
+// cos(10 j degrees) for j = 1..8, each lowered by 1e-9: far more than the rounding of CosD or of the
+// sum in the root function, far less than the distance between two entries.
+constexpr double TenDegreeCosFloor[] = {0.984807752, 0.939692619, 0.866025402, 0.766044442,
+                                        0.642787608, 0.499999999, 0.342020142, 0.173648176};
+
+// Ten-degree steps from 0 that cannot end the search: where cos x exceeds |k| (below the
+// floors above), k sin(...) + cos x is positive at x and at every ten degrees before it.
+int SafeTenDegreeSteps(double k) {
+  int j = 0;
+  while (j < 8 && std::fabs(k) < TenDegreeCosFloor[j]) ++j;
+  return j;
+}
+
 }  // namespace
 
 uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
@@ -43,6 +56,9 @@ double PlacidusRoot(double x0, double ramc, double f, double k) {
   const double limit = x0 + 1080.0;
   auto g = [=](double v) { return k * SinD(f * v + ramc) + CosD(v); };
   double x = x0, step = 10.0, e = 1.0;
+  // From 0 the search would evaluate the first of its ten-degree points only to find the function
+  // positive at each, and step on: it starts at the last of them, on the same sum of tens.
+  if (x0 == 0.0) x = 10.0 * SafeTenDegreeSteps(k);
   // The value at x is mostly known from the pass before: after a step it is that pass's far end
   // (the same sum x + step), after a halving x is back where it was unless rounding moved it.
   double g1 = g(x);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "engine/calendar.h"
 #include "engine/settings.h"
@@ -208,6 +209,54 @@ TEST(PlacidusRoot, BracketsTheSemiArc) {
         EXPECT_GT(r, 0.0);
         EXPECT_LT(r, 180.0);
       }
+}
+
+// The search stepped from 0 by tens with no shortcut; PlacidusRoot must land on the very same bits,
+// also for |k| just around cos(10 j degrees), where the first steps are no longer sure to be positive.
+static double PlainPlacidusRoot(double ramc, double f, double k) {
+  auto g = [=](double v) { return k * SinD(f * v + ramc) + CosD(v); };
+  double x = 0.0, step = 10.0, e = 1.0, g1 = g(x);
+  while (e > 0 || step > 0.0005) {
+    if (!(x <= 1080.0)) throw ArithmeticError("no root");
+    const double g2 = g(x + step);
+    e = g1 * g2;
+    x += step;
+    if (e < 0) {
+      x -= step;
+      step /= 2;
+      g1 = g(x);
+    } else {
+      g1 = g2;
+    }
+  }
+  return x;
+}
+
+TEST(PlacidusRoot, SameBracketAsPlainStepping) {
+  std::vector<double> ks = {0.0, 1e-300, 0.2, 0.45, 0.7, 0.999, 1.0};
+  for (int j = 1; j <= 8; ++j)
+    for (double d : {-2e-9, -5e-10, 0.0, 5e-10, 2e-9}) ks.push_back(CosD(10.0 * j) + d);
+  int compared = 0;
+  for (double k0 : ks)
+    for (double k : {k0, -k0})
+      for (double f : {-1.0, -2.0 / 3, -1.0 / 3, 1.0 / 3, 2.0 / 3}) {
+        // Besides a sweep, the sidereal angles that put k sin(...) at -|k| on a ten-degree point.
+        std::vector<double> ramcs;
+        for (double ramc = 0.0; ramc < 360.0; ramc += 7.5) ramcs.push_back(ramc);
+        for (int j = 1; j <= 8; ++j) ramcs.push_back((k > 0 ? 270.0 : 90.0) - f * 10.0 * j);
+        for (double ramc : ramcs) {
+          double want;
+          try {
+            want = PlainPlacidusRoot(ramc, f, k);
+          } catch (const ArithmeticError&) {
+            EXPECT_THROW(PlacidusRoot(0.0, ramc, f, k), ArithmeticError) << k << " " << f << " " << ramc;
+            continue;
+          }
+          EXPECT_EQ(PlacidusRoot(0.0, ramc, f, k), want) << k << " " << f << " " << ramc;
+          ++compared;
+        }
+      }
+  EXPECT_GT(compared, 5000);
 }
 
 TEST(PlacidusRoot, NoRootEndsWithAnError) {
