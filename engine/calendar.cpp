@@ -123,6 +123,8 @@ double ModReal(std::uint16_t n, double x) {
   // The floor is kept as a double (fmod is exact), so values beyond the 32-bit range reduce as well.
   // Where it fits a 64-bit integer the remainder is taken there: the same exact value, at a fraction
   // of fmod's cost (angles are reduced many times in every chart).
+  // Already inside: trunc(x) + (x - trunc(x)) is x itself (-0 is not taken here: it comes back +0).
+  if (x > 0 && x < n) return x;
   const double t = std::trunc(x);
   constexpr double IntegerRange = 4503599627370496.0;  // 2^52: t - 1 stays exact below it
   if (x >= 0) {

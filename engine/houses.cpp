@@ -62,13 +62,20 @@ double PlacidusRoot(double x0, double ramc, double f, double k) {
   // The value at x is mostly known from the pass before: after a step it is that pass's far end
   // (the same sum x + step), after a halving x is back where it was unless rounding moved it.
   double g1 = g(x);
+  // The far end of the last bracket: after a halving and a step forward the search asks for it again.
+  bool haveFar = false;
+  double farX = 0.0, farG = 0.0;
   while (e > 0 || step > 0.0005) {
     if (!(x <= limit)) throw ArithmeticError("PlacidusRoot: no semi-arc at this latitude");
-    const double g2 = g(x + step);
+    const double next = x + step;
+    const double g2 = haveFar && next == farX ? farG : g(next);
     e = g1 * g2;
     const double before = x;
     x += step;
     if (e < 0) {
+      haveFar = true;
+      farX = next;
+      farG = g2;
       x -= step;
       step /= 2;
       if (x != before) g1 = g(x);
