@@ -238,6 +238,12 @@ TEST_F(CalculateRequest, ReportFromTheFieldsShowsLinkAndMessages) {
   EXPECT_LT(report.find("Max Ombra"), report.find("Zoe Quill"));
   EXPECT_EQ(Page.Charts[0].PersonName, "Max Ombra");
   EXPECT_EQ(Page.Sexes[0], 1);
+  // Person 2's record keeps the selection the request copied from chart 1; the report sets only
+  // chart 1's again, before it puts the man first.
+  TChartRec request{};
+  SetCalculateObjectFlags(request);
+  EXPECT_EQ(Page.Charts[0].ObjectFlags, request.ObjectFlags);
+  EXPECT_NE(Page.Charts[1].ObjectFlags, request.ObjectFlags);
   fs::remove_all(reports);
 }
 
