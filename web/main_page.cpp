@@ -232,9 +232,9 @@ void TformMain::TownChanged(TPerson& p) {
   if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size())
     throw std::out_of_range(ListIndexError(p.Town->ItemIndex));
   const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
-  std::int32_t year = 2006, day = 1;
-  if (!ParseInt(p.Year->Text, year)) year = 2006;
-  if (!ParseInt(p.Day->Text, day)) day = 1;
+  // The date is read as "Calculate!" reads it, so that the zone shown is the one it will use.
+  const std::int32_t year = ReadWholeNumber(p.Year->Text, DefaultYear);
+  const std::int32_t day = ReadWholeNumber(p.Day->Text, DefaultDay);
   double lat = NotComputed, lon = NotComputed, zone = NotComputed;
   if (!AtlasGetTown(*Atlas, line, DateToCent(year, p.Month->ItemIndex + 1, day, 12.0), lat, lon, zone)) return;
   ShowCoordinate(*p.Latitude, *p.LatSide, lat);
