@@ -170,6 +170,8 @@ void TformMain::IWAppFormCreate(TIWControl* Sender) {
   (void)Sender;
   CalculateBusy = false;
   SetupPage();
+  // No list of single events and no object-grid places: nothing ever fills or reads them, and the
+  // list alone would cost every session some 700 KB.
   Payment = &Session().CreateForm<TCreditCardPayment>(FOptions.PaymentsFolder.empty() ? DataFolder()
                                                                                       : FOptions.PaymentsFolder);
   IWButton1->Enabled = false;
