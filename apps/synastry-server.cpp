@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/text.h"
 #include "web/extension_abi.h"
 #include "web/report_files.h"
 
@@ -59,11 +60,6 @@ std::string DefaultDataFolder() {
   return "data";
 }
 
-std::string WithSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
-
 // The path part of the report address: "http://host/exe/Brellin/" gives "/exe/Brellin/".
 std::string UrlPath(const std::string& url) {
   std::string path = url;
@@ -73,7 +69,7 @@ std::string UrlPath(const std::string& url) {
     path = slash == std::string::npos ? "/" : url.substr(slash);
   }
   if (path.empty() || path[0] != '/') path = "/" + path;
-  return WithSlash(path);
+  return WithTrailingSlash(path);
 }
 
 // The path as a pattern that matches only itself.
@@ -117,9 +113,9 @@ TOptions ReadOptions(int argc, char** argv) {
     else Usage("unknown flag " + flag);
   }
   if (o.DataFolder.empty()) o.DataFolder = DefaultDataFolder();
-  o.DataFolder = WithSlash(o.DataFolder);
+  o.DataFolder = WithTrailingSlash(o.DataFolder);
   if (o.ReportFolder.empty()) o.ReportFolder = o.DataFolder + "Brellin/";
-  o.ReportFolder = WithSlash(o.ReportFolder);
+  o.ReportFolder = WithTrailingSlash(o.ReportFolder);
   if (o.Extension.empty()) o.Extension = (ExecutableFolder() / SYN_EXTENSION_FILE).string();
   return o;
 }

@@ -101,5 +101,11 @@ double HourFrom12(std::uint8_t pm, double hour12);
 inline constexpr TCharSet PathDelimiters = TCharSet(std::string_view("\0:/", 3));
 // The name with "/" appended, unless empty or already ending in a path delimiter.
 ShortStr AddBackslash(std::string_view folder);
+// The same for folders and addresses given at the start, which may be longer than a short string:
+// "/" appended unless empty or already there.
+inline std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
 // The running program's folder (from /proc/self/exe), then the subfolder name, then "/".
 ShortStr ProgramSubfolder(std::string_view name);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <shared_mutex>
 
+#include "engine/text.h"
 #include "web/main_page.h"
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"
@@ -12,11 +13,6 @@ namespace {
 std::shared_mutex ServerLock;  // requests share it; start and end take it alone
 std::unique_ptr<TIWServer> Server;
 }  // namespace
-
-std::string WithTrailingSlash(std::string folder) {
-  if (!folder.empty() && folder.back() != '/') folder += '/';
-  return folder;
-}
 
 int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   if (version == nullptr) return 0;

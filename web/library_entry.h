@@ -8,9 +8,6 @@
 #include "report/report.h"
 #include "web/extension_abi.h"
 
-// The folder name with a "/" at its end, unless empty.
-std::string WithTrailingSlash(std::string folder);
-
 int LibraryGetExtensionVersion(SynExtensionVersion* version);
 int LibraryHttpExtensionProc(SynExtensionControlBlock* block);
 int LibraryTerminateExtension(unsigned int flags);
