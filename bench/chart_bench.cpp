@@ -126,11 +126,5 @@ int main(int argc, char** argv) {
     swe_close();
     return b < 0 ? 1 : 0;
   }
-  benchmark::Initialize(&argc, argv);
-  TTimeKeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("chart with speeds", "CalcChartWithSpeeds", "ReferenceChartWithSpeeds");
-  benchmark::Shutdown();
-  swe_close();
-  return 0;
+  return RunRace(argc, argv, "chart with speeds", "CalcChartWithSpeeds", "ReferenceChartWithSpeeds");
 }

@@ -43,32 +43,18 @@ void TenBodyPositions(benchmark::State& state) {
 BENCHMARK(TenBodyPositions);
 
 void TenBodiesReference(benchmark::State& state) {
-  const auto& moments = Moments();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    for (int k = 0; k < 10; ++k) {
-      double xx[6];
-      // Apparent places of date, the Moon geometric as the chart has it.
-      if (!ReferenceBody(moments[i].jdTT, k, SEFLG_SWIEPH | (k == 1 ? SEFLG_TRUEPOS : 0), xx)) {
-        state.SkipWithError("reference ephemeris files not found");
-        return;
-      }
-      benchmark::DoNotOptimize(xx);
-    }
-    i = (i + 1) % moments.size();
-  }
+  static const std::vector<double> jds = [] {
+    std::vector<double> v;
+    for (const Moment& m : Moments()) v.push_back(m.jdTT);
+    return v;
+  }();
+  // Apparent places of date, the Moon geometric as the chart has it.
+  ReferenceBodiesLoop(state, jds, [](int k) { return SEFLG_SWIEPH | (k == 1 ? SEFLG_TRUEPOS : 0); });
 }
 BENCHMARK(TenBodiesReference);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenReferenceEphemeris();
-  benchmark::Initialize(&argc, argv);
-  TTimeKeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("ten body positions", "TenBodyPositions", "TenBodiesReference");
-  benchmark::Shutdown();
-  swe_close();
-  return 0;
+  return RunRace(argc, argv, "ten body positions", "TenBodyPositions", "TenBodiesReference");
 }

@@ -48,12 +48,45 @@ class TTimeKeepingReporter : public benchmark::ConsoleReporter {
     return true;
   }
 
-  void PrintRatio(const char* label, const std::string& ours, const std::string& reference) const {
+  // `side` names our benchmark in the line.
+  void PrintRatio(const char* label, const std::string& ours, const std::string& reference,
+                  const char* side = "engine") const {
     double a, b;
     if (Times(ours, reference, a, b))
-      std::printf("%s: engine %.0f ns, reference %.0f ns, engine/reference = %.3f\n", label, a, b, a / b);
+      std::printf("%s: %s %.0f ns, reference %.0f ns, %s/reference = %.3f\n", label, side, a, b, side, a / b);
   }
 
  private:
   std::map<std::string, double> times_;
 };
+
+// The ten bodies from the reference at each moment in turn, body k with flags(k), until the
+// benchmark has its time; skipped when the reference's files are missing.
+template <class TFlags>
+void ReferenceBodiesLoop(benchmark::State& state, const std::vector<double>& jdTT, TFlags flags) {
+  std::size_t i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) {
+      double xx[6];
+      if (!ReferenceBody(jdTT[i], k, flags(k), xx)) {
+        state.SkipWithError("reference ephemeris files not found");
+        return;
+      }
+      benchmark::DoNotOptimize(xx);
+    }
+    i = (i + 1) % jdTT.size();
+  }
+}
+
+// The main of a race: every benchmark, then the ratio of the two named ones.
+inline int RunRace(int argc, char** argv, const char* label, const std::string& ours, const std::string& reference,
+                   const char* side = "engine") {
+  OpenReferenceEphemeris();
+  benchmark::Initialize(&argc, argv);
+  TTimeKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio(label, ours, reference, side);
+  benchmark::Shutdown();
+  swe_close();
+  return 0;
+}

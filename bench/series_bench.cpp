@@ -5,7 +5,6 @@
 #include <swephexp.h>
 
 #include <array>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -81,34 +80,13 @@ void TenBodiesSeries(benchmark::State& state) {
 BENCHMARK(TenBodiesSeries);
 
 void TenBodiesReference(benchmark::State& state) {
-  const auto& jds = Moments();
   const int geo = SEFLG_SWIEPH | SEFLG_TRUEPOS | SEFLG_NONUT;
-  size_t i = 0;
-  for (auto _ : state) {
-    for (int k = 0; k < 10; ++k) {
-      double xx[6];
-      if (!ReferenceBody(jds[i], k, k < 2 ? geo : geo | SEFLG_HELCTR, xx)) {
-        state.SkipWithError("reference ephemeris files not found");
-        return;
-      }
-      benchmark::DoNotOptimize(xx);
-    }
-    i = (i + 1) % jds.size();
-  }
+  ReferenceBodiesLoop(state, Moments(), [](int k) { return k < 2 ? geo : geo | SEFLG_HELCTR; });
 }
 BENCHMARK(TenBodiesReference);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  OpenReferenceEphemeris();
-  benchmark::Initialize(&argc, argv);
-  TTimeKeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double ours, ref;
-  if (reporter.Times("TenBodiesSeries", "TenBodiesReference", ours, ref))
-    std::printf("ten bodies: series %.0f ns, reference %.0f ns, series/reference = %.3f\n", ours, ref, ours / ref);
-  benchmark::Shutdown();
-  swe_close();
-  return 0;
+  return RunRace(argc, argv, "ten bodies", "TenBodiesSeries", "TenBodiesReference", "series");
 }
