@@ -51,10 +51,45 @@ uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
   return system;
 }
 
+double SineForSign(double r, int quarterTurns) {
+  // pi/2 in two parts, the first with 33 significant bits so that n times it is exact.
+  constexpr double TwoOverPi = 0.63661977236758134308;
+  constexpr double HalfPiHigh = 1.57079632673412561417e+00;
+  constexpr double HalfPiLow = 6.07710050650619224932e-11;
+  const double t = r * TwoOverPi;
+  const int n = static_cast<int>(t + (t >= 0 ? 0.5 : -0.5));
+  const double y = (r - n * HalfPiHigh) - n * HalfPiLow;  // |y| <= pi/4 + 1e-15
+  const double y2 = y * y;
+  double v;
+  // Taylor series to y^15 and y^16: the first omitted terms stay below 1e-16 for |y| <= pi/4.
+  if (((n + quarterTurns) & 1) == 0) {
+    v = y * (1 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880 +
+        y2 * (-1.0 / 39916800 + y2 * (1.0 / 6227020800 + y2 * (-1.0 / 1307674368000))))))));
+  } else {
+    v = 1 + y2 * (-1.0 / 2 + y2 * (1.0 / 24 + y2 * (-1.0 / 720 + y2 * (1.0 / 40320 +
+        y2 * (-1.0 / 3628800 + y2 * (1.0 / 479001600 + y2 * (-1.0 / 87178291200 +
+        y2 * (1.0 / 20922789888000))))))));
+  }
+  return ((n + quarterTurns) & 2) == 0 ? v : -v;
+}
+
 double PlacidusRoot(double x0, double ramc, double f, double k) {
   // With f in thirds the function repeats after 1080 degrees: no sign change by then means none.
   const double limit = x0 + 1080.0;
-  auto g = [=](double v) { return k * SinD(f * v + ramc) + CosD(v); };
+  // The search reads no more of the function than the sign of the product of two values, and no
+  // such product comes near underflow. So a cheap value that lies farther from zero than its error
+  // stands in for the library's: only points within 1e-12 of a root pay for the exact sines.
+  const double trusted = 1e-12 * (std::fabs(k) + 1);
+  auto g = [=](double v) {
+    const double a = f * v + ramc;
+    // Only within the cheap sine's range (an absurd birthplace can put the angle anywhere).
+    constexpr double QuickRange = 50000.0;
+    if (std::fabs(a) < QuickRange && std::fabs(v) < QuickRange) {
+      const double quick = k * SineForSign(a * DegToRad, 0) + SineForSign(v * DegToRad, 1);
+      if (std::fabs(quick) > trusted) return quick;
+    }
+    return k * SinD(a) + CosD(v);
+  };
   double x = x0, step = 10.0, e = 1.0;
   // From 0 the search would evaluate the first of its ten-degree points only to find the function
   // positive at each, and step on: it starts at the last of them, on the same sum of tens.

@@ -26,6 +26,10 @@ uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude);
 // full period, so a latitude without semi-arcs cannot hang the search.
 double PlacidusRoot(double x0, double ramc, double f, double k);
 
+// Sine of r + quarterTurns * pi/2 (r in radians, |r| <= 1000) within 1e-14 of what std::sin and
+// std::cos give: a cheap evaluation whose sign can be trusted away from zero, never a kept value.
+double SineForSign(double r, int quarterTurns);
+
 // Cusp n (1..6) of the topocentric system in radians, [0, 2 pi); lat, eps, ramc in radians.
 void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ramc);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -244,6 +245,8 @@ TEST(PlacidusRoot, SameBracketAsPlainStepping) {
         std::vector<double> ramcs;
         for (double ramc = 0.0; ramc < 360.0; ramc += 7.5) ramcs.push_back(ramc);
         for (int j = 1; j <= 8; ++j) ramcs.push_back((k > 0 ? 270.0 : 90.0) - f * 10.0 * j);
+        // From an absurd birthplace: angles beyond any range a cheap sine could reduce.
+        for (double far : {1e5, -3.3e7, 1e300}) ramcs.push_back(far);
         for (double ramc : ramcs) {
           double want;
           try {
@@ -257,6 +260,20 @@ TEST(PlacidusRoot, SameBracketAsPlainStepping) {
         }
       }
   EXPECT_GT(compared, 5000);
+}
+
+// The Placidus search trusts the sign of this sine wherever it lies 1e-12 from zero; its error must
+// stay far below that over every argument the search can form (beyond 28 radians in either sense).
+TEST(SineForSign, WithinItsBoundOfTheLibrary) {
+  double worst = 0;
+  for (double r = -1000.0; r <= 1000.0; r += 0.0123457) {
+    for (int turns : {0, 1}) {
+      const double want = turns == 0 ? std::sin(r) : std::cos(r);
+      worst = std::max(worst, std::fabs(SineForSign(r, turns) - want));
+    }
+    EXPECT_EQ(SineForSign(r, 2), -SineForSign(r, 0));
+  }
+  EXPECT_LT(worst, 1e-14);
 }
 
 TEST(PlacidusRoot, NoRootEndsWithAnError) {
