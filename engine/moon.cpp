@@ -37,6 +37,29 @@ TLongPeriodic MoonLongPeriodic(double T) {
   return p;
 }
 
+// The nonzero multiples of a row's arguments l, l', F, D, in that order, as entries of the tables
+// of multiples [argument][multiple -6..6] read as one flat array.
+struct TRowArguments {
+  int count = 0;
+  int entry[4] = {};
+};
+
+TRowArguments RowArguments(int p, int q, int r, int s) {
+  TRowArguments a;
+  const int m[4] = {p, q, r, s};
+  for (int k = 0; k < 4; ++k)
+    if (m[k] != 0) a.entry[a.count++] = k * 13 + m[k] + 6;
+  return a;
+}
+
+// The rows' arguments sorted out once, so that no evaluation tests their zero multiples again.
+template <class Row, std::size_t N>
+std::array<TRowArguments, N> RowArgumentsOf(const std::array<Row, N>& rows) {
+  std::array<TRowArguments, N> a;
+  for (std::size_t i = 0; i < N; ++i) a[i] = RowArguments(rows[i].P, rows[i].Q, rows[i].R, rows[i].S);
+  return a;
+}
+
 // Working state of one evaluation.
 class TMoonState {
  public:
@@ -57,17 +80,15 @@ class TMoonState {
   }
 
   // Cosine X and sine Y of P l + Q l' + R F + S D.
-  void MoonTerm(int p, int q, int r, int s, double& x, double& y) const {
+  void MoonTerm(const TRowArguments& a, double& x, double& y) const {
     x = 1.0;
     y = 0.0;
-    const int m[4] = {p, q, r, s};
-    for (int k = 0; k < 4; ++k)
-      if (m[k] != 0) AddAngles(x, y, co_[k][m[k] + 6], si_[k][m[k] + 6], x, y);
+    for (int i = 0; i < a.count; ++i) AddAngles(x, y, co_[a.entry[i]], si_[a.entry[i]], x, y);
   }
 
-  void MoonAddSol(const TMoonSolarRow& row) {
+  void MoonAddSol(const TMoonSolarRow& row, const TRowArguments& args) {
     double x, y;
-    MoonTerm(row.P, row.Q, row.R, row.S, x, y);
+    MoonTerm(args, x, y);
     DLAM += row.COEFFL * y;
     DS += row.COEFFS * y;
     GAM1C += row.COEFFG * x;
@@ -79,8 +100,8 @@ class TMoonState {
 
  private:
   void Multiples(int i, double arg, int max, double fac) {
-    double* co = co_[i] + 6;
-    double* si = si_[i] + 6;
+    double* co = co_ + i * 13 + 6;
+    double* si = si_ + i * 13 + 6;
     co[0] = 1.0;
     si[0] = 0.0;
     co[1] = std::cos(arg) * fac;
@@ -92,17 +113,24 @@ class TMoonState {
     }
   }
 
-  // [argument l, l', F, D][multiple -6..6]
-  double co_[4][13] = {};
-  double si_[4][13] = {};
+  // [argument l, l', F, D][multiple -6..6], flat so that a row's entries index it directly
+  double co_[4 * 13] = {};
+  double si_[4 * 13] = {};
 };
 
+template <class Row, std::size_t N>
+void AddSolarRows(TMoonState& st, const std::array<Row, N>& rows) {
+  static const std::array<TRowArguments, N> args = RowArgumentsOf(rows);
+  for (std::size_t i = 0; i < N; ++i) st.MoonAddSol(rows[i], args[i]);
+}
+
 double MoonSolarN(const TMoonState& st) {
+  static const auto args = RowArgumentsOf(MoonNRows);
   double n = 0.0;
-  for (const TMoonNRow& row : MoonNRows) {
+  for (std::size_t i = 0; i < MoonNRows.size(); ++i) {
     double x, y;
-    st.MoonTerm(row.P, row.Q, row.R, row.S, x, y);
-    n += row.COEFFN * y;
+    st.MoonTerm(args[i], x, y);
+    n += MoonNRows[i].COEFFN * y;
   }
   return n;
 }
@@ -115,9 +143,9 @@ void MoonPlanetary(double T, double& dlam) {
 
 void Moon(double T, double& lambda, double& beta, double& R) {
   TMoonState st(T);
-  for (const TMoonSolarRow& row : MoonSolar1Rows) st.MoonAddSol(row);
-  for (const TMoonSolarRow& row : MoonSolar2Rows) st.MoonAddSol(row);
-  for (const TMoonSolarRow& row : MoonSolar3Rows) st.MoonAddSol(row);
+  AddSolarRows(st, MoonSolar1Rows);
+  AddSolarRows(st, MoonSolar2Rows);
+  AddSolarRows(st, MoonSolar3Rows);
   const double n = MoonSolarN(st);
   MoonPlanetary(T, st.DLAM);
 
