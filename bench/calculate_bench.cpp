@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "tests/web/page_client.h"
-#include "web/main_page.h"
-#include "web/server_controller.h"
+#include "tests/web/service.h"
 
 namespace {
 
@@ -31,20 +30,7 @@ class TService {
  public:
   TService() : FRoot(fs::temp_directory_path() / ("syn_calculate_bench_" + std::to_string(::getpid()))) {
     fs::remove_all(FRoot);
-    fs::create_directories(FRoot / "reports");
-    fs::create_directories(FRoot / "payments");
-    const std::string data = std::string(SYN_SOURCE_DIR) + "/data/";
-    TReportSettings settings;
-    settings.DataFolder = data;
-    settings.ReportFolder = (FRoot / "reports").string() + "/";
-    SetReportSettings(settings);
-    const std::string payments = (FRoot / "payments").string() + "/";
-    FToolkit = std::make_unique<TIWServer>(
-        std::make_unique<TIWServerController>(),
-        [data, payments](TIWSession& s) -> TIWAppForm& {
-          return s.CreateForm<TformMain>(TMainPageOptions{data, {}, payments});
-        },
-        TIWClock{}, false);
+    FToolkit = ServiceOnFolders(FRoot / "reports", FRoot / "payments");
     // One worker per kept-alive visitor, so that no visitor waits for another's connection.
     FHttp.new_task_queue = [] { return new httplib::ThreadPool(96); };
     FHttp.set_tcp_nodelay(true);

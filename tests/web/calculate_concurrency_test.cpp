@@ -9,10 +9,9 @@
 #include <thread>
 
 #include "tests/web/page_client.h"
+#include "tests/web/service.h"
 #include "tests/web/test_files.h"
 #include "web/credit_card.h"
-#include "web/main_page.h"
-#include "web/server_controller.h"
 
 namespace {
 
@@ -20,19 +19,7 @@ namespace fs = std::filesystem;
 
 TEST(CalculateConcurrency, SessionsPayingAndCalculatingAtOnce) {
   const fs::path root = FreshFolder("concurrency");
-  fs::create_directories(root / "reports");
-  fs::create_directories(root / "payments");
-  const std::string dataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
-  TReportSettings settings;
-  settings.DataFolder = dataFolder;
-  settings.ReportFolder = (root / "reports").string() + "/";
-  settings.ReportBaseUrl = "/exe/Brellin/";
-  SetReportSettings(settings);
-  const std::string payments = (root / "payments").string() + "/";
-  TIWServer server(
-      std::make_unique<TIWServerController>(),
-      [&](TIWSession& s) -> TIWAppForm& { return s.CreateForm<TformMain>(TMainPageOptions{dataFolder, {}, payments}); },
-      TIWClock{}, false);
+  const std::unique_ptr<TIWServer> server = ServiceOnFolders(root / "reports", root / "payments");
 
   constexpr int sessions = 12, calculations = 2;
   std::mutex lock;
@@ -45,7 +32,7 @@ TEST(CalculateConcurrency, SessionsPayingAndCalculatingAtOnce) {
   std::vector<std::thread> visitors;
   for (int i = 0; i < sessions; ++i)
     visitors.emplace_back([&, i] {
-      TPageClient c([&](const TIWRequest& r) { return server.HandleRequest(r); });
+      TPageClient c([&](const TIWRequest& r) { return server->HandleRequest(r); });
       if (!c.Open()) return problem(i, "no session", c);
       const std::string mainPage = c.FormName();
       const TPageClient::TFields names = {{"IWEdit5", "Person " + std::to_string(i)},

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "report/report.h"
+#include "tests/web/service.h"
 #include "web/main_page.h"
 #include "web/credit_card.h"
 #include "web/server_controller.h"
@@ -105,22 +106,8 @@ class TRoadTest : public ::testing::Test {
   void SetUp() override {
     Reports = fs::temp_directory_path() / ("road-" + std::to_string(getpid()));
     fs::remove_all(Reports);
-    fs::create_directories(Reports);
-    fs::create_directories(Reports / "data");
-    TReportSettings s;
-    s.DataFolder = DataFolder;
-    s.ReportFolder = Reports.string() + "/";
-    s.ReportBaseUrl = "/exe/Brellin/";
-    SetReportSettings(s);
     // Payments and reports go to folders of the test's own.
-    Server = std::make_unique<TIWServer>(
-        std::make_unique<TIWServerController>(),
-        [this](TIWSession& session) -> TIWAppForm& {
-          Main = &session.CreateForm<TformMain>(
-              TMainPageOptions{DataFolder, {}, (Reports / "data").string() + "/"});
-          return *Main;
-        },
-        TIWClock{}, false);
+    Server = ServiceOnFolders(Reports, Reports / "data", [this](TformMain& page) { Main = &page; });
     TIWResponse r = Server->HandleRequest({"GET", "/", "", {}, ""});
     Sid = r.Headers[0].second.substr(1, 32);
     Remember(Server->HandleRequest({"GET", "/" + Sid + "/", "", {}, ""}));

@@ -1,0 +1,35 @@
+// The whole service as the host runs it, on the shipped data, for the tests and benchmarks that go
+// through its pages: reports into one folder, the payments record into another.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "report/report.h"
+#include "web/main_page.h"
+#include "web/server_controller.h"
+#include "web/toolkit/server.h"
+
+// Sets the process's report settings, so one such service at a time; `opened` sees the main page
+// of every new session.
+inline std::unique_ptr<TIWServer> ServiceOnFolders(const std::filesystem::path& reports,
+                                                   const std::filesystem::path& payments,
+                                                   std::function<void(TformMain&)> opened = {}) {
+  std::filesystem::create_directories(reports);
+  std::filesystem::create_directories(payments);
+  TReportSettings settings;
+  settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
+  settings.ReportFolder = reports.string() + "/";
+  SetReportSettings(settings);
+  return std::make_unique<TIWServer>(
+      std::make_unique<TIWServerController>(),
+      [data = settings.DataFolder, paymentsFolder = payments.string() + "/",
+       opened = std::move(opened)](TIWSession& s) -> TIWAppForm& {
+        TformMain& page = s.CreateForm<TformMain>(TMainPageOptions{data, {}, paymentsFolder});
+        if (opened) opened(page);
+        return page;
+      },
+      TIWClock{}, false);
+}
