@@ -278,8 +278,11 @@ void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
 void ComputeChart(TChartRec& c) {
   const std::lock_guard<std::mutex> busy(ChartBusy);
   c.PrevEclipseT = c.NextEclipseT = NotComputed;
-  TObjectSet computable;
-  FillComputableObjects(computable);
+  static const TObjectSet computable = [] {
+    TObjectSet set;
+    FillComputableObjects(set);
+    return set;
+  }();
   for (int code = 0; code < ObjectCount; ++code)
     if (!computable.Contains(code)) c.ObjectFlags[code] = 0;
   const auto keptFlags = c.ObjectFlags;
@@ -361,7 +364,11 @@ void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds)
     WriteBirthDate(chart.Birth, chart.T);
   }
   ComputeChart(chart);
-  const TChartRec later = chart;
+  // Only the blocks the second pass hands on; the record itself is large.
+  struct {
+    TObjectBlock Lon, Decl, SidLon, NodeLon, EqDeclLon;
+    TBodyBlock Phase;
+  } const later = {chart.Lon, chart.Decl, chart.SidLon, chart.NodeLon, chart.EqDeclLon, chart.Phase};
 
   if (dateMode == 0) {
     chart.T = ChartMomentCent(chart.Birth);
