@@ -1,27 +1,21 @@
-// Files for the web tests: a fresh scratch folder per test process, a whole file read back, and
-// the lines of a CR LF text.
+// Files for the web tests: a named fresh folder per test process, a whole file read back, and the
+// lines of a CR LF text.
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/scratch_files.h"
 
 inline std::filesystem::path FreshFolder(const std::string& name) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("syn_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The lines of a text whose every line ends in CR LF; `whole` is false when text follows the last one.
