@@ -23,13 +23,6 @@ std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
 }  // namespace
 
 T_Towns::T_Towns(const std::string& folder) : Folder(AddBackslash(folder).str()) {
@@ -94,7 +87,7 @@ std::string T_Towns::ExtractTownName(std::string_view text) {
 
 bool T_Towns::ParseCoordinate(std::string_view word, double& value) {
   value = 0;
-  std::string w = Upper(word);
+  std::string w = UpperCase(word);
   if (w.find_first_of("ENSW") == std::string::npos) return ParseReal(w, value);
   std::int32_t degrees = 0, minutes = 0, seconds = 0;
   if (!ParseInt(ExtractWord(1, w, Letters), degrees)) return false;

@@ -10,13 +10,6 @@ const TCharSet EastWest("EW");
 const TCharSet Blank(" ");
 const TCharSet Slash("/");
 
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return r;
-}
-
 bool HasEastWest(std::string_view upper) { return upper.find_first_of("EW") != std::string_view::npos; }
 
 // Hours and minutes on either side of the "E" or "W" of an upper-case offset; west is negative.
@@ -57,7 +50,7 @@ bool ReadEntry(std::string_view item, bool first, double longitude, TZoneEntry& 
 
 bool ParseZoneToken(std::string_view token, double longitude, double& zone, std::int32_t& code) {
   zone = 0;
-  std::string t = Upper(token);
+  std::string t = UpperCase(token);
   if (t.size() <= 2) return false;
   std::string kind = t.substr(t.size() - 2);
   code = kind == "SZ" ? ZoneSummer : kind == "AR" ? ZoneAr : kind == "DZ" ? ZoneDoubleSummer
@@ -72,7 +65,7 @@ bool ParseZoneToken(std::string_view token, double longitude, double& zone, std:
 
 bool ParseZoneOffset(std::string_view text, double& zone) {
   zone = 0;
-  std::string t = Upper(text);
+  std::string t = UpperCase(text);
   return HasEastWest(t) && ReadOffset(t, zone);
 }
 
@@ -106,7 +99,7 @@ double ZoneAtTime(std::string_view history, double T, double longitude, std::int
 
 std::string ZoneRuleText(std::string_view key, const std::vector<std::string>& rules) {
   std::string k = RemoveChar(key, ' ');
-  if (Upper(k).find("TIME") == std::string::npos) return std::string(key);
+  if (UpperCase(k).find("TIME") == std::string::npos) return std::string(key);
   std::string wanted = k + "=";
   for (const std::string& rule : rules)
     if (rule.find(wanted) != std::string::npos) return ExtractWord(2, rule, TCharSet("="));

@@ -69,6 +69,19 @@ int ExtractWordS(int n, std::string_view text, const TCharSet& delims, ShortStr&
 int WordPosition(int n, std::string_view text, const TCharSet& delims);
 
 // ---- Characters and substrings -------------------------------------------------------------
+// Only the letters a..z change case; the code page's own letters stay as they are.
+inline std::string UpperCase(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+inline std::string LowerCase(std::string_view text) {
+  std::string r(text);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
 std::string RemoveChar(std::string_view text, char c);
 ShortStr RemoveCharS(std::string_view text, char c);
 std::string RemoveCharSet(std::string_view text, const TCharSet& set);

@@ -90,9 +90,7 @@ bool CheckCardDigits(const TCardType& cardType, std::string_view number) {
 }
 
 bool CheckCardNumber(std::string_view cardType, std::string_view number) {
-  std::string name(cardType);
-  for (char& c : name)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::string name = UpperCase(cardType);
   for (const TCardType& t : CardTypes)
     if (t.Name == name) return CheckCardDigits(t, number);
   return false;

@@ -4,12 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/text.h"
+
 namespace {
-std::string Lower(const std::string& s) {
-  std::string out;
-  for (char c : s) out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return out;
-}
 bool EndsWith(const std::string& s, const char* suffix) {
   std::string t = suffix;
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
@@ -23,11 +20,11 @@ bool IsServableReportName(const std::string& name) {
               c == '-' || c == '.';
     if (!ok) return false;
   }
-  return Lower(name) != "payments.htm";
+  return LowerCase(name) != "payments.htm";
 }
 
 const char* ReportContentType(const std::string& name) {
-  std::string n = Lower(name);
+  std::string n = LowerCase(name);
   if (EndsWith(n, ".htm") || EndsWith(n, ".html")) return "text/html; charset=windows-1251";
   if (EndsWith(n, ".css")) return "text/css; charset=windows-1251";
   if (EndsWith(n, ".png")) return "image/png";

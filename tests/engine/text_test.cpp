@@ -303,3 +303,19 @@ TEST(ParseInt, ReadsOnlyTheShortStringPart) {
   EXPECT_TRUE(ParseReal(std::string(251, ' ') + "1,25" + "x", d));
   EXPECT_EQ(d, 1.25);
 }
+
+// Code page letters keep their bytes: a locale-aware case change would turn them into others.
+TEST(Case, OnlyAsciiLettersChange) {
+  const std::string cyrillic = "\xC0\xE0\xDF\xFF";
+  EXPECT_EQ(UpperCase("visa 4111-x `{ " + cyrillic), "VISA 4111-X `{ " + cyrillic);
+  EXPECT_EQ(LowerCase("Payments.HTM@[Z] " + cyrillic), "payments.htm@[z] " + cyrillic);
+  EXPECT_EQ(UpperCase(std::string_view("a\0b", 3)), std::string("A\0B", 3));
+}
+
+TEST(Folders, WithTrailingSlashKeepsLongNamesWhole) {
+  EXPECT_EQ(WithTrailingSlash(""), "");
+  EXPECT_EQ(WithTrailingSlash("data/"), "data/");
+  EXPECT_EQ(WithTrailingSlash("C:"), "C:/");
+  const std::string deep(300, 'd');
+  EXPECT_EQ(WithTrailingSlash(deep), deep + "/");
+}
