@@ -10,9 +10,6 @@
 
 namespace {
 
-// What a short-string argument holds of a longer text: its first 255 bytes.
-std::string_view AsShort(std::string_view s) { return s.substr(0, ShortStr::capacity); }
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexValue(char c) {

@@ -69,6 +69,8 @@ int ExtractWordS(int n, std::string_view text, const TCharSet& delims, ShortStr&
 int WordPosition(int n, std::string_view text, const TCharSet& delims);
 
 // ---- Characters and substrings -------------------------------------------------------------
+// What a short-string argument holds of a longer text: its first 255 bytes.
+inline std::string_view AsShort(std::string_view s) { return s.substr(0, ShortStr::capacity); }
 // Only the letters a..z change case; the code page's own letters stay as they are.
 inline std::string UpperCase(std::string_view text) {
   std::string r(text);

@@ -5,6 +5,8 @@
 #include <ios>
 #include <iterator>
 
+#include "engine/text.h"
+
 std::string TTxtMemo::NormaliseKey(std::string_view text) {
   std::string key;
   key.reserve(text.size());
@@ -69,7 +71,7 @@ int TTxtMemo::LoadFile(const std::string& fileName) {
 }
 
 bool TTxtMemo::GetSection(std::string_view key, std::vector<std::string>& lines) const {
-  if (key.size() > 255) key = key.substr(0, 255);
+  key = AsShort(key);
   auto found = firstKeyLine_.find(NormaliseKey(key));
   if (found == firstKeyLine_.end()) return false;
   for (std::size_t j = static_cast<std::size_t>(found->second) + 1; j < Lines.size(); ++j) {

@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"low_control_matches_itself", "@[A\x03]\nx\n", "[A\x03]", true, {"x"}},
         SectionCase{"cr_alone_and_lf_alone", "@[A]\rone\ntwo\r\n\r\n@[B]", "[A]", true, {"one", "two", ""}},
         SectionCase{"lines_kept_untrimmed", "@[A]\n  spaced  \n", "[A]", true, {"  spaced  "}},
-        SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}}),
+        SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}},
+        SectionCase{"asked_key_cut_at_255", "@" + std::string(255, 'K') + "\nx\n", std::string(255, 'K') + "TAIL",
+                    true, {"x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
