@@ -14,12 +14,9 @@
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/text.h"
+#include "tests/reference/reference_ephemeris.h"
 
 namespace {
-
-#ifndef SYN_SWE_EPHE_DIR
-#define SYN_SWE_EPHE_DIR "/usr/share/libswe/ephe"
-#endif
 
 const int ReferenceBody[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
                                SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
@@ -30,14 +27,7 @@ const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Ma
 // carries the theories' errors in rate; the Moon's bound is the one the report relies on.
 const double SpeedBound[10] = {0.001, 0.05, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001, 0.001};
 
-class ChartReference : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    const char* env = std::getenv("SYN_SWE_EPHE");
-    swe_set_ephe_path(env ? env : SYN_SWE_EPHE_DIR);
-  }
-  static void TearDownTestSuite() { swe_close(); }
-};
+class ChartReference : public ReferenceEphemerisTest {};
 
 TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
   std::mt19937_64 rng(20240701);

@@ -13,23 +13,12 @@
 #include "engine/calendar.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
+#include "tests/reference/reference_ephemeris.h"
 
 namespace {
 
-#ifndef SYN_SWE_EPHE_DIR
-#define SYN_SWE_EPHE_DIR "/usr/share/libswe/ephe"
-#endif
-
-const char* EphemerisFolder() {
-  const char* env = std::getenv("SYN_SWE_EPHE");
-  return env ? env : SYN_SWE_EPHE_DIR;
-}
-
-class PositionsReference : public ::testing::Test {
+class PositionsReference : public ReferenceEphemerisTest {
  protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(EphemerisFolder()); }
-  static void TearDownTestSuite() { swe_close(); }
-
   // Longitude and latitude of the reference at the system's dynamical moment tDyn (from 1900).
   static void Place(double tDyn, int ipl, int flags, double& lon, double& lat) {
     double xx[6];

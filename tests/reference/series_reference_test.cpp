@@ -17,22 +17,14 @@
 #include "engine/moon.h"
 #include "engine/planets.h"
 #include "engine/sun.h"
+#include "tests/reference/reference_ephemeris.h"
 
 namespace {
 
 constexpr double J2000 = 2451545.0;
 constexpr double EarthRadiusAu = 6378.14 / 149597870.7;
 
-const char* EpheDir() {
-  const char* env = std::getenv("SYN_SWE_EPHE_DIR");
-  return env && *env ? env : SYN_SWE_EPHE_DIR;
-}
-
-class SeriesReference : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { swe_set_ephe_path(const_cast<char*>(EpheDir())); }
-  static void TearDownTestSuite() { swe_close(); }
-};
+class SeriesReference : public ReferenceEphemerisTest {};
 
 // Reference place (longitude or right ascension, latitude or declination, distance). Fails the
 // test when the library fell back to its analytic mode, which it does silently without data files.
@@ -40,7 +32,7 @@ bool Reference(double jdTT, int body, int flags, double out[6]) {
   char err[AS_MAXCH] = "";
   const int got = swe_calc(jdTT, body, SEFLG_SWIEPH | flags, out, err);
   EXPECT_GE(got, 0) << err;
-  EXPECT_TRUE(got & SEFLG_SWIEPH) << "no ephemeris files in " << EpheDir() << ": " << err;
+  EXPECT_TRUE(got & SEFLG_SWIEPH) << "no ephemeris files in " << ReferenceEphemerisFolder() << ": " << err;
   return got >= 0 && (got & SEFLG_SWIEPH);
 }
 
