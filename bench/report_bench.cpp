@@ -4,10 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <unistd.h>
 
 #include "report/knowledge.h"
 #include "report/report.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
@@ -37,30 +37,24 @@ void FillPage(BenchPage& page) {
   page.charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
 }
 
-struct Folder {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("syn_bench_" + std::to_string(::getpid()));
-  Folder() { std::filesystem::create_directories(path); }
-  ~Folder() { std::filesystem::remove_all(path); }
-};
-
-TReportSettings BenchSettings(const Folder& f) {
+TReportSettings BenchSettings(const ScratchFolder& f) {
   TReportSettings s;
   s.DataFolder = kData;
-  s.ReportFolder = f.path.string() + "/";
+  s.ReportFolder = f.prefix();
   return s;
 }
 
 const TChartComputer kEngine = EngineChartComputer();
 
 void BM_BuildReport(benchmark::State& state) {
-  Folder folder;
+  ScratchFolder folder;
   auto settings = BenchSettings(folder);
   for (auto _ : state) {
     BenchPage page;
     FillPage(page);
     std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
     state.PauseTiming();
-    std::filesystem::remove(folder.path / name);
+    std::filesystem::remove(folder.path() / name);
     state.ResumeTiming();
   }
 }
@@ -78,7 +72,7 @@ BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
 // template runs (which include the loads), and the whole report; the shares are of the whole.
 void BM_ReportShares(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  Folder folder;
+  ScratchFolder folder;
   auto settings = BenchSettings(folder);
   double charts = 0, load = 0, runs = 0, total = 0;
   const char* templates[] = {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"};
@@ -113,7 +107,7 @@ void BM_ReportShares(benchmark::State& state) {
     total += std::chrono::duration<double>(t1 - t0).count();
     load += std::chrono::duration<double>(t2 - t1).count();
     runs += std::chrono::duration<double>(t3 - t2).count();
-    std::filesystem::remove(folder.path / name);
+    std::filesystem::remove(folder.path() / name);
   }
   state.counters["report_ms"] = 1000.0 * total / state.iterations();
   state.counters["chart_share"] = charts / total;
