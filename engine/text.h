@@ -124,3 +124,24 @@ inline std::string WithTrailingSlash(std::string folder) {
 }
 // The running program's folder (from /proc/self/exe), then the subfolder name, then "/".
 ShortStr ProgramSubfolder(std::string_view name);
+
+// Length of the decimal character reference "&#" + 1..7 digits + ";" that starts the text, else 0.
+// A browser posts a character that code page 1251 lacks as such a reference; written out as it is,
+// it shows that character again rather than its spelling, and it can never form markup.
+std::size_t CharacterReferenceLength(std::string_view text);
+// The text with every character written by escape(out, c), except the character references,
+// which are kept as they stand.
+template <class TEscape>
+std::string EscapeKeepingReferences(std::string_view text, TEscape escape) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const std::size_t ref = CharacterReferenceLength(text.substr(i))) {
+      out += text.substr(i, ref);
+      i += ref - 1;
+    } else {
+      escape(out, text[i]);
+    }
+  }
+  return out;
+}

@@ -8,6 +8,7 @@
 #include "engine/aspects.h"
 #include "engine/placement.h"
 #include "engine/settings.h"
+#include "engine/text.h"
 #include "report/families.h"
 
 TOrbTable BuildOrbTable() {
@@ -55,9 +56,8 @@ std::string ReportPersonName(const TChartRec& chart) {
 }
 
 std::string VisitorText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
+  // A posted character reference opens no tag, macro or condition: it stays as it is.
+  return EscapeKeepingReferences(text, [](std::string& out, char c) {
     switch (c) {
       case '&': case '<': case '>': case '"': case '\'':
       case '[': case '{': case '(':
@@ -66,8 +66,7 @@ std::string VisitorText(std::string_view text) {
       default:
         out.push_back(c);
     }
-  }
-  return out;
+  });
 }
 
 void ReplaceFirstIn(std::string& line, std::string_view macro, std::string_view text) {

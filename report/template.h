@@ -77,7 +77,8 @@ std::string ReportPersonName(const TChartRec& chart);
 
 // Visitor-typed text made safe to insert into a template line: it shows as typed and can never act
 // as HTML, as a report markup tag or as a macro in a later pass. HTML specials and the characters
-// that open tags, macros and conditions become numeric character references.
+// that open tags, macros and conditions become numeric character references; a decimal reference
+// posted by a browser for a character outside code page 1251 stays as it is.
 std::string VisitorText(std::string_view text);
 
 // State of one template run (one ProcessTemplate call).

@@ -39,13 +39,17 @@ std::string_view TrimBlanks(std::string_view s) {
 
 [[noreturn]] void ThrowIoError(int code) { throw std::runtime_error("I/O error " + std::to_string(code)); }
 
-// Appends the escaped text, character by character while it fits, so that an entity is never cut.
+// Appends the escaped text, piece by piece while it fits, so that an entity or a posted character
+// reference is never cut. A line break or other control character becomes a blank: a row is one line.
 void AppendFitting(std::string& out, std::string_view text, std::size_t& budget) {
-  for (char c : text) {
-    const std::string piece = HtmlEscape(std::string_view(&c, 1));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t ref = CharacterReferenceLength(text.substr(i));
+    const char c = static_cast<unsigned char>(text[i]) < ' ' ? ' ' : text[i];
+    const std::string piece = ref > 0 ? std::string(text.substr(i, ref)) : HtmlEscape(std::string_view(&c, 1));
     if (piece.size() > budget) return;
     out += piece;
     budget -= piece.size();
+    if (ref > 0) i += ref - 1;
   }
 }
 

@@ -43,6 +43,7 @@ class TPageClient {
   }
 
   const std::string& Page() const { return FPage; }
+  const std::string& Base() const { return FBase; }  // the session's address, ending in "/"
   int Status() const { return FStatus; }
   std::string FormName() const { return Value("IW_FormName"); }
 

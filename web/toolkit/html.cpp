@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/text.h"
+
 std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (char c : text) {
+  return EscapeKeepingReferences(text, [](std::string& out, char c) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -15,8 +15,7 @@ std::string HtmlEscape(std::string_view text) {
       case '\0': break;
       default: out += c;
     }
-  }
-  return out;
+  });
 }
 
 std::string ScriptStringEscape(std::string_view text) {

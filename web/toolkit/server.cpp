@@ -134,9 +134,13 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
     entry->LastAccess = Now();
     FSessions.emplace(id, std::move(entry));
   }
+  return Redirect("/" + id + "/");
+}
+
+TIWResponse TIWServer::Redirect(const std::string& location) const {
   TIWResponse r;
   r.Status = 302;
-  r.Headers.emplace_back("Location", "/" + id + "/");
+  r.Headers.emplace_back("Location", location);
   r.Headers.emplace_back("Cache-Control", "no-store");
   r.Headers.emplace_back("Referrer-Policy", "no-referrer");
   return r;
@@ -209,8 +213,11 @@ TIWResponse TIWServer::HandleRequest(const TIWRequest& request) {
     }
     std::string rest = path.substr(1);
     std::string id = rest.substr(0, rest.find('/'));
+    const bool bare = id.size() == rest.size();
     rest = id.size() < rest.size() ? rest.substr(id.size() + 1) : std::string();
     if (!IsSessionIdShape(id)) return Notice(404, "Not found.");
+    // The page posts to "EXEC" relative to its address, which must therefore end in "/".
+    if (bare) return Redirect("/" + id + "/");
 
     std::shared_ptr<TEntry> entry = Acquire(id);
     if (!entry) return Notice(404, SessionExpiredText);

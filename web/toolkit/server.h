@@ -100,6 +100,7 @@ class TIWServer {
   TIWResponse Post(TEntry& entry, const TIWRequest& request);
   TIWResponse RenderActive(TIWSession& session);
   TIWResponse Notice(int status, const std::string& text) const;
+  TIWResponse Redirect(const std::string& location) const;
   std::shared_ptr<TEntry> Acquire(const std::string& id);
   void Release(TEntry& entry);
   std::chrono::steady_clock::time_point Now() const;
