@@ -165,6 +165,29 @@ TEST_F(HostilePages, AbsurdNumbersGiveAReportOrAnAlertAndCalculateStaysUsable) {
   }
 }
 
+TEST_F(HostilePages, CalculateCannotBePostedBeforeAPayment) {
+  ASSERT_TRUE(Client.Open());
+  const std::string step = "IW_FormName=formMain&IW_TrackID=";
+  const auto calculate = [&](const std::string& fields) {
+    const TIWResponse r = Server.HandleRequest({"POST", Client.Base() + "EXEC", "",
+                                                {{"Content-Type", "application/x-www-form-urlencoded"}},
+                                                step + Client.Value("IW_TrackID") + "&" + fields});
+    EXPECT_EQ(r.Status, 200);
+    ASSERT_TRUE(Client.Reload());
+  };
+  calculate("IW_Action=IWButton1");
+  calculate("IWButton1=Calculate%21");
+  // A refused card and "Exit" leave it as closed as before.
+  ASSERT_TRUE(PayForService(Client, {}, "4111111111111112", "Jo"));
+  ASSERT_TRUE(Client.Post({}, "IWButton2"));
+  calculate("IW_Action=IWButton1");
+  // The payment page's own "Buy" shares the name of "Calculate!"; posted to the main page it is "Calculate!".
+  calculate("IW_Action=IWButton1&IWEdit1=4111111111111111&IWEdit2=123&IWEdit4=Jo");
+  EXPECT_TRUE(Client.Link("IWURL2").empty());
+  EXPECT_TRUE(fs::is_empty(Root / "reports"));
+  EXPECT_FALSE(fs::exists(Root / "payments" / PaymentsFileName));
+}
+
 TEST_F(HostilePages, SessionAddressWithoutItsSlashLeadsToThePageThatPostsRight) {
   const TIWResponse start = Server.HandleRequest({"GET", "/", "", {}, ""});
   std::string location;
