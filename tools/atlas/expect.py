@@ -66,12 +66,8 @@ def rows(zoneinfo_dir):
     towns = []
     for fields in generate.read_tab(os.path.join(zoneinfo_dir, "zone.tab")):
         towns.append((fields[0], generate.town_name(fields[2]), fields[1], fields[2], True))
-    with open(os.path.join(HERE, "extra_towns.txt"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("%") or not line.strip():
-                continue
-            cc, zone, name, coords = line.rstrip("\n").split("|")
-            towns.append((cc, name, coords, zone, False))
+    for cc, zone, name, coords in generate.extra_towns():
+        towns.append((cc, name, coords, zone, False))
     for cc, name, coords, zone_name, principal in towns:
         zone = tzhistory.zone_from(zoneinfo_dir, zone_name)
         key = "%s.%s" % (zone_name.split("/")[0], cc)

@@ -48,6 +48,15 @@ def read_tab(path):
             yield line.rstrip("\n").split("\t")
 
 
+def extra_towns():
+    """The towns added to the database's principal cities: (cc, zone, name, coords)."""
+    with open(os.path.join(HERE, "extra_towns.txt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("%") or not line.strip():
+                continue
+            yield tuple(line.rstrip("\n").split("|"))
+
+
 def ascii_name(name):
     folded = unicodedata.normalize("NFKD", name).encode("ascii", "ignore").decode("ascii")
     return folded.strip()
@@ -95,12 +104,8 @@ def build(zoneinfo_dir):
         cc, coords, zone = fields[0], fields[1], fields[2]
         towns.append((zone.split("/")[0], cc, town_name(zone), coords, zone))
         principal_longitude[zone] = decimal(parse_coord(coords)[1])
-    with open(os.path.join(HERE, "extra_towns.txt"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("%") or not line.strip():
-                continue
-            cc, zone, name, coords = line.rstrip("\n").split("|")
-            towns.append((zone.split("/")[0], cc, name, coords, zone))
+    for cc, zone, name, coords in extra_towns():
+        towns.append((zone.split("/")[0], cc, name, coords, zone))
 
     sections = {}  # (area, cc) -> list of towns
     for t in towns:
