@@ -94,13 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"conjunction_mater_falls_back_on_plain_key", "[INTERP_MATER_NATAL_CONJ_WITH_SEL]", "moon-alone"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct SequenceCase {
-  const char* name;
-  std::vector<std::string> templ;
-  std::vector<std::string> out;
-};
-
-void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+using SequenceCase = TemplateCase;
 
 class ToldTest : public NatalMacrosTest, public testing::WithParamInterface<SequenceCase> {};
 

@@ -21,13 +21,7 @@ class TemplateTest : public TemplateRunTest {
   TChartRec chart1, chart2;
 };
 
-struct BlockCase {
-  const char* name;
-  std::vector<std::string> templ;
-  std::vector<std::string> out;
-};
-
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+using BlockCase = TemplateCase;
 
 class BlockTest : public TemplateTest, public testing::WithParamInterface<BlockCase> {};
 

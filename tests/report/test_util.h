@@ -80,6 +80,15 @@ class ReportOnData {
   TestPage page;
 };
 
+// A template and the lines a run of it gives, as a row of a table of cases.
+struct TemplateCase {
+  const char* name;
+  std::vector<std::string> templ;
+  std::vector<std::string> out;
+};
+
+inline void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+
 // Template runs over the report's charts against one knowledge file.
 class TemplateRunTest : public testing::Test {
  protected:
