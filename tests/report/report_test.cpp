@@ -176,18 +176,23 @@ TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
   EXPECT_EQ(Build(), "<HTML><BODY>\r\n</BODY></HTML>");
 }
 
+// The error names the missing file and nothing of the server's folders; the full path goes to the
+// host's log.
 TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
   std::filesystem::remove(data.path() / "Indiv2.txt");
+  testing::internal::CaptureStderr();
   EXPECT_THROW(
       {
         try {
           BuildReport(page, ReportAllSections, settings, Fixed());
         } catch (const std::exception& e) {
-          EXPECT_NE(std::string(e.what()).find("Indiv2.txt"), std::string::npos) << e.what();
+          EXPECT_EQ(std::string(e.what()), "Cannot open file \"Indiv2.txt\"");
           throw;
         }
       },
       std::runtime_error);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + data.prefix() + "Indiv2.txt\""),
+            std::string::npos);
   EXPECT_TRUE(page.link.empty());
   EXPECT_TRUE(page.memo.empty());
   std::vector<std::filesystem::path> files;
