@@ -95,6 +95,10 @@ double ApplyDeltaT(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ?
 
 double ApplyDeltaT(double T) { return ApplyDeltaT(T, Settings().DeltaTMode); }
 
+double DeltaTInUse(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ? 0.0 : DeltaT(T); }
+
+double DeltaTInUse(double T) { return DeltaTInUse(T, Settings().DeltaTMode); }
+
 std::uint8_t SignOf(double lon) {
   if (!(lon >= 0 && lon <= 360)) {
     lon = ModReal(360, lon);

@@ -42,6 +42,9 @@ double DeltaT(double T);
 double ApplyDeltaT(double T, std::uint8_t deltaTMode);
 // Same, with the process-wide DeltaTMode setting.
 double ApplyDeltaT(double T);
+// What ApplyDeltaT adds at T, in Julian centuries: DeltaT(T), or 0 when `deltaTMode` is 0.
+double DeltaTInUse(double T, std::uint8_t deltaTMode);
+double DeltaTInUse(double T);
 
 // Zodiac sign 1..12 of a longitude in [0, 360] (360 is sign 1). Longitudes outside that range are
 // reduced first, so the result can always index a 12-entry table.

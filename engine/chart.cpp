@@ -74,9 +74,9 @@ struct TChartPlace {
   TTopocentricFrame trig;  // of lat, ramc and eps
 };
 
-void ComputeBodies(TChartRec& c) {
+void ComputeBodies(TChartRec& c, double deltaT) {
   TPositionContext ctx;
-  const TSunPlace sun = SunPosition(ctx, c.T);
+  const TSunPlace sun = SunPosition(ctx, c.T, c.T + deltaT);
   c.Lon[0] = sun.Lon;
   c.Lat[0] = sun.Lat;
   c.Decl[0] = sun.Decl;
@@ -275,7 +275,9 @@ void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
 
 }  // namespace
 
-void ComputeChart(TChartRec& c) {
+void ComputeChart(TChartRec& c) { ComputeChart(c, DeltaTInUse(c.T)); }
+
+void ComputeChart(TChartRec& c, double deltaT) {
   const std::lock_guard<std::mutex> busy(ChartBusy);
   c.PrevEclipseT = c.NextEclipseT = NotComputed;
   static const TObjectSet computable = [] {
@@ -319,7 +321,7 @@ void ComputeChart(TChartRec& c) {
   at.trig = TopocentricFrame(at.lat, at.ramc, at.eps);
 
   try {
-    ComputeBodies(c);
+    ComputeBodies(c, deltaT);
     ComputeTopocentric(c, at);
     if (f[ocProserpine] != 0) c.Lon[ocProserpine] = ProserpineLongitude(c.T);
     ComputeHouses(c, at);
@@ -357,13 +359,17 @@ void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds)
 
   // First the moment one step later, then the moment itself, so that the record ends at T.
   const double t0 = chart.T;
+  const double own = dateMode == 0 ? ChartMomentCent(chart.Birth) : t0;
+  // Both passes take the Delta T of the chart's own moment: the speeds are the theories' rates,
+  // not the steps of the Delta T model, which jumps by up to 21.6 s where its pieces meet.
+  const double deltaT = DeltaTInUse(own);
   if (dateMode == 0) {
-    chart.T = ChartMomentCent(chart.Birth) + SpeedStep;
+    chart.T = own + SpeedStep;
   } else if (dateMode == 1) {
     chart.T = t0 + SpeedStep;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart);
+  ComputeChart(chart, deltaT);
   // Only the blocks the second pass hands on; the record itself is large.
   struct {
     TObjectBlock Lon, Decl, SidLon, NodeLon, EqDeclLon;
@@ -371,12 +377,12 @@ void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds)
   } const later = {chart.Lon, chart.Decl, chart.SidLon, chart.NodeLon, chart.EqDeclLon, chart.Phase};
 
   if (dateMode == 0) {
-    chart.T = ChartMomentCent(chart.Birth);
+    chart.T = own;
   } else if (dateMode == 1) {
     chart.T = t0;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart);
+  ComputeChart(chart, deltaT);
 
   for (int body = 0; body <= 9; ++body) {
     if (chart.ObjectFlags[body] == 0) continue;

@@ -29,6 +29,9 @@ void RecalcChart(TChartRec& chart, std::uint8_t dateMode);
 
 // The core computation for chart.T.
 void ComputeChart(TChartRec& chart);
+// The same with the theories at chart.T + deltaT (Julian centuries) rather than at chart.T plus its
+// own Delta T; ComputeChart(chart) passes DeltaTInUse(chart.T).
+void ComputeChart(TChartRec& chart, double deltaT);
 
 // Ecliptic longitude in [0, 360) that has the declination decl, on the side of the right ascension
 // ra; 0 when the arithmetic fails.

@@ -12,17 +12,28 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/characters.h"
+
 // Marker of a position, cusp, time or zone that is not computed; compare by exact equality.
 inline constexpr double NotComputed = 1e10;
 
-// Fixed-capacity byte string (code page 1251 text) of at most N bytes. Anything that would grow it
-// beyond N is cut at N; it never allocates and never overflows.
-template <std::size_t N>
+// What a short string's capacity counts.
+enum class TextLimit { Bytes, Characters };
+
+// Fixed-capacity string of code page 1251 text: at most N bytes, or, for a visitor's name, at most N
+// characters, where a posted character reference counts as one (engine/characters.h) and is never
+// split; there is room for N of the longest references then. Anything that would grow it beyond
+// its limit is cut there; it never allocates and never overflows.
+template <std::size_t N, TextLimit Limit = TextLimit::Bytes>
 class ShortString {
-  static_assert(N >= 1 && N <= 255, "a short string holds 1..255 bytes");
+  static constexpr bool InBytes = Limit == TextLimit::Bytes;
+  static constexpr std::size_t Room = InBytes ? N : N * MaxCharacterBytes;
+  static_assert(N >= 1 && (InBytes ? N <= 255 : Room <= 65535),
+                "a short string holds 1..255 bytes, a name 1..6553 characters");
+  using Length = std::conditional_t<InBytes, std::uint8_t, std::uint16_t>;
 
  public:
-  static constexpr std::size_t capacity = N;
+  static constexpr std::size_t capacity = N;  // bytes, or characters
 
   constexpr ShortString() = default;
   ShortString(std::string_view s) { assign(s); }  // NOLINT: implicit by design, like the text it holds
@@ -35,33 +46,34 @@ class ShortString {
 
   void assign(std::string_view s) {
     // s may alias our own buffer; memmove copes with that.
-    std::size_t n = s.size() < N ? s.size() : N;
+    std::size_t n = InBytes ? (s.size() < N ? s.size() : N) : FirstCharacters(s, N).size();
     if (n) std::memmove(buf_.data(), s.data(), n);
-    len_ = static_cast<std::uint8_t>(n);
+    len_ = static_cast<Length>(n);
   }
-  void append(std::string_view s) {
+  // Growing and shortening in place count bytes, and so are for byte strings only.
+  void append(std::string_view s) requires(InBytes) {
     std::size_t room = N - len_;
     std::size_t n = s.size() < room ? s.size() : room;
     if (n) std::memmove(buf_.data() + len_, s.data(), n);
-    len_ = static_cast<std::uint8_t>(len_ + n);
+    len_ = static_cast<Length>(len_ + n);
   }
-  void push_back(char c) {
+  void push_back(char c) requires(InBytes) {
     if (len_ < N) buf_[len_++] = c;
   }
-  ShortString& operator+=(std::string_view s) { append(s); return *this; }
-  ShortString& operator+=(char c) { push_back(c); return *this; }
+  ShortString& operator+=(std::string_view s) requires(InBytes) { append(s); return *this; }
+  ShortString& operator+=(char c) requires(InBytes) { push_back(c); return *this; }
   void clear() { len_ = 0; }
   // Shortens to n bytes; a larger n changes nothing.
-  void resize_down(std::size_t n) {
-    if (n < len_) len_ = static_cast<std::uint8_t>(n);
+  void resize_down(std::size_t n) requires(InBytes) {
+    if (n < len_) len_ = static_cast<Length>(n);
   }
 
-  std::size_t size() const { return len_; }
+  std::size_t size() const { return len_; }  // bytes
   std::size_t length() const { return len_; }
   bool empty() const { return len_ == 0; }
   const char* data() const { return buf_.data(); }
   char operator[](std::size_t i) const { return buf_[i]; }
-  char& operator[](std::size_t i) { return buf_[i]; }
+  char& operator[](std::size_t i) requires(InBytes) { return buf_[i]; }
   std::string_view view() const { return std::string_view(buf_.data(), len_); }
   std::string str() const { return std::string(buf_.data(), len_); }
   operator std::string_view() const { return view(); }  // NOLINT
@@ -74,12 +86,16 @@ class ShortString {
   }
 
  private:
-  std::uint8_t len_ = 0;
-  std::array<char, N> buf_{};
+  Length len_ = 0;
+  std::array<char, Room> buf_{};
 };
 
 // The general short string of 255 bytes.
 using ShortStr = ShortString<255>;
+
+// A visitor's name of at most N characters.
+template <std::size_t N>
+using NameString = ShortString<N, TextLimit::Characters>;
 
 // Chart objects, numbered 0..39; every 40-entry block of the record is indexed by this code and
 // every 10-entry block by the bodies 0..9.
@@ -181,7 +197,7 @@ using TBodyBlock = std::array<double, BodyCount>;
 struct TChartRec {
   double T = 0;
   TBirthData Birth;
-  ShortStr PersonName;
+  NameString<255> PersonName;  // as typed
   std::array<std::int16_t, ObjectCount> ObjectFlags{};
   TObjectBlock Lon{};
   TObjectBlock LonNext{};

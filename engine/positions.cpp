@@ -80,9 +80,11 @@ void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat) {
   EquToEclBy(CosD(eps), SinD(eps), ra, decl, lon, lat);
 }
 
-TMomentFrame MomentFrame(double T) {
+TMomentFrame MomentFrame(double T) { return DynamicalFrame(ApplyDeltaT(T)); }
+
+TMomentFrame DynamicalFrame(double tDyn) {
   TMomentFrame f;
-  f.TDyn = ApplyDeltaT(T);
+  f.TDyn = tDyn;
   f.TJ2000 = f.TDyn - 1.0;
   f.Equator = EquatorRotation(f.TJ2000);
   const double eps = TrueObliquity(f.TDyn);
@@ -98,8 +100,10 @@ double TrueNodeTerm(double tDyn) {
   return -1.6 * SinD(2 * D - 2 * F);
 }
 
-TSunPlace SunPosition(TPositionContext& ctx, double T) {
-  ctx.Frame = MomentFrame(T);
+TSunPlace SunPosition(TPositionContext& ctx, double T) { return SunPosition(ctx, T, ApplyDeltaT(T)); }
+
+TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn) {
+  ctx.Frame = DynamicalFrame(tDyn);
   const TMomentFrame& f = ctx.Frame;
   const double t = f.TJ2000;
   Sun200(t, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist);

@@ -20,6 +20,8 @@ struct TMomentFrame {
   double CosEps = 0, SinEps = 0;  // true obliquity at TDyn
 };
 TMomentFrame MomentFrame(double T);
+// The same for a dynamical moment given as it is (centuries from 1900).
+TMomentFrame DynamicalFrame(double tDyn);
 
 // The Sun's working values of one computation: SunPosition writes them, PlanetPosition and the older
 // theory read them. One context per computation keeps concurrent computations apart.
@@ -67,6 +69,10 @@ void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat);
 double TrueNodeTerm(double tDyn);
 
 TSunPlace SunPosition(TPositionContext& ctx, double T);
+// The same with the theories at the dynamical moment tDyn rather than at T plus its own Delta T:
+// a speed pass keeps the Delta T of its chart's moment in both passes. The Moon and the planets of
+// moment T then take the same tDyn from ctx.
+TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn);
 TMoonPlace MoonPosition(double T);
 // The same, with the moment's reductions taken from ctx when it holds the Sun of moment T.
 TMoonPlace MoonPosition(const TPositionContext& ctx, double T);

@@ -403,10 +403,3 @@ ShortStr ProgramSubfolder(std::string_view name) {
   r += name;
   return AddBackslash(r);
 }
-
-std::size_t CharacterReferenceLength(std::string_view text) {
-  if (text.size() < 4 || text[0] != '&' || text[1] != '#') return 0;
-  std::size_t i = 2;
-  while (i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9') ++i;
-  return i > 2 && i < text.size() && text[i] == ';' ? i + 1 : 0;
-}

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/characters.h"
 #include "engine/chart_record.h"
 
 // A set of byte values 0..255.
@@ -125,10 +126,8 @@ inline std::string WithTrailingSlash(std::string folder) {
 // The running program's folder (from /proc/self/exe), then the subfolder name, then "/".
 ShortStr ProgramSubfolder(std::string_view name);
 
-// Length of the decimal character reference "&#" + 1..7 digits + ";" that starts the text, else 0.
-// A browser posts a character that code page 1251 lacks as such a reference; written out as it is,
-// it shows that character again rather than its spelling, and it can never form markup.
-std::size_t CharacterReferenceLength(std::string_view text);
+// A posted character reference (CharacterReferenceLength, engine/characters.h), written out as it
+// is, shows that character again rather than its spelling, and it can never form markup.
 // The text with every character written by escape(out, c), except the character references,
 // which are kept as they stand.
 template <class TEscape>

@@ -67,9 +67,14 @@ std::mt19937& ThreadRandom() {
   return rng;
 }
 
-std::vector<std::string> LoadTemplate(const std::string& fileName) {
+std::vector<std::string> LoadTemplate(const std::string& folder, const std::string& name) {
   std::string text;
-  if (!ReadWholeTextFile(fileName, text)) throw std::runtime_error("Cannot open file \"" + fileName + "\"");
+  if (!ReadWholeTextFile(folder + name, text)) {
+    // The visitor's alert names the template; where the server looked is for the host's log.
+    const std::string logLine = "Cannot open template file \"" + folder + name + "\"\n";
+    std::fputs(logLine.c_str(), stderr);
+    throw std::runtime_error("Cannot open file \"" + name + "\"");
+  }
   return SplitTextLines(text);
 }
 
@@ -158,7 +163,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
   const std::string knowledge = settings.DataFolder + "Full.txt";
   auto section = [&](const char* templateName, std::uint8_t chart, std::uint8_t other, bool write,
                      bool keepGoingOnError) {
-    std::vector<std::string> templ = LoadTemplate(settings.DataFolder + templateName);
+    std::vector<std::string> templ = LoadTemplate(settings.DataFolder, templateName);
     std::vector<std::string> output;
     try {
       ProcessTemplate(run, chart, other, templ, output, 0, static_cast<int>(templ.size()) - 1,

@@ -51,8 +51,7 @@ void SetOtherPronouns(TPronouns& p, std::uint8_t personSex) {
 TReportRun::TReportRun() { SetOtherPronouns(ReportPronouns, SexFemale); }
 
 std::string ReportPersonName(const TChartRec& chart) {
-  auto name = chart.PersonName.view();
-  return std::string(name.substr(0, ReportNameLength));
+  return std::string(FirstCharacters(chart.PersonName, ReportNameLength));
 }
 
 std::string VisitorText(std::string_view text) {

@@ -60,7 +60,8 @@ struct TReportRun {
   double DensityTotal = 0;              // left by the density bar
   std::int32_t DensityClass = 0;        // 1..5, left by the density bar
 
-  // Visitor text as typed (cut to 100 and 50 bytes); inserted only through VisitorText.
+  // Visitor text as typed (names cut to 100 characters, the place to 50); inserted only through
+  // VisitorText.
   std::string ReportName1, ReportName2, ReportNameOther, ReportOther, ReportBirthPlace;
   TPronouns ReportPronouns;
 
@@ -72,7 +73,8 @@ struct TReportRun {
 inline constexpr std::size_t ReportNameLength = 100;
 inline constexpr std::size_t ReportPlaceLength = 50;
 
-// A person's name as the report inserts it: the chart's name cut to 100 bytes.
+// A person's name as the report inserts it: the chart's name cut to 100 characters, a posted
+// character reference counting as one.
 std::string ReportPersonName(const TChartRec& chart);
 
 // Visitor-typed text made safe to insert into a template line: it shows as typed and can never act

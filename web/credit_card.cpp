@@ -238,7 +238,8 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
   const bool cardOk = CheckCardNumber(IWComboBox1->Text(), IWEdit1->Text);
   std::int32_t digits = -1;
   const bool digitsOk = ParseInt(TrimBlanks(IWEdit2->Text), digits) && digits != -1;
-  const bool nameOk = IWEdit4->Text.size() >= 2;
+  // Characters as typed: a letter posted as a character reference is one.
+  const bool nameOk = CharacterCount(IWEdit4->Text) >= 2;
   const bool accepted = cardOk && digitsOk && nameOk;
 
   Paid = accepted;

@@ -187,6 +187,26 @@ TEST(CalcChart, SpeedPassInDateModeOne) {
   for (int body = 0; body <= 9; ++body) EXPECT_NEAR(b.Speed[body], a.Speed[body], 1e-9);
 }
 
+// A second after the speed pass's first moment Delta T leaves its table for the polynomial (1980
+// July 2, 03:00 UT, 21.6 s higher): the pass keeps the Delta T of the chart's own moment, so the
+// positions are those of one pass at that moment and the Moon's speed is its usual rate.
+TEST(CalcChart, SpeedPassAcrossADeltaTSeamKeepsThePositionsOfOnePass) {
+  for (double T : {0.805 - SecToCent, ChartMomentCent(Moscow())}) {
+    TChartRec withSpeeds = WebChart();
+    withSpeeds.T = T;
+    CalcChart(withSpeeds, 1, 1);
+    TChartRec onePass = WebChart();
+    onePass.T = T;
+    CalcChart(onePass, 1, 0);
+    EXPECT_EQ(withSpeeds.Lon, onePass.Lon) << T;
+    EXPECT_EQ(withSpeeds.Decl, onePass.Decl) << T;
+    EXPECT_EQ(withSpeeds.RA, onePass.RA) << T;
+    EXPECT_EQ(withSpeeds.SidLon, onePass.SidLon) << T;
+    EXPECT_GT(withSpeeds.Speed[ocMoon], 11.7) << T;
+    EXPECT_LT(withSpeeds.Speed[ocMoon], 15.5) << T;
+  }
+}
+
 TEST(RecalcChart, KeepsWhatTheSpeedPassLeftBeyondLongitudes) {
   TChartRec c = WebChart();
   CalcChart(c, 0, 1);

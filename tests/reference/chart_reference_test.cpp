@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 #include "engine/calendar.h"
 #include "engine/chart.h"
@@ -29,6 +30,30 @@ const double SpeedBound[10] = {0.001, 0.05, 0.001, 0.001, 0.001, 0.001, 0.001, 0
 
 class ChartReference : public ReferenceEphemerisTest {};
 
+// The ten bodies' speeds of a chart at T, from T with the speed pass.
+TChartRec SpeedChart(double T, double lat, double lon) {
+  TChartRec c;
+  for (int i = 0; i <= 9; ++i) c.ObjectFlags[i] = 1;
+  c.T = T;
+  c.Birth.Zone = 0;
+  c.Birth.Latitude = DecToDms(lat);
+  c.Birth.Longitude = DecToDms(lon);
+  CalcChart(c, 1, 1);  // from T: the birth date is written from it
+  return c;
+}
+
+// The reference's speed of body i, degrees a day, at the chart's own dynamical time. The chart's
+// Moon carries no light time or aberration.
+double ReferenceSpeed(const TChartRec& c, int i) {
+  const double jd = 2415020.0 + 36525.0 * ApplyDeltaT(c.T);
+  double xx[6];
+  char err[AS_MAXCH];
+  const int flags = SEFLG_SWIEPH | SEFLG_SPEED | (i == 1 ? SEFLG_TRUEPOS : 0);
+  const int ret = swe_calc(jd, ReferenceBody[i], flags, xx, err);
+  EXPECT_TRUE(ret >= 0 && (ret & SEFLG_SWIEPH)) << err;
+  return xx[3];
+}
+
 TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
   std::mt19937_64 rng(20240701);
   std::uniform_real_distribution<double> pickT(-0.1, 2.0);  // 1890-2100, where Pluto is valid
@@ -37,27 +62,16 @@ TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
   int retrograde[10] = {};
   constexpr int Charts = 300;
   for (int n = 0; n < Charts; ++n) {
-    TChartRec c;
-    for (int i = 0; i <= 9; ++i) c.ObjectFlags[i] = 1;
-    c.T = pickT(rng);
-    c.Birth.Zone = 0;
-    c.Birth.Latitude = DecToDms(pickLat(rng));
-    c.Birth.Longitude = DecToDms(pickLon(rng));
-    CalcChart(c, 1, 1);  // from T: the birth date is written from it
-
-    const double jd = 2415020.0 + 36525.0 * ApplyDeltaT(c.T);
+    const double T = pickT(rng), lat = pickLat(rng), lon = pickLon(rng);
+    const TChartRec c = SpeedChart(T, lat, lon);
     for (int i = 0; i <= 9; ++i) {
-      double xx[6];
-      char err[AS_MAXCH];
-      const int flags = SEFLG_SWIEPH | SEFLG_SPEED | (i == 1 ? SEFLG_TRUEPOS : 0);
-      const int ret = swe_calc(jd, ReferenceBody[i], flags, xx, err);
-      ASSERT_TRUE(ret >= 0 && (ret & SEFLG_SWIEPH)) << err;
+      const double reference = ReferenceSpeed(c, i);
       ASSERT_NE(c.Speed[i], NotComputed);
-      const double d = std::fabs(c.Speed[i] - xx[3]);
+      const double d = std::fabs(c.Speed[i] - reference);
       worst[i] = std::fmax(worst[i], d);
-      if (xx[3] < 0) ++retrograde[i];
-      if (std::fabs(xx[3]) > 2 * SpeedBound[i]) {
-        EXPECT_EQ(c.Speed[i] < 0, xx[3] < 0) << BodyName[i] << " at T " << c.T;
+      if (reference < 0) ++retrograde[i];
+      if (std::fabs(reference) > 2 * SpeedBound[i]) {
+        EXPECT_EQ(c.Speed[i] < 0, reference < 0) << BodyName[i] << " at T " << c.T;
       }
     }
   }
@@ -68,6 +82,32 @@ TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
   }
   EXPECT_GT(retrograde[2], 0);  // the sample holds retrograde planets
   EXPECT_GT(retrograde[6], 0);
+}
+
+// Delta T is made of pieces that do not meet: the rounded year moves from the table to the
+// polynomial at 1980 July 2, 03:00 UT (21.6 s higher) and from one pair of table rows to the next
+// on July 2 of 1900.5, 1904.5, ... 1976.5. A speed pass begun in the 40 seconds before such a seam
+// ends after it; its speeds are still the theories' rates.
+TEST_F(ChartReference, SpeedsJustBeforeTheSeamsOfDeltaT) {
+  std::vector<double> seams = {0.005};  // 1900.5: the polynomial gives way to the table
+  for (int k = 1; DeltaTTable[k].Year < 1981; ++k) seams.push_back((DeltaTTable[k].Year - 1900.5) / 100);
+  seams.push_back(0.805);  // 1980.5: the table gives way to the polynomial
+  ASSERT_EQ(seams.size(), 18u);
+  double worst[10] = {};
+  for (double seam : seams) {
+    for (double before : {39.0, 20.0, 1.0}) {  // seconds
+      const double T = seam - before * SecToCent;
+      ASSERT_GT(T + SpeedStep, seam);
+      const TChartRec c = SpeedChart(T, 51.5, -0.1);
+      for (int i = 0; i <= 9; ++i) {
+        const double d = std::fabs(c.Speed[i] - ReferenceSpeed(c, i));
+        worst[i] = std::fmax(worst[i], d);
+        EXPECT_LE(d, SpeedBound[i]) << BodyName[i] << " " << before << " s before T " << seam;
+      }
+    }
+  }
+  for (int i = 0; i <= 9; ++i)
+    std::printf("%-8s before the seams: max |dSpeed| %.6f deg/day\n", BodyName[i], worst[i]);
 }
 
 // The chart hands the houses its own moment, place and obliquity: Placidus cusps from the chart agree

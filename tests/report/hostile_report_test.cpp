@@ -66,7 +66,7 @@ TEST_F(HostileReport, VisitorTextShowsAsTypedAndNeverActs) {
 }
 
 TEST_F(HostileReport, NamesCutBeforeTheyAreEscaped) {
-  // The cut at 100 bytes falls inside a macro opener and between two high code page bytes.
+  // The cut at 100 characters falls inside a macro opener and between two high code page bytes.
   const std::string name1 = std::string(99, 'a') + "[INSERT NAME 2]";
   const std::string name2 = std::string(99, 'b') + "\xFF\xFE";
   page.charts[0] = Born(name1, std::string(49, 't') + "[INSERT NAME]", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);

@@ -141,6 +141,32 @@ TEST_F(ReportTest, NamesCutAtHundredAndTownsAtFifty) {
   EXPECT_EQ(lines[1].find(std::string(51, 't')), std::string::npos);
 }
 
+// A letter outside the code page arrives as a character reference: one character of the name,
+// never split by the cut at 100.
+TEST_F(ReportTest, NamesCutAtHundredWholeCharacters) {
+  auto repeat = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::string li = "&#26446;";
+  struct {
+    std::string name, inserted;
+    const char* why;
+  } cases[] = {
+      {repeat(li, 30), repeat(li, 30), "a 30-letter Chinese name shows whole"},
+      {repeat(li, 120), repeat(li, 100), "100 of its letters, whatever their bytes"},
+      {std::string(99, 'n') + li + "x", std::string(99, 'n') + li, "a reference as the 100th character"},
+      {std::string(100, 'n') + li, std::string(100, 'n'), "a reference as the 101st character"},
+  };
+  for (const auto& c : cases) {
+    page.charts[0].PersonName = c.name;
+    auto lines = Lines(Build(ReportPerson1));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), c.inserted) << c.why;
+  }
+}
+
 TEST_F(ReportTest, VisitorTextShowsAsTypedInTheFile) {
   page.charts[0].PersonName = "<b>Bo</b> [OTHER] & Co";
   auto lines = Lines(Build(ReportPerson1));
@@ -176,18 +202,23 @@ TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
   EXPECT_EQ(Build(), "<HTML><BODY>\r\n</BODY></HTML>");
 }
 
+// The error names the missing file and nothing of the server's folders; the full path goes to the
+// host's log.
 TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
   std::filesystem::remove(data.path() / "Indiv2.txt");
+  testing::internal::CaptureStderr();
   EXPECT_THROW(
       {
         try {
           BuildReport(page, ReportAllSections, settings, Fixed());
         } catch (const std::exception& e) {
-          EXPECT_NE(std::string(e.what()).find("Indiv2.txt"), std::string::npos) << e.what();
+          EXPECT_EQ(std::string(e.what()), "Cannot open file \"Indiv2.txt\"");
           throw;
         }
       },
       std::runtime_error);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + data.prefix() + "Indiv2.txt\""),
+            std::string::npos);
   EXPECT_TRUE(page.link.empty());
   EXPECT_TRUE(page.memo.empty());
   std::vector<std::filesystem::path> files;

@@ -172,8 +172,13 @@ TEST_F(TRoadTest, ReportErrorIsAnAlertAndCalculateWorksAgain) {
     ++runs;
     BuildReport(page, ReportAllSections, broken, EngineChartComputer());
   };
+  testing::internal::CaptureStderr();
   TIWResponse r = Post("formMain", "IWButton1=Calculate%21");
-  EXPECT_NE(r.Body.find("alert("), std::string::npos);
+  const std::string log = testing::internal::GetCapturedStderr();
+  // The visitor learns which file is missing, not where the server keeps it.
+  EXPECT_NE(r.Body.find("alert(\"Cannot open file \\\"Indiv1.txt\\\"\")"), std::string::npos);
+  EXPECT_EQ(r.Body.find(broken.DataFolder), std::string::npos);
+  EXPECT_NE(log.find(broken.DataFolder + "Indiv1.txt"), std::string::npos);
   EXPECT_FALSE(Main->IWURL2->Visible);
   EXPECT_FALSE(Main->CalculateBusy);
   Main->MakeReport = {};

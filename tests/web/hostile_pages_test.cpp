@@ -101,6 +101,28 @@ TEST_F(HostilePages, CharactersOutsideTheCodePageShowAsThemselvesEverywhere) {
   EXPECT_EQ(report.find("&#38;#"), std::string::npos);
 }
 
+// Every letter of a Chinese name arrives as an 8-byte reference. The report cuts names at 100
+// characters and the chart at 255, each reference counting as one: a 30-letter name shows whole, a
+// 300-letter one with its first 100 letters and no broken reference after them.
+TEST_F(HostilePages, NamesOutsideTheCodePageAreCutInWholeLetters) {
+  auto repeat = [](const std::string& piece, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += piece;
+    return s;
+  };
+  const std::string ni = "&#20320;", li = "&#26446;";
+  ASSERT_TRUE(Client.Open());
+  ASSERT_TRUE(PayForService(Client, {{"IWEdit5", repeat(ni, 30)}, {"IWEdit5A", repeat(li, 300) + "x"}},
+                            "4111111111111111", li + li));
+  EXPECT_NE(Payments().find("<td>" + li + li + "</td>"), std::string::npos) << Payments();
+  const std::string report = Report(CalculateReport(Client));
+  EXPECT_NE(report.find(repeat(ni, 30)), std::string::npos);
+  EXPECT_NE(report.find(repeat(li, 100)), std::string::npos);
+  EXPECT_EQ(report.find(repeat(li, 101)), std::string::npos);
+  EXPECT_EQ(report.find(repeat(li, 100) + "&#38;"), std::string::npos);
+  EXPECT_EQ(report.find(li + "x"), std::string::npos);
+}
+
 TEST(HostileText, OnlyWholeDecimalReferencesPassUnescaped) {
   struct {
     const char* Typed;

@@ -250,6 +250,7 @@ TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
       {"4111111111111111", "", "Jo", digits, 2, "Type here ..."},
       {"4111111111111111", "123", "J", name, 4, "Type your name"},
       {"4111111111111111", "123", "", name, 4, "Type your name"},
+      {"4111111111111111", "123", "&#26446;", name, 4, "Type your name"},  // one letter, 8 bytes
       {"4111111111111112", "12a", "", card, 1, "Type your credit card number"},  // only the first
       {"4111111111111111", "12a", "", digits, 2, "Type here ..."},
   };
@@ -281,6 +282,16 @@ TEST_F(PaymentPage, DigitsThatPass) {
     Page->Show();
     Buy();
     EXPECT_TRUE(Page->Paid) << d;
+  }
+}
+
+// Two characters as typed: a letter outside the code page, posted as a reference, is one.
+TEST_F(PaymentPage, NamesOfTwoCharactersPass) {
+  for (const char* name : {"&#26446;&#26446;", "Z&#235;", "\xC0\xFF", "&#20", "&#"}) {
+    Type("4111111111111111", "123", name);
+    Page->Show();
+    Buy();
+    EXPECT_TRUE(Page->Paid) << name;
   }
 }
 

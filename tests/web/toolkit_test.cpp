@@ -322,6 +322,29 @@ TEST_F(TToolkitTest, RequestsAndFieldsAreBounded) {
   EXPECT_EQ(LastPage->SeenOnClick, std::string(100, 'y'));
 }
 
+// A letter outside the code page is posted as a character reference: the field bound (100 bytes
+// here) and an edit's maxlength cut it whole or leave it out, never split it.
+TEST_F(TToolkitTest, PostedTextIsCutInWholeCharacters) {
+  std::string sid = NewSession();
+  const std::string li = "%26%2326446%3B", liText = "&#26446;";  // as posted, as decoded
+  struct {
+    std::size_t maxLength;
+    std::string posted, kept;
+    const char* why;
+  } cases[] = {
+      {0, std::string(92, 'y') + li, std::string(92, 'y') + liText, "a reference that ends at the bound"},
+      {0, std::string(93, 'y') + li + "z", std::string(93, 'y'), "a reference across the bound is left out"},
+      {3, li + li + li + li, liText + liText + liText, "maxlength counts a reference as one"},
+      {3, "ab" + li + "c", "ab" + liText, "the third character is a reference"},
+      {3, "%26%2320", "&#2", "an unclosed reference is bytes"},
+  };
+  for (const auto& c : cases) {
+    LastPage->Edit->MaxLength = c.maxLength;
+    Remember(Post(sid, "IWEdit1=" + c.posted + "&IWButton1=1"));
+    EXPECT_EQ(LastPage->SeenOnClick, c.kept) << c.why;
+  }
+}
+
 TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
   struct {
     const char* method;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/characters.h"
+
 #include "web/toolkit/form.h"
 
 TIWControl::TIWControl(TIWAppForm& owner, std::string name) : FOwner(owner), FName(std::move(name)) {}
@@ -31,7 +33,8 @@ void TIWEdit::Render(std::string& out) const {
 }
 
 void TIWEdit::ApplyPostedValue(const std::string& value) {
-  Text = MaxLength > 0 && value.size() > MaxLength ? value.substr(0, MaxLength) : value;
+  // The browser's maxlength counts characters; a posted character reference is one of them.
+  Text = MaxLength > 0 ? std::string(FirstCharacters(value, MaxLength)) : value;
 }
 
 std::string TIWComboBox::Text() const {

@@ -58,7 +58,7 @@ class TIWEdit : public TIWControl {
  public:
   using TIWControl::TIWControl;
   std::string Text;
-  std::size_t MaxLength = 0;  // 0: only the toolkit's field bound applies
+  std::size_t MaxLength = 0;  // characters; 0: only the toolkit's field bound applies
   bool ReadOnly = false;
   void Render(std::string& out) const override;
   bool TakesInput() const override { return !ReadOnly; }

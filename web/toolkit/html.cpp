@@ -93,7 +93,12 @@ bool ParseFormFields(std::string_view body, const TFormLimits& limits, TFormFiel
     std::string_view rawValue = eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1);
     std::string name = UrlDecode(rawName, limits.MaxNameLength + 1);
     if (name.size() > limits.MaxNameLength) continue;
-    fields.emplace_back(std::move(name), UrlDecode(rawValue, limits.MaxFieldLength));
+    // A value beyond the bound is cut in whole characters: decoded a reference further, so that one
+    // straddling the bound is seen whole and left out rather than split.
+    std::string value = UrlDecode(rawValue, limits.MaxFieldLength + MaxCharacterBytes);
+    if (value.size() > limits.MaxFieldLength)
+      value.resize(WholeCharacters(value, std::string_view::npos, limits.MaxFieldLength).size());
+    fields.emplace_back(std::move(name), std::move(value));
     if (end == body.size()) break;
   }
   return true;

@@ -14,7 +14,7 @@ constexpr TColor IWColorNone = -1;
 constexpr TColor clRed = 0x0000FF;
 
 // Text for element content and attribute values; bytes above 127 (code page 1251) pass unchanged,
-// and so does a posted character reference "&#NNNN;" (CharacterReferenceLength, engine/text.h).
+// and so does a posted character reference "&#NNNN;" (CharacterReferenceLength, engine/characters.h).
 std::string HtmlEscape(std::string_view text);
 // Text inside a double-quoted script string, safe also inside a <script> element.
 std::string ScriptStringEscape(std::string_view text);
@@ -23,7 +23,9 @@ std::string ColorToCss(TColor color);
 
 struct TFormLimits {
   std::size_t MaxFields = 256;
-  std::size_t MaxFieldLength = 1024;  // longer values are cut to this many bytes
+  // Longer values are cut to this many bytes, in whole characters; room for a name of 255
+  // characters posted as character references.
+  std::size_t MaxFieldLength = 4096;
   std::size_t MaxNameLength = 64;     // fields with longer names are dropped
 };
 
