@@ -4,10 +4,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-
-async function click(page, selector) {
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(selector)]);
-}
+const { click, pay } = require('./visitor');
 
 module.exports = {
   'letters outside the code page show as typed': async (page, url) => {
@@ -21,11 +18,7 @@ module.exports = {
     assert.strictEqual(await page.inputValue('#IWEdit5'), name);
     assert.strictEqual(await page.inputValue('#IWEdit5A'), partner);
 
-    await click(page, '#IWButton7');
-    await page.fill('#IWEdit1', '4111 1111 1111 1111');
-    await page.fill('#IWEdit2', '123');
-    await page.fill('#IWEdit4', 'Zoë Holder');
-    await click(page, '#IWButton1');
+    await pay(page, 'Zoë Holder');
     await click(page, '#IWButton1');
     assert.strictEqual(await page.inputValue('#IWEdit5'), name);
     await click(page, '#IWURL2');
