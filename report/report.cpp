@@ -3,6 +3,7 @@
 #include "report/report.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "engine/chart.h"
+#include "engine/text.h"
 #include "report/knowledge.h"
 #include "report/markup.h"
 
@@ -123,6 +125,35 @@ int CreateReportFile(const std::string& folder, int month, int day, std::mt19937
                            " are taken in the report folder");
 }
 
+namespace {
+
+// One packed D.MMSS coordinate with its side letter: 48\xB052' N, or 33\xB052'30" S with seconds.
+std::string CoordinateText(double packed, char positive, char negative) {
+  const char side = packed < 0 ? negative : positive;
+  const double dms = std::fabs(DecToDms(DmsToDec(packed)));  // minutes and seconds below 60
+  char buf[64];
+  if (!(dms < 1e9)) {
+    // No place on any map; the number as it stands, never a "nan" or "inf" in the text.
+    std::snprintf(buf, sizeof buf, "%.6g\xB0 %c", std::isfinite(dms) ? dms : 0.0, side);
+    return buf;
+  }
+  const auto units = static_cast<long long>(std::nearbyint(dms * 10000.0));
+  const long long d = units / 10000, m = units / 100 % 100, s = units % 100;
+  if (s != 0)
+    std::snprintf(buf, sizeof buf, "%lld\xB0%02lld'%02lld\" %c", d, m, s, side);
+  else
+    std::snprintf(buf, sizeof buf, "%lld\xB0%02lld' %c", d, m, side);
+  return buf;
+}
+
+}  // namespace
+
+std::string ReportBirthPlaceText(const TBirthData& birth) {
+  const std::string_view town = birth.TownName.view();
+  if (town.find_first_not_of(' ') != std::string_view::npos) return std::string(town);
+  return CoordinateText(birth.Latitude, 'N', 'S') + ", " + CoordinateText(birth.Longitude, 'E', 'W');
+}
+
 void SetReportObjectFlags(TChartRec& chart) {
   chart.ObjectFlags.fill(FlagNotSelected);
   for (int obj = ocSun; obj <= ocPluto; ++obj) chart.ObjectFlags[obj] = FlagAllAspects;
@@ -182,7 +213,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
     const TChartRec& person = run.Chart(self);
     run.ReportName1 = ReportPersonName(person);
     run.ReportName2 = run.ReportNameOther = run.ReportOther = ReportPersonName(run.Chart(other));
-    run.ReportBirthPlace = std::string(person.Birth.TownName.view().substr(0, ReportPlaceLength));
+    run.ReportBirthPlace = ReportBirthPlaceText(person.Birth).substr(0, ReportPlaceLength);
     SetPersonPronouns(run.ReportPronouns, run.PersonSex[self]);
     section(indiv, self, other, write, false);
     SetOtherPronouns(run.ReportPronouns, run.PersonSex[self]);

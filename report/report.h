@@ -73,3 +73,8 @@ int CreateReportFile(const std::string& folder, int month, int day, std::mt19937
 
 // Selection flags the report gives chart 1 before computing it.
 void SetReportObjectFlags(TChartRec& chart);
+
+// The birthplace a person's sections name: the town, or for a place typed as coordinates (no
+// town) the coordinates in degrees and minutes, seconds when not zero, with their side letters:
+// 48\xB052' N, 2\xB020' E (\xB0 the code page's degree sign).
+std::string ReportBirthPlaceText(const TBirthData& birth);

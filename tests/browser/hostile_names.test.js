@@ -4,23 +4,11 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-
-async function click(page, selector) {
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(selector)]);
-}
+const { click, pay } = require('./visitor');
 
 async function alertShown(page, text) {
   for (let i = 0; i < 50 && !page.dialogs.includes(text); i++) await page.waitForTimeout(100);
   assert.ok(page.dialogs.includes(text), `alert "${text}" (seen: ${JSON.stringify(page.dialogs)})`);
-}
-
-// "Buy service", a good card and the holder's name, "Buy".
-async function pay(page, holder) {
-  await click(page, '#IWButton7');
-  await page.fill('#IWEdit1', '4111 1111 1111 1111');
-  await page.fill('#IWEdit2', '123');
-  await page.fill('#IWEdit4', holder);
-  await click(page, '#IWButton1');
 }
 
 // "Calculate!" and the report's text.

@@ -2,16 +2,7 @@
 // latitude, longitude and zone.
 'use strict';
 const assert = require('assert');
-
-// Chooses an entry of a list that posts on change and waits for the page that comes back.
-async function choose(page, selector, label) {
-  const value = await page.$eval(selector, (el, wanted) => {
-    for (const o of el.options) if (o.value !== '-1' && (!wanted || o.text.trim().startsWith(wanted))) return o.value;
-    return null;
-  }, label || '');
-  assert.ok(value !== null, `${selector} offers ${label || 'nothing'}`);
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.selectOption(selector, value)]);
-}
+const { choose } = require('./visitor');
 
 async function optionCount(page, selector) {
   return page.$eval(selector, (el) => Array.from(el.options).filter((o) => o.value !== '-1').length);

@@ -4,19 +4,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-
-async function choose(page, selector, prefix) {
-  const value = await page.$eval(selector, (el, wanted) => {
-    for (const o of el.options) if (o.value !== '-1' && o.text.trim().startsWith(wanted)) return o.value;
-    return null;
-  }, prefix);
-  assert.ok(value !== null, `${selector} offers ${prefix}`);
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.selectOption(selector, value)]);
-}
-
-async function click(page, selector) {
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(selector)]);
-}
+const { choose, click } = require('./visitor');
 
 async function alertShown(page, text) {
   for (let i = 0; i < 50 && !page.dialogs.includes(text); i++) await page.waitForTimeout(100);

@@ -99,21 +99,31 @@ TEST_F(ShippedKnowledgeTest, EveryAspectBetweenChartsHasBothReadings) {
 
 // A bracket in a text is a macro that must be filled before the text reaches the report: by the
 // name and pronoun pass in the natal sections, by the aspect interpretation's own placeholders in
-// the sections between two charts.
+// the sections between two charts. The other person's pronouns are not among them: the report
+// gives them the sex opposite to the first person's, which is wrong for two persons of one sex.
 TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
   const std::set<std::string> natal = {
       "[INSERT NAME 1]", "[HE/SHE]",          "[HIS/HER]",         "[HIM/HER]",
       "[HIMSELF/HERSELF]", "[HE/SHE_CAPITAL]", "[HIS/HER_CAPITAL]", "[HIM/HER_CAPITAL]"};
   const std::set<std::string> aspects = {
       "[INSERT NAME 1]", "[INSERT NAME 2]", "[HE/SHE]", "[HIS/HER]", "[HIM/HER]",
-      "[HE/SHE_OTHER]", "[HIS/HER_OTHER]", "[HIM/HER_OTHER]",
       "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]"};
+  // The report opens a heading for an aspect text to follow its title; the text closes it and
+  // stands as a paragraph. That frame is the only markup a text holds.
+  constexpr std::string_view kAspectOpen = "</FONT></H4><P>", kAspectClose = "</P>";
   const std::regex macro(R"(\[[^\[\]]*\]?)");
   for (const std::string& key : memo.Keys) {
     const bool between = StartsWith(key, "[HI") || StartsWith(key, "[LOW");
     std::vector<std::string> lines;
     memo.GetSection(key, lines);
-    for (const auto& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+      std::string line = lines[n];
+      if (between && n == 1) {
+        const bool framed = StartsWith(line, kAspectOpen) && line.size() >= kAspectOpen.size() + kAspectClose.size() &&
+                            line.compare(line.size() - kAspectClose.size(), kAspectClose.size(), kAspectClose) == 0;
+        EXPECT_TRUE(framed) << key << ": " << line.substr(0, 40);
+        if (framed) line = line.substr(kAspectOpen.size(), line.size() - kAspectOpen.size() - kAspectClose.size());
+      }
       for (std::sregex_iterator it(line.begin(), line.end(), macro), end; it != end; ++it) {
         const std::string m = it->str();
         const bool ruler = m == "[INSERT RULER OF ASCENDANT]" && StartsWith(key, "[RLRAS.");

@@ -167,6 +167,39 @@ TEST_F(ReportTest, NamesCutAtHundredWholeCharacters) {
   }
 }
 
+// A place typed as coordinates has no town: the report names the coordinates instead.
+TEST(ReportBirthPlace, TownOrTheTypedCoordinates) {
+  struct Case {
+    const char* town;
+    double lat, lon;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"London", 51.30, -0.0730, "London"},
+      {"", 48.52, 2.20, "48\xB0" "52' N, 2\xB0" "20' E"},
+      {"   ", -33.5230, -70.40, "33\xB0" "52'30\" S, 70\xB0" "40' W"},
+      {"", 0.0, -0.0, "0\xB0" "00' N, 0\xB0" "00' E"},
+      {"", 48.75, 179.5959, "49\xB0" "15' N, 179\xB0" "59'59\" E"},  // 75 minutes typed: 1 degree 15
+      {"", 1e305, -1.7e308, "1e+305\xB0 N, 1.7e+308\xB0 W"},       // no place on a map, still no "inf"
+  };
+  for (const Case& c : cases) {
+    TBirthData birth{};
+    birth.TownName = c.town;
+    birth.Latitude = c.lat;
+    birth.Longitude = c.lon;
+    EXPECT_EQ(ReportBirthPlaceText(birth), c.text) << c.town << " " << c.lat << " " << c.lon;
+  }
+}
+
+TEST_F(ReportTest, TypedCoordinatesAreTheBirthplace) {
+  page.charts[0].Birth.TownName = "";
+  page.charts[0].Birth.Latitude = 48.52;
+  page.charts[0].Birth.Longitude = 2.20;
+  auto lines = Lines(Build(ReportPerson1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("|48\xB0" "52&#39; N, 2\xB0" "20&#39; E|"), std::string::npos) << lines[1];
+}
+
 TEST_F(ReportTest, VisitorTextShowsAsTypedInTheFile) {
   page.charts[0].PersonName = "<b>Bo</b> [OTHER] & Co";
   auto lines = Lines(Build(ReportPerson1));

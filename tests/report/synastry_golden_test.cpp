@@ -52,7 +52,11 @@ TEST_F(ShippedReportTest, EverySectionWithScalesBarsAndAspectsAndNoMacroLeft) {
   // Ten archetype bars per person.
   const std::regex bar(R"(LOW[*_]{36}HIGH)");
   EXPECT_EQ(std::distance(std::sregex_iterator(file.begin(), file.end(), bar), std::sregex_iterator()), 20);
-  EXPECT_EQ(file.find_first_of("[]{}"), std::string::npos) << file.substr(file.find_first_of("[]{}"), 80);
+  // Braces inside the style sheet are its own; everywhere else a bracket or brace is a macro left.
+  std::string text = file;
+  const auto style = text.find("<STYLE>"), styleEnd = text.find("</STYLE>");
+  if (style != std::string::npos && styleEnd != std::string::npos) text.erase(style, styleEnd - style);
+  EXPECT_EQ(text.find_first_of("[]{}"), std::string::npos) << text.substr(text.find_first_of("[]{}"), 80);
 }
 
 }  // namespace

@@ -311,7 +311,9 @@ def first_in_house(prefix, occupied, empty):
 
 
 # The synastry texts fill their names and pronouns themselves; the first person owns the first
-# point. Their first line is a title that the report does not print.
+# point. Their first line is a title that the report does not print. The report writes each text
+# after the interpretation's own heading and the markup tag that opens a heading for the text to
+# follow; the text closes that heading and stands as a paragraph of its own.
 ASPECT_HI = ("This contact links [INSERT NAME 1]'s {fa} with [INSERT NAME 2]'s {fb}, and the two "
              "are in easy accord. [INSERT NAME 1] {ha}, and [INSERT NAME 2] {hb}. Here "
              "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S] in [INSERT NAME 1] meets "
@@ -324,6 +326,10 @@ ASPECT_LOW = ("This contact links [INSERT NAME 1]'s {fa} with [INSERT NAME 2]'s 
               "help them find the gifts hidden in the friction.")
 
 
+def aspect_paragraph(text):
+    return "</FONT></H4><P>" + " ".join(text.split()) + "</P>"
+
+
 def aspect_sections(level, pattern, word):
     points = planet_with_ascendant()
     out = []
@@ -333,7 +339,7 @@ def aspect_sections(level, pattern, word):
             title = f"{cap(a['name'])} and {b['name']}, {word}"
             text = pattern.format(fa=sa["func"], fb=sb["func"], ha=sa["hi"], hb=sb["hi"],
                                   la=sa["low"], lb=sb["low"])
-            out.append((f"[{level}{a['code']}.{b['code']}]", [title, para(text)]))
+            out.append((f"[{level}{a['code']}.{b['code']}]", [title, aspect_paragraph(text)]))
     return out
 
 
