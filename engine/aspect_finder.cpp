@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/aspects.h"
@@ -30,6 +31,13 @@ constexpr int kParallelKinds[2] = {kParallel, kContraparallel};
 constexpr int kDecl = ObjectCount;
 
 double KindAngle(int kind) { return AspectTable[kind - 1].Angle; }
+
+// Single precision for a record; a caller's position beyond its range is held at the largest value
+// (a NaN stays one) instead of an undefined conversion.
+float Single(double v) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(v > Largest ? Largest : v < -Largest ? -Largest : v);
+}
 
 // The kinds a search tries by longitude, in table order: 1..AspectCount in EnabledAspects and in the
 // search's own set. Taken once per call rather than per pair.
@@ -66,8 +74,8 @@ struct TSearch {
     r.Object1 = static_cast<std::uint8_t>(object1);
     r.Object2 = static_cast<std::uint8_t>(object2);
     r.Aspect = static_cast<std::uint8_t>(aspect);
-    r.Longitude1 = static_cast<float>(lon1);
-    r.Longitude2 = static_cast<float>(lon2);
+    r.Longitude1 = Single(lon1);
+    r.Longitude2 = Single(lon2);
     return &r;
   }
 };

@@ -302,6 +302,25 @@ TEST(FindAspects, TechniqueWithTheChartAndAmongItsObjects) {
   EXPECT_EQ(f.positions[0][ObjectCount + ocMars], 10.0);
 }
 
+TEST(FindAspects, TechniqueLongitudeBeyondSinglePrecision) {
+  // A parallel is found on the declinations whatever the caller's longitude holds.
+  TSettings s = Settings();
+  s.TechniqueOptions[1] = SetOf({1});
+  s.TechniqueAspects[1] = SetOf({22});
+  s.TechniqueFlags[1] = {};
+  s.TechniqueFlags[1][ocSun] = FlagAllAspects;
+  TFinder f;
+  for (auto& row : f.positions) row.fill(NotComputed);
+  f.positions[1][ocSun] = 1e300;
+  f.positions[1][ObjectCount + ocSun] = 10.1;
+  TChartRec chart = Chart({{ocMars, 10}});
+  chart.Decl[ocMars] = 10.0;
+  const TAspectList& l = f.Forecast(chart, 1.0, s);
+  ASSERT_EQ(l.Count, 1);
+  EXPECT_EQ(l.Records[0].Longitude1, std::numeric_limits<float>::max());
+  EXPECT_EQ(l.Records[0].Longitude2, 10.0f);
+}
+
 TEST(FinderSettings, InitialValues) {
   const TSettings& s = Settings();
   EXPECT_FALSE(s.EnabledAspects.Contains(22));
