@@ -42,17 +42,12 @@ double DateToCent(std::int32_t year, std::int32_t month, std::int32_t day, doubl
   return (J - 2415020.0) / 36525.0;
 }
 
-void CentToDate(double T, std::int32_t& year, std::int32_t& month, std::int32_t& day, double& hours,
-                double& packed) {
-  if (T == NotComputed || !std::isfinite(T)) {
-    year = month = day = 1;
-    hours = packed = 0;
-    return;
-  }
-  const double J = T * 36525.0 + 2415020.0 + 0.5;
-  const double Z = std::trunc(J), F = J - Z;
+void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day,
+               double& hours, double& packed) {
+  const double jd = T * 36525.0 + 2415020.0 + 0.5;
+  const double Z = std::trunc(jd), F = jd - Z;
   double A = Z;
-  if (Z >= 2299161.0) {
+  if (Z >= gregorianFrom) {
     const double alpha = std::trunc((Z - 1867216.25) / 36524.25);
     A = Z + 1 + alpha - std::trunc(alpha / 4.0);
   }
@@ -62,13 +57,24 @@ void CentToDate(double T, std::int32_t& year, std::int32_t& month, std::int32_t&
   const double E = std::trunc((B - D) / 30.6001);
   const double v = B - D - std::trunc(30.6001 * E) + F;
   const double m = E < 13.5 ? E - 1 : E - 13;
-  double y = m > 2.5 ? C - 4716 : C - 4715;
-  if (y <= 0) y -= 1;
-  year = TruncToInt32(y);
+  year = m > 2.5 ? C - 4716 : C - 4715;
   month = TruncToInt32(m);
   day = TruncToInt32(v);
   hours = Frac(v) * 24.0;
   packed = DecToDms(hours);
+}
+
+void CentToDate(double T, std::int32_t& year, std::int32_t& month, std::int32_t& day, double& hours,
+                double& packed) {
+  if (T == NotComputed || !std::isfinite(T)) {
+    year = month = day = 1;
+    hours = packed = 0;
+    return;
+  }
+  double y;
+  MeeusDate(T, 2299161.0, y, month, day, hours, packed);
+  if (y <= 0) y -= 1;
+  year = TruncToInt32(y);
 }
 
 double ChartMomentCent(const TBirthData& b) {

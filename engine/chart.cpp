@@ -5,7 +5,9 @@
 #include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
+#include "engine/ext_ephemeris.h"
 #include "engine/houses.h"
+#include "engine/picture.h"
 #include "engine/placement.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
@@ -67,6 +69,67 @@ double LotLongitude(double asc, double a, double b, bool day) {
   return day ? asc + a - b : asc - a + b;
 }
 
+// The White Moon's linear formula: 0.1408138 degrees a day from 1800 January 1, 0 h.
+double LinearWhiteMoon(double T) {
+  return 36.13333333333 + 0.1408138 * (T - DateToCent(1800, 1, 1, 0)) / DaysToCent;
+}
+
+// The external library's place of a body. Whatever it raises is swallowed and gives nothing, so
+// that the chart keeps its built-in values.
+bool AskExternal(std::int32_t body, double T, TExtEphemPlace& p) {
+  try {
+    return ExtEphemCalcBody(body, T, p);
+  } catch (...) {
+    p = TExtEphemPlace{};
+    return false;
+  }
+}
+
+// Each value the library delivered replaces the body's own.
+void TakeExternalPlace(TChartRec& c, int body, const TExtEphemPlace& p) {
+  const auto take = [](double& to, double v) {
+    if (Computed(v)) to = v;
+  };
+  take(c.Lon[body], p.Lon);
+  take(c.Lat[body], p.Lat);
+  take(c.Dist[body], p.Dist);
+  take(c.RA[body], p.RA);
+  take(c.Decl[body], p.Decl);
+  take(c.HelioLon[body], p.HelioLon);
+  take(c.HelioLat[body], p.HelioLat);
+  take(c.HelioDist[body], p.HelioDist);
+}
+
+void ExternalBody(TChartRec& c, int body) {
+  TExtEphemPlace p;
+  AskExternal(body, c.T, p);
+  TakeExternalPlace(c, body, p);
+}
+
+void ExternalNode(TChartRec& c) {
+  if (c.ObjectFlags[ocNorthNode] == 0 && c.ObjectFlags[ocSouthNode] == 0) return;
+  TExtEphemPlace p;
+  const std::int32_t body = Settings().NodeMode != 0 ? EphemMeanNode : EphemTrueNode;
+  if (AskExternal(body, c.T, p) && Computed(p.Lon)) {
+    c.Lon[ocNorthNode] = p.Lon;
+    c.Lon[ocSouthNode] = p.Lon + 180;
+  }
+}
+
+// Every selected body, the node and the mean apogee from the library.
+void ExternalBodies(TChartRec& c) {
+  for (int body = 0; body <= 9; ++body)
+    if (c.ObjectFlags[body] != 0) ExternalBody(c, body);
+  ExternalNode(c);
+  if (c.ObjectFlags[ocWhiteMoon] == 0 && c.ObjectFlags[ocBlackMoon] == 0) return;
+  TExtEphemPlace p;
+  AskExternal(EphemMeanApogee, c.T, p);
+  if (!Computed(p.Lon)) return;
+  c.Lon[ocBlackMoon] = p.Lon;
+  c.Lon[ocWhiteMoon] = p.Lon + 180;
+  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
+}
+
 // The chart's place and moment with the trigonometry that many of its objects share.
 struct TChartPlace {
   double lat, lonE, ramc, eps;
@@ -99,10 +162,13 @@ void ComputeBodies(TChartRec& c, double deltaT) {
   c.Lon[ocNorthNode] = LunarNode(c.T, Settings().NodeMode, moon);
   c.Lon[ocSouthNode] = c.Lon[ocNorthNode] + 180;
 
-  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0)
-    c.Lon[ocWhiteMoon] =
-        36.13333333333 + 0.1408138 * (c.T - DateToCent(1800, 1, 1, 0)) / DaysToCent;
+  const bool external = ExtEphemLoaded();
+  const std::int32_t ephemerisMode = Settings().EphemerisMode;
+  if (external && ephemerisMode != 2) ExternalNode(c);
 
+  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
+
+  // The built-in planets also when the library gives all bodies: what it fails to deliver keeps them.
   for (int body = 2; body <= 9; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     const TPlanetPlace p = PlanetPosition(ctx, body, c.T);
@@ -115,6 +181,12 @@ void ComputeBodies(TChartRec& c, double deltaT) {
     c.Lon[body] = p.Lon;
     c.HelioDist[body] = p.HelioDist;
   }
+
+  if (external && ephemerisMode == 2) ExternalBodies(c);
+  // Pluto beyond the years its series covers.
+  if (external && ephemerisMode == 1 && c.ObjectFlags[ocPluto] != 0 &&
+      (c.T < DateToCent(1897, 1, 1, 0) || c.T > DateToCent(2050, 1, 1, 0)))
+    ExternalBody(c, ocPluto);
 }
 
 void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
@@ -309,6 +381,11 @@ void ComputeChart(TChartRec& c, double deltaT) {
   auto& f = c.ObjectFlags;
   if (f[ocFortune] != 0) f[ocAsc] = f[ocMoon] = 1;
   if (f[ocSaturnPoint] != 0) f[ocMars] = f[ocSaturn] = f[ocAsc] = 1;
+  if (f[ocPicture] != 0) {
+    const TObjectSet operands = FormulaObjects(Settings().PictureFormula);
+    for (int code = 0; code < ObjectCount; ++code)
+      if (operands.Contains(code)) f[code] = 1;
+  }
   if (f[ocNorthNode] != 0)
     for (int body = 0; body <= 9; ++body) f[body] = 1;
 
@@ -339,6 +416,10 @@ void ComputeChart(TChartRec& c, double deltaT) {
   c.ObjectFlags = keptFlags;
 
   ComputeMassCentre(c);
+  if (f[ocPicture] != 0) {
+    c.Lon[ocPicture] = EvalFormula(Settings().PictureFormula, c.Lon, c.T);
+    c.HelioLon[ocPicture] = EvalFormula(Settings().PictureFormula, c.HelioLon, c.T);
+  }
   ComputeDerivedLongitudes(c);
   ComputeAltitudes(c, at);
   ComputeEqualDeclinations(c, at);

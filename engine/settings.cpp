@@ -12,6 +12,51 @@ TSettings& CurrentSettings() {
 }
 }  // namespace
 
+TObjectSet SetOf(std::initializer_list<int> members) {
+  TObjectSet set;
+  for (int m : members) set.Include(m);
+  return set;
+}
+
+ShortString<51> InitialPictureFormula() {
+  // Sun, plus, Moon, minus, Mercury.
+  return ShortString<51>(std::string_view("\x00\xFA\x01\xFB\x02", 5));
+}
+
+TObjectSet InitialEnabledAspects() {
+  TObjectSet set;
+  for (int k = 1; k <= AspectKindCount; ++k)
+    if (k != 22 && k != 23) set.Include(k);  // the parallels go by declination only
+  return set;
+}
+
+TTechniqueSets InitialTechniqueOptions() {
+  TTechniqueSets t{};
+  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOf({1});
+  t[2] = t[11] = SetOf({1, 2, 3, 4, 5, 6});
+  t[4] = SetOf({1, 3, 4, 5, 6});
+  return t;
+}
+
+TTechniqueSets InitialTechniqueAspects() {
+  TTechniqueSets t{};
+  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOf({1, 2, 3, 4, 5});
+  return t;
+}
+
+TTechniqueFlags InitialTechniqueFlags() {
+  TTechniqueFlags f{};
+  const auto take = [&f](std::initializer_list<int> techniques, int firstObject, int lastObject) {
+    for (int i : techniques)
+      for (int o = firstObject; o <= lastObject; ++o) f[i][o] = FlagAllAspects;
+  };
+  take({1, 3, 4, 5, 7, 9, 14, 15}, ocSun, ocPluto);
+  take({2, 8, 10, 11, 13}, ocSun, ocSaturn);
+  take({12}, ocSun, ocSun);
+  for (int i : {3, 4, 5, 6, 14, 15}) f[i][ocAsc] = f[i][ocMC] = FlagAllAspects;
+  return f;
+}
+
 const TSettings& Settings() { return CurrentSettings(); }
 
 TSettingsOverride::TSettingsOverride(const TSettings& s) : saved_(CurrentSettings()) { CurrentSettings() = s; }

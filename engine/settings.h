@@ -8,9 +8,25 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/chart_record.h"
+
+// Forecast techniques of the aspect finder are numbered 1..15; tables per technique keep row 0 for
+// the first chart.
+inline constexpr int TechniqueCount = 15;
+using TTechniqueSets = std::array<TObjectSet, TechniqueCount + 1>;
+using TTechniqueFlags = std::array<std::array<std::int16_t, ObjectCount>, TechniqueCount + 1>;
+
+// The set of the given small numbers (aspect kinds, techniques, options).
+TObjectSet SetOf(std::initializer_list<int> members);
+// Initial values of the settings that are tables (see TSettings).
+ShortString<51> InitialPictureFormula();
+TObjectSet InitialEnabledAspects();
+TTechniqueSets InitialTechniqueOptions();
+TTechniqueSets InitialTechniqueAspects();
+TTechniqueFlags InitialTechniqueFlags();
 
 struct TSettings {
   std::uint8_t HouseSystem = 1;          // house system code 0..11 when a calculation names none
@@ -35,6 +51,20 @@ struct TSettings {
   std::uint8_t AspectsInChart1 = 0;      // synastry list also holds aspects within chart 1
   std::uint8_t AspectsBetweenCharts = 1;
   std::uint8_t AspectsInChart2 = 0;
+
+  // Picture point, external ephemeris and aspect finder.
+  ShortString<51> PictureFormula = InitialPictureFormula();  // bytes: initially Sun + Moon - Mercury
+  ShortString<83> EphemerisPath = "EPHE/";   // data folder of the external ephemeris
+  ShortString<83> EphemerisPathAlt;          // tried once after a failure; empty: none
+  TObjectSet EnabledAspects = InitialEnabledAspects();        // kinds searched by longitude at all
+  TObjectSet NatalAspectKinds = SetOf({1, 2, 3, 4, 5});       // within one chart, parallels too
+  TObjectSet SynastryAspectKinds = SetOf({1, 2, 3, 4, 5});    // between two charts, parallels too
+  TObjectSet EnabledTechniques = SetOf({1});                  // techniques compared at all
+  // Per technique: 1 compare with the first chart, 2 among its own objects, 4 with the fixed stars.
+  TTechniqueSets TechniqueOptions = InitialTechniqueOptions();
+  TTechniqueSets TechniqueAspects = InitialTechniqueAspects();  // kinds compared per technique
+  TTechniqueFlags TechniqueFlags = InitialTechniqueFlags();     // rows 1..15; row 0 is per call
+  double ProgressionYearDays = 365.2422;                        // divisor of technique 11's time
 };
 
 // The process-wide settings.

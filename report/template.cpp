@@ -11,21 +11,6 @@
 #include "engine/text.h"
 #include "report/families.h"
 
-TOrbTable BuildOrbTable() {
-  TOrbTable orbs;
-  for (auto& row : orbs) row.fill(50);
-  // aspect: orb of the Sun and the Moon, orb of every other object (tenths of a degree)
-  static constexpr std::uint8_t kMajor[5][2] = {{100, 70}, {70, 50}, {70, 50}, {90, 60}, {100, 70}};
-  for (int a = 0; a < 5; ++a)
-    for (int obj = 0; obj < ObjectCount; ++obj) orbs[a][obj] = kMajor[a][obj <= ocMoon ? 0 : 1];
-  return orbs;
-}
-
-double PairOrb(const TOrbTable& orbs, int aspect, ObjectCode a, ObjectCode b) {
-  const auto& row = orbs[aspect - 1];
-  return (row[a] + row[b]) * 0.5 / 10.0;
-}
-
 void SetPersonPronouns(TPronouns& p, std::uint8_t sex) {
   bool male = sex == SexMale;
   p.Him = male ? "him" : "her";

@@ -18,19 +18,11 @@
 #include <vector>
 
 #include "engine/chart_record.h"
+#include "engine/orb_table.h"
 #include "engine/settings.h"
 #include "report/knowledge.h"
 
 inline constexpr int AspectConjunction = 1;  // aspect numbers as in the aspect table
-
-// Orbs in tenths of a degree: row = aspect number - 1, column = ObjectCode.
-using TOrbTable = std::array<std::array<std::uint8_t, ObjectCount>, AspectKindCount>;
-
-// The report's orb table: 5.0 degrees everywhere except the five major aspects.
-TOrbTable BuildOrbTable();
-
-// Orb in degrees of two objects for an aspect: the mean of their two entries.
-double PairOrb(const TOrbTable& orbs, int aspect, ObjectCode a, ObjectCode b);
 
 // Person sexes as the page keeps them.
 inline constexpr std::uint8_t SexFemale = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <shared_mutex>
 
+#include "engine/ext_ephemeris.h"
 #include "engine/text.h"
 #include "web/main_page.h"
 #include "web/server_controller.h"
@@ -27,6 +28,7 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   if (version->ReportBaseUrl != nullptr && *version->ReportBaseUrl != '\0')
     s.ReportBaseUrl = WithTrailingSlash(version->ReportBaseUrl);
   SetReportSettings(s);
+  InitExtEphem();  // no library is loaded: every chart from the built-in theories
   if (!Server) Server = IWRun<TformMain, TIWServerController>();
   version->Version = SYN_EXTENSION_VERSION;
   std::strncpy(version->Description, Server->Controller().Description.c_str(), sizeof version->Description - 1);
@@ -64,5 +66,6 @@ int LibraryTerminateExtension(unsigned int flags) {
     std::unique_lock<std::shared_mutex> lock(ServerLock);
     server = std::move(Server);
   }
+  CloseExtEphem();  // no request runs any more
   return 1;  // the sessions and their pages are freed here, with the server
 }

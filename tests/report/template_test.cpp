@@ -261,19 +261,4 @@ INSTANTIATE_TEST_SUITE_P(
                     ScaleCase{"{$SYNASTRY_DENSITY_SCALE(5)}", 0, 5, true},
                     ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 0, false}));
 
-TEST(OrbTable, MajorAspectsAndDefault) {
-  TOrbTable orbs = BuildOrbTable();
-  EXPECT_EQ(orbs[0][ocSun], 100);
-  EXPECT_EQ(orbs[0][ocMercury], 70);
-  EXPECT_DOUBLE_EQ(PairOrb(orbs, AspectConjunction, ocSun, ocMercury), 8.5);
-  EXPECT_EQ(orbs[1][ocMoon], 70);
-  EXPECT_EQ(orbs[2][ocAsc], 50);
-  EXPECT_EQ(orbs[3][ocSun], 90);
-  EXPECT_EQ(orbs[3][ocPluto], 60);
-  EXPECT_EQ(orbs[4][ocMoon], 100);
-  EXPECT_EQ(orbs[4][ocVertex], 70);
-  EXPECT_EQ(orbs[5][ocSun], 50);
-  EXPECT_EQ(orbs[83][ocVertex], 50);
-}
-
 }  // namespace
