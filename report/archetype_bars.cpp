@@ -158,7 +158,8 @@ std::string ArchetypeBar(int score) {
 
 void ArchetypeBarFamily(TTemplateRun& run) {
   for (int kind = 1; kind <= ArchetypeKindCount; ++kind) {
-    const std::string macro = "[" + std::string(ScaleCodes[static_cast<std::size_t>(kind)]) + "_SCALE]";
+    // Appended, not literal + temporary: that form trips a false -Wrestrict of GCC 12 at -O3.
+    const std::string macro = std::string("[").append(ScaleCodes[static_cast<std::size_t>(kind)]).append("_SCALE]");
     if (run.LineHas(macro)) run.ReplaceMacroText(macro, ArchetypeBar(ArchetypeScore(run.Chart(), run.Report.OrbTable, kind)));
   }
 }

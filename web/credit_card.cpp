@@ -115,7 +115,8 @@ std::string MaskCardNumber(std::string_view number) {
 std::string FormatPrice(std::int32_t cents) {
   char text[64];
   std::snprintf(text, sizeof text, "%7.2f", static_cast<double>(cents) / 100.0);
-  return "$" + std::string(TrimBlanks(text)) + " USD";
+  // Appended, not literal + temporary: that form trips a false -Wrestrict of GCC 12 at -O3.
+  return std::string("$").append(TrimBlanks(text)).append(" USD");
 }
 
 std::string PaymentRow(const TPaymentRecord& p) {

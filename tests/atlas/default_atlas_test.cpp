@@ -70,7 +70,7 @@ TEST_F(DefaultAtlas, EveryTownHasCoordinatesAndAZone) {
       EXPECT_FALSE(atlas->Towns.empty()) << atlas->Countries[c];
       for (const std::string& line : atlas->Towns) {
         ++towns;
-        for (int year : {1850, 1950, 2026}) {
+        for (int year : {1850, 1950, 2037}) {
           TTown t = Get(line, year, 6, 15);
           EXPECT_TRUE(t.ok) << line;
           EXPECT_NE(t.zone, NotComputed) << line << " " << year;
@@ -150,6 +150,40 @@ TEST_F(DefaultAtlas, MoscowAroundTheChangesOf1991) {
     EXPECT_EQ(t.code, c.code) << c.m << "/" << c.d;
     EXPECT_NEAR(t.latitude, 55.4521, 1e-9);
     EXPECT_NEAR(t.longitude, 37.3704, 1e-9);
+  }
+}
+
+// The histories carry the database's running summer-time rules to their end: a child born in
+// London in July 2027 gets summer time. Zones as the tz database (2025b) gives them at local noon.
+TEST_F(DefaultAtlas, SummerTimeOfBothHemispheresRunsOnThrough2037) {
+  const struct {
+    const char* key;
+    const char* town;
+    int y, m, d;
+    double zone;
+    std::int32_t code;
+  } cases[] = {
+      {"Europe.GB", "London", 2027, 7, 1, 1.00, ZoneSummer},
+      {"Europe.GB", "London", 2037, 7, 1, 1.00, ZoneSummer},
+      {"Europe.GB", "London", 2037, 12, 1, 0.00, ZoneStandard},
+      {"America.US", "New York", 2027, 7, 1, -4.00, ZoneSummer},
+      {"America.US", "New York", 2037, 7, 1, -4.00, ZoneSummer},
+      {"Australia.AU", "Sydney", 2027, 1, 15, 11.00, ZoneSummer},
+      {"Australia.AU", "Sydney", 2037, 1, 15, 11.00, ZoneSummer},
+      {"Australia.AU", "Sydney", 2037, 7, 1, 10.00, ZoneStandard},
+      {"Pacific.NZ", "Auckland", 2027, 1, 15, 13.00, ZoneSummer},
+      {"Pacific.NZ", "Auckland", 2037, 1, 15, 13.00, ZoneSummer},
+      {"America.CL", "Santiago", 2027, 1, 15, -3.00, ZoneSummer},
+      {"America.CL", "Santiago", 2037, 1, 15, -3.00, ZoneSummer},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SelectKey(c.key)) << c.key;
+    const std::string* town = FindTown(c.town);
+    ASSERT_NE(town, nullptr) << c.town;
+    TTown t = Get(*town, c.y, c.m, c.d);
+    ASSERT_TRUE(t.ok) << c.town;
+    EXPECT_NEAR(t.zone, c.zone, 1e-9) << c.town << " " << c.y << "-" << c.m << "-" << c.d;
+    EXPECT_EQ(t.code, c.code) << c.town << " " << c.y << "-" << c.m << "-" << c.d;
   }
 }
 

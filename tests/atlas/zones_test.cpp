@@ -106,8 +106,10 @@ TEST(ZoneAtTime, ItemForms) {
 
 TEST(ZoneAtTime, HistoryLongerThanAShortString) {
   std::string h = "02E00ST";
-  for (int y = 1920; y <= 2020; ++y)
-    h += "," + std::to_string(3) + "/28/" + std::to_string(y) + " 02E00SZ,10/25/" + std::to_string(y) + " 02E00ST";
+  for (int y = 1920; y <= 2020; ++y) {
+    const std::string year = std::to_string(y);
+    h += ",3/28/" + year + " 02E00SZ,10/25/" + year + " 02E00ST";
+  }
   ASSERT_GT(h.size(), 3000u);
   std::int32_t code = -1;
   EXPECT_NEAR(ZoneAtTime(h, Noon(2020, 7, 1), 0, code), 3.00, 1e-9);

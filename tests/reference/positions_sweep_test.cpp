@@ -21,6 +21,7 @@ class PositionsReference : public ReferenceEphemerisTest {
  protected:
   // Longitude and latitude of the reference at the system's dynamical moment tDyn (from 1900).
   static void Place(double tDyn, int ipl, int flags, double& lon, double& lat) {
+    lon = lat = 0;  // a failed assertion returns from here only
     double xx[6];
     char err[AS_MAXCH];
     const int ret = swe_calc(2415020.0 + 36525.0 * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"cr_alone_and_lf_alone", "@[A]\rone\ntwo\r\n\r\n@[B]", "[A]", true, {"one", "two", ""}},
         SectionCase{"lines_kept_untrimmed", "@[A]\n  spaced  \n", "[A]", true, {"  spaced  "}},
         SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}},
-        SectionCase{"asked_key_cut_at_255", "@" + std::string(255, 'K') + "\nx\n", std::string(255, 'K') + "TAIL",
+        SectionCase{"asked_key_cut_at_255", std::string("@").append(255, 'K').append("\nx\n"),
+                    std::string(255, 'K') + "TAIL",
                     true, {"x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -90,7 +90,7 @@ TEST_F(ShippedKnowledgeTest, EveryAspectBetweenChartsHasBothReadings) {
   for (const char* level : {"HI", "LOW"})
     for (int a : CodedObjects())
       for (int b : CodedObjects()) {
-        const std::string key = "[" + std::string(level) + Code(a) + "." + Code(b) + "]";
+        const std::string key = std::string("[").append(level).append(Code(a)).append(".").append(Code(b)).append("]");
         std::vector<std::string> lines;
         EXPECT_TRUE(memo.GetSection(key, lines)) << key;
         EXPECT_TRUE(lines.size() >= 2 && lines[1].find_first_not_of(" \t") != std::string::npos) << key;

@@ -37,7 +37,7 @@ class TPageClient {
   bool Post(const TFields& fields, const std::string& action) {
     std::string body = "IW_FormName=" + Encode(Value("IW_FormName")) + "&IW_TrackID=" +
                        Encode(Value("IW_TrackID")) + "&IW_Action=" + Encode(action);
-    for (const auto& [name, value] : fields) body += "&" + Encode(name) + "=" + Encode(value);
+    for (const auto& [name, value] : fields) body.append("&").append(Encode(name)).append("=").append(Encode(value));
     return Keep(FSend({"POST", FBase + "EXEC", "",
                        {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(body)}));
   }

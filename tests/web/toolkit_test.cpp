@@ -316,7 +316,7 @@ TEST_F(TToolkitTest, RequestsAndFieldsAreBounded) {
   std::string sid = NewSession();
   EXPECT_EQ(Post(sid, "IWEdit1=" + std::string(5000, 'x')).Status, 413);
   std::string many;
-  for (int i = 0; i < 300; ++i) many += "f" + std::to_string(i) + "=1&";
+  for (int i = 0; i < 300; ++i) many.append("f").append(std::to_string(i)).append("=1&");
   EXPECT_EQ(Post(sid, many).Status, 413);
   Remember(Post(sid, "IWEdit1=" + std::string(150, 'y') + "&IWButton1=1"));
   EXPECT_EQ(LastPage->SeenOnClick, std::string(100, 'y'));

@@ -24,9 +24,15 @@ import tzhistory  # noqa: E402
 
 FIRST = datetime.date(1850, 1, 1)
 RANDOM_DATES = 6
-# Dates the hand-written checks of the zone histories turn on.
+# Dates the hand-written checks of the zone histories turn on: Moscow's changes, and summer dates of
+# both hemispheres in the histories' later years, which the database's running rules give.
+NORTHERN_SUMMERS = [(2027, 7, 1), (2037, 7, 1)]
+SOUTHERN_SUMMERS = [(2027, 1, 15), (2037, 1, 15)]
 FIXED = {"Europe/Moscow": [(1991, 3, 30), (1991, 3, 31), (1991, 4, 1), (1991, 9, 29), (1991, 9, 30),
-                           (1992, 1, 19), (1992, 1, 20), (1918, 6, 1), (1918, 9, 16)]}
+                           (1992, 1, 19), (1992, 1, 20), (1918, 6, 1), (1918, 9, 16)],
+         "Europe/London": NORTHERN_SUMMERS, "America/New_York": NORTHERN_SUMMERS,
+         "Australia/Sydney": SOUTHERN_SUMMERS, "Pacific/Auckland": SOUTHERN_SUMMERS,
+         "America/Santiago": SOUTHERN_SUMMERS}
 
 
 def kind_of(offset, summer, abbreviation):

@@ -12,7 +12,7 @@ import zoneinfo
 
 START = datetime.date(1800, 1, 1)
 # Fixed "today", so that reruns give the same files.
-END = datetime.date(2026, 12, 31)
+END = datetime.date(2037, 12, 31)
 
 ONE_DAY = datetime.timedelta(days=1)
 HOUR = 3600

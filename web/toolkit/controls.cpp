@@ -53,7 +53,8 @@ void TIWComboBox::Render(std::string& out) const {
   for (std::size_t i = 0; i < Items.size(); ++i) {
     out += "<option value=\"" + std::to_string(i) + "\"";
     if (static_cast<int>(i) == ItemIndex) out += " selected";
-    out += ">" + HtmlEscape(Items[i]) + "</option>";
+    // Appended, not literal + temporary: that form trips a false -Wrestrict of GCC 12 at -O3.
+    out.append(">").append(HtmlEscape(Items[i])).append("</option>");
   }
   out += "</select>\n";
 }

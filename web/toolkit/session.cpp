@@ -12,6 +12,13 @@ TIWSession::~TIWSession() {
   Data.reset();
 }
 
+std::size_t TIWSession::TakeSlot() {
+  FForms.emplace_back();
+  return FForms.size() - 1;
+}
+
+void TIWSession::FillSlot(std::size_t slot, std::unique_ptr<TIWAppForm> form) { FForms[slot] = std::move(form); }
+
 void TIWSession::ReleaseSlot(std::size_t slot) {
   if (slot + 1 == FForms.size()) {
     FForms.pop_back();

@@ -31,12 +31,11 @@ class TIWSession {
   template <class TForm, class... TArgs>
   TForm& CreateForm(TArgs&&... args) {
     // The slot is taken first, so that pages created inside this page's set-up are freed before it.
-    std::size_t slot = FForms.size();
-    FForms.emplace_back();
+    std::size_t slot = TakeSlot();
     try {
       auto form = std::make_unique<TForm>(*this, std::forward<TArgs>(args)...);
       TForm& ref = *form;
-      FForms[slot] = std::move(form);
+      FillSlot(slot, std::move(form));
       return ref;
     } catch (...) {
       ReleaseSlot(slot);
@@ -57,6 +56,9 @@ class TIWSession {
   unsigned long TrackId = 0;
 
  private:
+  // Defined where the page type is complete: in the template they would need it at its definition.
+  std::size_t TakeSlot();
+  void FillSlot(std::size_t slot, std::unique_ptr<TIWAppForm> form);
   void ReleaseSlot(std::size_t slot);
   std::string FId;
   std::vector<std::unique_ptr<TIWAppForm>> FForms;
