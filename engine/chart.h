@@ -1,6 +1,7 @@
 // Chart computation: from a chart record's birth data (or its moment T) to every position block of
-// the record, in a fixed order: Sun, Moon, node, planets, houses, points, reductions, sidereal and
-// node-relative longitudes, altitudes, equal-declination longitudes, point declinations. On request a
+// the record, in a fixed order: Sun, Moon, node, planets, houses, points, the prenatal new moon and
+// the eclipses (when selected), reductions, sidereal and node-relative longitudes, altitudes, mundane
+// positions, equal-declination longitudes, point declinations, phases. On request a
 // second pass one SpeedStep (40 s) later gives the speeds and the next-step blocks.
 //
 // Moments are T, Julian centuries from JD 2415020.0 in universal time; angles in degrees.
