@@ -7,6 +7,8 @@
 #include "engine/calendar.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/houses.h"
+#include "engine/lunations.h"
+#include "engine/mundane.h"
 #include "engine/picture.h"
 #include "engine/placement.h"
 #include "engine/positions.h"
@@ -249,6 +251,21 @@ void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
   }
 }
 
+// The prenatal new moon and the eclipses around birth; searches of many lunations, so only when
+// selected.
+void ComputeLunations(TChartRec& c, const TChartPlace& at) {
+  if (c.ObjectFlags[ocNewMoon] != 0) {
+    double newMoonT;
+    c.Lon[ocNewMoon] = PrenatalNewMoon(c.T, newMoonT);
+  }
+  if (c.ObjectFlags[ocEclipsePrev] == 0 && c.ObjectFlags[ocEclipseNext] == 0) return;
+  const TEclipses e = FindEclipses(c.T, at.lat, at.lonE, {Settings().EclipseMode, Settings().EclipseThreshold});
+  c.Lon[ocEclipsePrev] = e.PrevMoonLon;
+  c.Lon[ocEclipseNext] = e.NextMoonLon;
+  c.PrevEclipseT = e.PrevT;
+  c.NextEclipseT = e.NextT;
+}
+
 void ComputeHelioCusps(TChartRec& c) {
   const std::uint8_t mode = Settings().HelioCuspMode;
   for (int i = ocAsc; i <= ocCusp12; ++i) {
@@ -404,6 +421,7 @@ void ComputeChart(TChartRec& c, double deltaT) {
     ComputeHouses(c, at);
     ComputeLots(c);
     ComputeEastPointAndVertex(c, at);
+    ComputeLunations(c, at);
   } catch (...) {
     // A failed chart still hands back the selection it was given.
     c.ObjectFlags = keptFlags;
@@ -422,8 +440,10 @@ void ComputeChart(TChartRec& c, double deltaT) {
   }
   ComputeDerivedLongitudes(c);
   ComputeAltitudes(c, at);
+  MundanePositions(c.Birth, c.RA, c.Decl, c.Mundane);
   ComputeEqualDeclinations(c, at);
   ComputePointDeclinations(c, at);
+  CalcPhases(c);
 }
 
 void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds) {

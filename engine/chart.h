@@ -1,9 +1,10 @@
 // Chart computation: from a chart record's birth data (or its moment T) to every position block of
-// the record, in a fixed order: Sun, Moon, node, planets, houses, points, reductions, sidereal and
-// node-relative longitudes, altitudes, equal-declination longitudes, point declinations. On request a
-// second pass one SpeedStep (40 s) later gives the speeds and the next-step blocks. A bound external
-// ephemeris (nothing in the service binds one) may replace the bodies, the node and the mean apogee
-// as the setting EphemerisMode says; whatever it fails to deliver keeps the built-in value.
+// the record, in a fixed order: Sun, Moon, node, planets, houses, points, the prenatal new moon and
+// the eclipses (when selected), reductions, the picture point, sidereal and node-relative longitudes,
+// altitudes, mundane positions, equal-declination longitudes, point declinations, phases. On request
+// a second pass one SpeedStep (40 s) later gives the speeds and the next-step blocks. A bound
+// external ephemeris (nothing in the service binds one) may replace the bodies, the node and the mean
+// apogee as the setting EphemerisMode says; whatever it fails to deliver keeps the built-in value.
 //
 // Moments are T, Julian centuries from JD 2415020.0 in universal time; angles in degrees.
 // One chart is computed at a time in the process: ComputeChart holds ChartBusy for one whole pass

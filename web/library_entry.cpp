@@ -1,10 +1,12 @@
 #include "web/library_entry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <shared_mutex>
 
 #include "engine/ext_ephemeris.h"
+#include "engine/pair_table.h"
 #include "engine/text.h"
 #include "web/main_page.h"
 #include "web/server_controller.h"
@@ -13,6 +15,22 @@
 namespace {
 std::shared_mutex ServerLock;  // requests share it; start and end take it alone
 std::unique_ptr<TIWServer> Server;
+std::unique_ptr<TPlanetary_T> PairTable;  // read at the start, read by nothing after
+
+// The pair table from the host program's folder; false, with the reason in the host's log, when the
+// file is there but cannot be read.
+bool LoadPairTable() {
+  const std::string file = ProgramSubfolder("").str() + "Metrics.dat";
+  try {
+    PairTable = std::make_unique<TPlanetary_T>(file);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "synastry: cannot start: %s: %s\n", file.c_str(), e.what());
+    return false;
+  }
+  for (const std::string& skipped : PairTable->Skipped)
+    std::fprintf(stderr, "synastry: %s: %s; skipped\n", file.c_str(), skipped.c_str());
+  return true;
+}
 }  // namespace
 
 int LibraryGetExtensionVersion(SynExtensionVersion* version) {
@@ -29,6 +47,7 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
     s.ReportBaseUrl = WithTrailingSlash(version->ReportBaseUrl);
   SetReportSettings(s);
   InitExtEphem();  // no library is loaded: every chart from the built-in theories
+  if (!PairTable && !LoadPairTable()) return 0;
   if (!Server) Server = IWRun<TformMain, TIWServerController>();
   version->Version = SYN_EXTENSION_VERSION;
   std::strncpy(version->Description, Server->Controller().Description.c_str(), sizeof version->Description - 1);
@@ -65,6 +84,7 @@ int LibraryTerminateExtension(unsigned int flags) {
   {
     std::unique_lock<std::shared_mutex> lock(ServerLock);
     server = std::move(Server);
+    PairTable.reset();
   }
   CloseExtEphem();  // no request runs any more
   return 1;  // the sessions and their pages are freed here, with the server

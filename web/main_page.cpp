@@ -170,8 +170,7 @@ void TformMain::IWAppFormCreate(TIWControl* Sender) {
   (void)Sender;
   CalculateBusy = false;
   SetupPage();
-  // No list of single events and no object-grid places: nothing ever fills or reads them, and the
-  // list alone would cost every session some 700 KB.
+  SingleEvents = std::make_unique<TSingleEventsList>();
   Payment = &Session().CreateForm<TCreditCardPayment>(FOptions.PaymentsFolder.empty() ? DataFolder()
                                                                                       : FOptions.PaymentsFolder);
   IWButton1->Enabled = false;
@@ -181,6 +180,8 @@ void TformMain::IWAppFormCreate(TIWControl* Sender) {
 void TformMain::IWAppFormDestroy(TIWControl* Sender) {
   (void)Sender;
   Atlas.reset();
+  SingleEvents.reset();
+  for (auto& grid : Grids) grid.reset();
 }
 
 void TformMain::SetupPage() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/chart_record.h"
+#include "engine/idle_holders.h"
 #include "web/calculate.h"
 #include "web/toolkit/form.h"
 
@@ -81,6 +82,8 @@ class TformMain : public TIWAppForm {
   std::array<TChartRec, 2> Charts{};
   std::array<std::uint8_t, 2> PersonSex{};
   std::unique_ptr<T_Towns> Atlas;
+  std::unique_ptr<TSingleEventsList> SingleEvents;   // nothing fills it
+  std::array<std::unique_ptr<TObjectGrid>, 2> Grids;  // stay empty
   TCreditCardPayment* Payment = nullptr;  // owned by the session
 
  private:

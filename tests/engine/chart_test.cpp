@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/aspects.h"
 #include "engine/calendar.h"
+#include "engine/lunations.h"
 #include "engine/placement.h"
 #include "engine/settings.h"
 #include "engine/transforms.h"
@@ -236,12 +238,10 @@ TEST(ComputeChart, SelectionAndNeverComputedObjects) {
   for (int i = 10; i <= 14; ++i) EXPECT_EQ(c.Lon[i], NotComputed);
   EXPECT_NE(c.Lon[ocFortune], NotComputed);
   EXPECT_NE(c.Lon[ocAsc], NotComputed);
-  // Phases, mundane positions, eclipses, the prenatal new moon and the picture point are not
-  // computed by this engine yet.
-  EXPECT_TRUE(AllNotComputed(c.Mundane));
-  EXPECT_TRUE(AllNotComputed(c.Phase));
+  // The eclipses and the prenatal new moon only when selected.
   EXPECT_EQ(c.PrevEclipseT, NotComputed);
   EXPECT_EQ(c.NextEclipseT, NotComputed);
+  for (int i : {ocEclipsePrev, ocEclipseNext, ocNewMoon}) EXPECT_EQ(c.Lon[i], NotComputed);
 }
 
 // A point selected alone pulls in what it is formed from, for this computation only: the pulled-in
@@ -278,6 +278,77 @@ TEST(ComputeChart, ImpliedSelections) {
     }
     for (int code : k.notImplied) EXPECT_EQ(c.Lon[code], NotComputed) << k.point << " not " << code;
   }
+}
+
+// Every chart, the web road's included, carries the mundane positions and phases of its bodies; a
+// body above the horizon stands between 180 and 360 in its diurnal circle, one below between 0 and
+// 180. Unselected planets have neither.
+TEST(ComputeChart, MundanePositionsAndPhasesInEveryChart) {
+  TChartRec c = WebChart();
+  CalcChart(c, 0, 1);
+  for (int i = 0; i <= 9; ++i) {
+    ASSERT_NE(c.Mundane[i], NotComputed) << i;
+    ASSERT_NE(c.Altitude[i], NotComputed) << i;
+    EXPECT_EQ(c.Altitude[i] > 0, c.Mundane[i] > 180 || c.Mundane[i] == 0) << i;
+    ASSERT_NE(c.Phase[i], NotComputed) << i;
+    EXPECT_GE(c.Phase[i], 0);
+    EXPECT_LT(c.Phase[i], 360);
+  }
+  EXPECT_EQ(c.Phase[0], 0);
+  // The speed pass hands on the phases of the moment 40 seconds later: the Moon gains some 20".
+  EXPECT_NEAR(SignedArcDistance(c.Phase[1], c.PhaseNext[1]), 0.0056, 0.0015);
+  for (int i = 2; i <= 9; ++i) EXPECT_LT(std::fabs(SignedArcDistance(c.Phase[i], c.PhaseNext[i])), 0.001) << i;
+
+  TChartRec sunOnly;
+  sunOnly.Birth = Moscow();
+  sunOnly.ObjectFlags[ocSun] = 1;
+  CalcChart(sunOnly, 0, 0);
+  EXPECT_EQ(sunOnly.Mundane[0], c.Mundane[0]);
+  EXPECT_EQ(sunOnly.Mundane[1], c.Mundane[1]);  // the Moon is computed in every chart
+  EXPECT_EQ(sunOnly.Phase[1], c.Phase[1]);
+  for (int i = 2; i <= 9; ++i) {
+    EXPECT_EQ(sunOnly.Mundane[i], NotComputed) << i;
+    EXPECT_EQ(sunOnly.Phase[i], NotComputed) << i;
+  }
+}
+
+// Objects 15 to 17 are searched for only when selected; the eclipse search follows the settings,
+// and either of the two eclipse objects brings both moments.
+TEST(ComputeChart, PrenatalNewMoonAndEclipsesWhenSelected) {
+  TChartRec c = WebChart();
+  c.ObjectFlags[ocNewMoon] = 1;
+  c.ObjectFlags[ocEclipseNext] = 1;
+  CalcChart(c, 0, 0);
+  double newMoonT;
+  EXPECT_EQ(c.Lon[ocNewMoon], PrenatalNewMoon(c.T, newMoonT));
+  EXPECT_LT(newMoonT, c.T);
+  const TEclipses e = FindEclipses(c.T, ChartLatitude(c.Birth), ChartLongitude(c.Birth), {EclipseAnywhere, 50});
+  EXPECT_EQ(c.PrevEclipseT, e.PrevT);
+  EXPECT_EQ(c.NextEclipseT, e.NextT);
+  EXPECT_EQ(c.Lon[ocEclipsePrev], e.PrevMoonLon);
+  EXPECT_EQ(c.Lon[ocEclipseNext], e.NextMoonLon);
+  EXPECT_LE(c.PrevEclipseT, c.T);
+  EXPECT_GE(c.NextEclipseT, c.T);
+
+  TSettings s;
+  s.EclipseMode = EclipseSeenAtBirthplace;
+  {
+    TSettingsOverride local(s);
+    TChartRec l = c;
+    CalcChart(l, 0, 0);
+    const TEclipses le = FindEclipses(l.T, ChartLatitude(l.Birth), ChartLongitude(l.Birth), {EclipseSeenAtBirthplace, 50});
+    EXPECT_EQ(l.PrevEclipseT, le.PrevT);
+    EXPECT_EQ(l.NextEclipseT, le.NextT);
+    EXPECT_NE(l.PrevEclipseT, c.PrevEclipseT);
+  }
+  s.EclipseMode = 2;
+  TSettingsOverride none(s);
+  CalcChart(c, 0, 0);
+  EXPECT_EQ(c.PrevEclipseT, NotComputed);
+  EXPECT_EQ(c.NextEclipseT, NotComputed);
+  EXPECT_EQ(c.Lon[ocEclipsePrev], NotComputed);
+  EXPECT_EQ(c.Lon[ocEclipseNext], NotComputed);
+  EXPECT_NE(c.Lon[ocNewMoon], NotComputed);
 }
 
 TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {

@@ -204,6 +204,21 @@ TEST_F(TMainPageTest, PickersShareTheAtlasCurrentLists) {
             AbbreviateText(ExtractWord(1, TranslateChars(atlas.Towns.front()).view(), TCharSet("@")), 24).str());
 }
 
+// The page's idle holders: an event list from the create handler, freed by the destroy handler
+// with the grids, which stay empty.
+TEST_F(TMainPageTest, CreateMakesAnEmptyEventListAndDestroyFreesIt) {
+  TformMain& page = NewPage();
+  ASSERT_NE(page.SingleEvents, nullptr);
+  EXPECT_EQ(page.SingleEvents->FilledCount(), 0u);
+  EXPECT_EQ(page.SingleEvents->Entry(TSingleEventsList::EntryCount - 1), nullptr);
+  for (const auto& grid : page.Grids) EXPECT_EQ(grid, nullptr);
+  page.Grids[1] = std::make_unique<TObjectGrid>(1, 1);  // what the destroy handler frees if it is there
+  page.SingleEvents->SetEntry(3, std::make_unique<TSingleEvent>());
+  page.IWAppFormDestroy(nullptr);
+  EXPECT_EQ(page.SingleEvents, nullptr);
+  EXPECT_EQ(page.Grids[1], nullptr);
+}
+
 TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
   TIWSession session("s");
   TIWAppForm form(session, "f");
