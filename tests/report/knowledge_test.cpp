@@ -67,8 +67,8 @@ TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
     TTxtMemo memo;
     ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "@[A]\nx\n")), 0);
     EXPECT_EQ(memo.LoadFile(dir.prefix() + name), -1) << name;
-    EXPECT_TRUE(memo.Keys.empty()) << name;
-    EXPECT_TRUE(memo.LineNumbers.empty()) << name;
+    EXPECT_TRUE(memo.Keys().empty()) << name;
+    EXPECT_TRUE(memo.LineNumbers().empty()) << name;
     std::vector<std::string> lines;
     EXPECT_FALSE(memo.GetSection("[A]", lines)) << name;
     EXPECT_EQ(memo.FileName, dir.prefix() + name);
@@ -79,9 +79,9 @@ TEST(Knowledge, IndexListsKeysWithTheirLineNumbers) {
   ScratchFolder dir;
   TTxtMemo memo;
   ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "x\n@[A]\nCOM@\n@ [B]\r\n")), 0);
-  EXPECT_EQ(memo.Keys, (std::vector<std::string>{"[A]", "[B]"}));
-  EXPECT_EQ(memo.LineNumbers, (std::vector<int>{1, 3}));
-  EXPECT_EQ(memo.Lines.size(), 4u);
+  EXPECT_EQ(memo.Keys(), (std::vector<std::string>{"[A]", "[B]"}));
+  EXPECT_EQ(memo.LineNumbers(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(memo.LineCount(), 4u);
 }
 
 TEST(Knowledge, SecondLoadReplacesIndex) {

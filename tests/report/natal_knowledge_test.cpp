@@ -109,7 +109,7 @@ TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
       "[HE/SHE_OTHER]", "[HIS/HER_OTHER]", "[HIM/HER_OTHER]",
       "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]"};
   const std::regex macro(R"(\[[^\[\]]*\]?)");
-  for (const std::string& key : memo.Keys) {
+  for (const std::string& key : memo.Keys()) {
     const bool between = StartsWith(key, "[HI") || StartsWith(key, "[LOW");
     std::vector<std::string> lines;
     memo.GetSection(key, lines);
