@@ -92,6 +92,51 @@ std::string CapitalizeFirst(std::string_view text) {
   return out;
 }
 
+const std::array<TAspectPlaceholder, AspectPlaceholderCount> AspectPlaceholders = {{
+    {"[INSERT NAME]", FillNameP},
+    {"[INSERT NAME 1]", FillNameP},
+    {"[INSERT NAME 2]", FillNameQ},
+    {"[INSERT NAME ONE]", FillNameP},
+    {"[INSERT NAME 1/2]", FillNameP},
+    {"[INSERT NAME 1 or 2]", FillNameP},
+    {"[INSERT NAME OTHER]", FillNameQ},
+    {"[INSERT NAME 1 OR 2]", FillNameP},
+    {"[HIM/HER]", FillHim},
+    {"[HIMSELF/HERSELF]", FillHimself},
+    {"[HIS/HER]", FillHis},
+    {"[HIS/HERS]", FillHis},
+    {"{HIS/HER}", FillHis},
+    {"[HE/SHE]", FillHe},
+    {"(HE/SHE)", FillHe},
+    {"[HIM/HER_OTHER]", FillHimOther},
+    {"[HIMSELF/HERSELF_OTHER]", FillHimselfOther},
+    {"[HIS/HER_OTHER]", FillHisOther},
+    {"[HIS/HERS_OTHER]", FillHisOther},
+    {"{HIS/HER_OTHER}", FillHisOther},
+    {"[HE/SHE_OTHER]", FillHeOther},
+    {"(HE/SHE_OTHER)", FillHeOther},
+    {"[HER/HIS_OTHER]", FillHimOther},
+    {"[HIS/HER_CAPITAL_OTHER]", FillHisOtherCap},
+    {"[HE/SHE_CAPITAL_OTHER]", FillHeOtherCap},
+    {"[NAME2]", FillNameQ},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's]", FillPhrase2},
+}};
+
 namespace {
 
 // The pronouns of person p, and of the sex opposite to p for the other person.
@@ -106,89 +151,13 @@ const TPronouns& PronounsFor(std::uint8_t sex) {
   return sex == SexMale ? kMale : kFemale;
 }
 
-// What a placeholder of an aspect text is filled with.
-enum TFill { NameP, NameQ, Him, Himself, His, He, HimOther, HimselfOther, HisOther, HeOther, HisOtherCap,
-             HeOtherCap, Phrase1, Phrase2, FillCount };
-
-struct TPlaceholder {
-  std::string_view text;
-  TFill fill;
-};
-
-// In the order in which each round fills them.
-constexpr TPlaceholder kPlaceholders[] = {
-    {"[INSERT NAME]", NameP},
-    {"[INSERT NAME 1]", NameP},
-    {"[INSERT NAME 2]", NameQ},
-    {"[INSERT NAME ONE]", NameP},
-    {"[INSERT NAME 1/2]", NameP},
-    {"[INSERT NAME 1 or 2]", NameP},
-    {"[INSERT NAME OTHER]", NameQ},
-    {"[INSERT NAME 1 OR 2]", NameP},
-    {"[HIM/HER]", Him},
-    {"[HIMSELF/HERSELF]", Himself},
-    {"[HIS/HER]", His},
-    {"[HIS/HERS]", His},
-    {"{HIS/HER}", His},
-    {"[HE/SHE]", He},
-    {"(HE/SHE)", He},
-    {"[HIM/HER_OTHER]", HimOther},
-    {"[HIMSELF/HERSELF_OTHER]", HimselfOther},
-    {"[HIS/HER_OTHER]", HisOther},
-    {"[HIS/HERS_OTHER]", HisOther},
-    {"{HIS/HER_OTHER}", HisOther},
-    {"[HE/SHE_OTHER]", HeOther},
-    {"(HE/SHE_OTHER)", HeOther},
-    {"[HER/HIS_OTHER]", HimOther},
-    {"[HIS/HER_CAPITAL_OTHER]", HisOtherCap},
-    {"[HE/SHE_CAPITAL_OTHER]", HeOtherCap},
-    {"[NAME2]", NameQ},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S ASCENDANT]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S ASCENDANT]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S ASCENDANT]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S ASCENDANT]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's ASCENDANT]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's ASCENDANT]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's ASCENDANT]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's ASCENDANT]", Phrase2},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's]", Phrase1},
-    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's]", Phrase2},
-};
-
 const TMacroCatalogue& Placeholders() {
   static const TMacroCatalogue catalogue([] {
     std::vector<std::string> texts;
-    for (const TPlaceholder& p : kPlaceholders) texts.emplace_back(p.text);
+    for (const TAspectPlaceholder& p : AspectPlaceholders) texts.emplace_back(p.Text);
     return texts;
   }());
   return catalogue;
-}
-
-// Fills the placeholders of one text line: up to 25 rounds, each replacing the first occurrence of
-// every placeholder in order. A round that replaces nothing leaves the line as it was for every
-// round after it, so the rounds stop there.
-void FillPlaceholders(std::string& line, const std::array<std::string_view, FillCount>& values) {
-  const TMacroCatalogue& placeholders = Placeholders();
-  TMacroSet present;
-  placeholders.AddAll(line, present);
-  constexpr int kRounds = 25;
-  for (int round = 0; round < kRounds; ++round) {
-    bool replaced = false;
-    for (int id = 0; id < placeholders.Count(); ++id) {
-      if (!present.Has(id)) continue;
-      if (placeholders.ReplaceFirst(line, id, values[kPlaceholders[id].fill], present))
-        replaced = true;
-      else
-        present.Remove(id);
-    }
-    if (!replaced) break;
-  }
 }
 
 std::string_view ArchetypePhrase(std::string_view reading, double lon) {
@@ -197,6 +166,25 @@ std::string_view ArchetypePhrase(std::string_view reading, double lon) {
 }
 
 }  // namespace
+
+// A round that replaces nothing leaves the line as it was for every round after it, so the rounds
+// stop there.
+void FillAspectPlaceholders(std::string& line, const TAspectFillValues& values) {
+  const TMacroCatalogue& placeholders = Placeholders();
+  TMacroSet present;
+  placeholders.AddAll(line, present);
+  for (int round = 0; round < AspectPlaceholderRounds; ++round) {
+    bool replaced = false;
+    for (int id = 0; id < placeholders.Count(); ++id) {
+      if (!present.Has(id)) continue;
+      if (placeholders.ReplaceFirst(line, id, values[AspectPlaceholders[static_cast<std::size_t>(id)].Fill], present))
+        replaced = true;
+      else
+        present.Remove(id);
+    }
+    if (!replaced) break;
+  }
+}
 
 void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCode Q, int kind, bool& first) {
   // Only objects with a key code (the planets and the ascendant) have texts; the midheaven and
@@ -231,26 +219,26 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
 
   const TPronouns& pr = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
   const std::string hisOtherCap = CapitalizeFirst(pr.HisOther), heOtherCap = CapitalizeFirst(pr.HeOther);
-  std::array<std::string_view, FillCount> values;
-  values[NameP] = nameP;
-  values[NameQ] = nameQ;
-  values[Him] = pr.Him;
-  values[Himself] = pr.Himself;
-  values[His] = pr.His;
-  values[He] = pr.He;
-  values[HimOther] = pr.HimOther;
-  values[HimselfOther] = pr.HimselfOther;
-  values[HisOther] = pr.HisOther;
-  values[HeOther] = pr.HeOther;
-  values[HisOtherCap] = hisOtherCap;
-  values[HeOtherCap] = heOtherCap;
-  values[Phrase1] = phrase1;
-  values[Phrase2] = phrase2;
+  TAspectFillValues values;
+  values[FillNameP] = nameP;
+  values[FillNameQ] = nameQ;
+  values[FillHim] = pr.Him;
+  values[FillHimself] = pr.Himself;
+  values[FillHis] = pr.His;
+  values[FillHe] = pr.He;
+  values[FillHimOther] = pr.HimOther;
+  values[FillHimselfOther] = pr.HimselfOther;
+  values[FillHisOther] = pr.HisOther;
+  values[FillHeOther] = pr.HeOther;
+  values[FillHisOtherCap] = hisOtherCap;
+  values[FillHeOtherCap] = heOtherCap;
+  values[FillPhrase1] = phrase1;
+  values[FillPhrase2] = phrase2;
   // The first text line is the section's title, which the report does not print.
   std::string text;
   for (std::size_t n = section.First + 1; n < section.End; ++n) {
     text = knowledge->Line(n);
-    FillPlaceholders(text, values);
+    FillAspectPlaceholders(text, values);
     if (text.empty()) continue;
     if (!run.Line.empty()) run.AppendToLine("\r\n");
     run.AppendToLine(text);

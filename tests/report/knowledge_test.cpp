@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/report/test_util.h"
 
 namespace {
@@ -93,6 +96,67 @@ TEST(Knowledge, SecondLoadReplacesIndex) {
   EXPECT_FALSE(memo.GetSection("[A]", lines));
   EXPECT_TRUE(memo.GetSection("[B]", lines));
   EXPECT_EQ(lines, std::vector<std::string>{"y"});
+}
+
+TEST(Knowledge, SectionTextJoinsTheLinesWithCrLfWhateverEndedThem) {
+  const TKnowledgeText text("@[A]\rone\ntwo\r\n\r\nthree@x\n@[B]\n@[C]\nlast");
+  TKnowledgeSection section;
+  ASSERT_TRUE(text.FindSection("[A]", section));
+  EXPECT_EQ(text.SectionText(section), "one\r\ntwo\r\n");
+  ASSERT_TRUE(text.FindSection("[B]", section));
+  EXPECT_EQ(text.SectionText(section), "");
+  ASSERT_TRUE(text.FindSection("[C]", section));
+  EXPECT_EQ(text.SectionText(section), "last");
+  EXPECT_EQ(text.Line(4), "three@x");
+}
+
+// Renames a finished file over the old one, as an operator replaces a file in place safely.
+void Replace(const ScratchFolder& dir, const std::string& name, const std::string& bytes) {
+  const std::string fresh = dir.write(name + ".new", bytes);
+  std::filesystem::rename(fresh, dir.path() / name);
+}
+
+TEST(SharedKnowledge, ReadOnceAndAgainOnlyWhenTheFileChanges) {
+  ScratchFolder dir;
+  const std::string file = dir.write("Full.txt", "@[A]\nfirst\n");
+  const auto first = SharedKnowledgeText(file);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SharedKnowledgeText(file), first);
+
+  // The same size and even the same modification time: another file all the same.
+  const auto modified = std::filesystem::last_write_time(file);
+  Replace(dir, "Full.txt", "@[A]\nfresh\n");
+  std::filesystem::last_write_time(file, modified);
+  const auto second = SharedKnowledgeText(file);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  TKnowledgeSection section;
+  ASSERT_TRUE(second->FindSection("[A]", section));
+  EXPECT_EQ(second->SectionText(section), "fresh");
+  // Whoever holds the first version still reads it whole.
+  ASSERT_TRUE(first->FindSection("[A]", section));
+  EXPECT_EQ(first->SectionText(section), "first");
+
+  // Written in place, longer.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "@[A]\nrewritten\n";
+  const auto third = SharedKnowledgeText(file);
+  ASSERT_TRUE(third->FindSection("[A]", section));
+  EXPECT_EQ(third->SectionText(section), "rewritten");
+
+  std::filesystem::remove(file);
+  EXPECT_EQ(SharedKnowledgeText(file), nullptr);
+  dir.write("Full.txt", "@[A]\nback\n");
+  const auto fourth = SharedKnowledgeText(file);
+  ASSERT_NE(fourth, nullptr);
+  ASSERT_TRUE(fourth->FindSection("[A]", section));
+  EXPECT_EQ(fourth->SectionText(section), "back");
+}
+
+TEST(SharedKnowledge, AFolderOrAMissingFileIsNoText) {
+  ScratchFolder dir;
+  dir.write("folder/inside.txt", "");
+  EXPECT_EQ(SharedKnowledgeText(dir.prefix() + "folder"), nullptr);
+  EXPECT_EQ(SharedKnowledgeText(dir.prefix() + "absent.txt"), nullptr);
 }
 
 }  // namespace
