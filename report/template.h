@@ -3,15 +3,15 @@
 // A template line is either a condition line ("{$...}", evaluated against the run's state), the
 // "{$ENDIF}" that closes a skipped block, or a text line whose macros are expanded in passes: each
 // pass runs every macro family once, in the fixed order of ProcessTemplate; a line stops being
-// expanded when it holds no "[" or after 20 passes, and what is left of a macro stays as written.
+// expanded when it holds no "[", after a pass in which no family found its macro (every family
+// acts only where its macro occurs, so the passes after it would change nothing), or after 20
+// passes, and what is left of a macro stays as written. The line is scanned for macros once
+// (macros.h), and a pass calls only the families whose macros it may hold.
 //
 // Two levels of state: TReportRun belongs to one report (charts, sexes, orbs, the names and
 // pronouns the macros insert, the values the synastry bars leave for later conditions) and lives
 // across its five template runs; TTemplateRun belongs to one ProcessTemplate call (current line,
 // knowledge reader, told-sets and pair flags) and is dropped when it ends.
-//
-// A pass over a line ends the expansion when no family found its macro in it: every family acts
-// only where its macro occurs, so the passes after it would change nothing.
 #pragma once
 
 #include <array>
