@@ -1,8 +1,19 @@
-// Report assembly on the shipped data folder: time per report, and the shares spent loading the
-// knowledge file and expanding template lines.
+// Report assembly on the shipped data folder: time per report as the service writes it (the
+// shared knowledge text and templates already read), per report right after the knowledge file
+// changed (read again), the reading of the knowledge text alone, and the two chart computations
+// that a report makes.
+//
+// Instructions per report, with callgrind:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredReports*' build/bench/report_bench --reports=20
+// runs one report to read the shared files, then 20 counted reports; the total Ir over 20 is the
+// figure per report.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
-#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "report/knowledge.h"
@@ -24,6 +35,10 @@ TChartRec Born(const char* name, int y, int m, int d, double time, double zone, 
 
 class BenchPage : public TReportPage {
  public:
+  BenchPage() {
+    charts[0] = Born("John Smith", 1975, 6, 12, 14.30, 1.0, 53.4800, -1.3300);
+    charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
+  }
   TChartRec charts[2];
   std::uint8_t sex[2] = {SexMale, SexFemale};
   TChartRec& ReportChart(int n) override { return charts[n == 2]; }
@@ -32,90 +47,85 @@ class BenchPage : public TReportPage {
   void ShowReportMessage(const std::vector<std::string>&) override {}
 };
 
-void FillPage(BenchPage& page) {
-  page.charts[0] = Born("John Smith", 1975, 6, 12, 14.30, 1.0, 53.4800, -1.3300);
-  page.charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
-}
-
-TReportSettings BenchSettings(const ScratchFolder& f) {
+TReportSettings BenchSettings(const std::string& data, const ScratchFolder& reports) {
   TReportSettings s;
-  s.DataFolder = kData;
-  s.ReportFolder = f.prefix();
+  s.DataFolder = data;
+  s.ReportFolder = reports.prefix();
   return s;
 }
 
 const TChartComputer kEngine = EngineChartComputer();
 
+void OneReport(const TReportSettings& settings) {
+  BenchPage page;
+  const std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
+  std::filesystem::remove(settings.ReportFolder + name);
+}
+
 void BM_BuildReport(benchmark::State& state) {
-  ScratchFolder folder;
-  auto settings = BenchSettings(folder);
-  for (auto _ : state) {
-    BenchPage page;
-    FillPage(page);
-    std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
-    state.PauseTiming();
-    std::filesystem::remove(folder.path() / name);
-    state.ResumeTiming();
-  }
+  ScratchFolder reports;
+  const auto settings = BenchSettings(kData, reports);
+  OneReport(settings);  // the shared files are read by the first report
+  for (auto _ : state) OneReport(settings);
 }
 BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond);
 
-void BM_LoadKnowledge(benchmark::State& state) {
+// Every report finds "Full.txt" changed (its modification time moved on) and reads it again.
+void BM_BuildReportKnowledgeChanged(benchmark::State& state) {
+  ScratchFolder data, reports;
+  for (const char* f : {"Full.txt", "Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt"})
+    std::filesystem::copy_file(kData + f, data.path() / f);
+  const auto settings = BenchSettings(data.prefix(), reports);
+  const std::string knowledge = data.prefix() + "Full.txt";
+  timespec when{1000000000, 0};
   for (auto _ : state) {
-    TTxtMemo memo;
-    benchmark::DoNotOptimize(memo.LoadFile(kData + "Full.txt"));
+    state.PauseTiming();
+    ++when.tv_sec;
+    const timespec times[2] = {when, when};
+    ::utimensat(AT_FDCWD, knowledge.c_str(), times, 0);
+    state.ResumeTiming();
+    OneReport(settings);
   }
+}
+BENCHMARK(BM_BuildReportKnowledgeChanged)->Unit(benchmark::kMillisecond);
+
+void BM_LoadKnowledge(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(LoadKnowledgeText(kData + "Full.txt"));
 }
 BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
 
-// One report timed in parts: the two chart computations, the five knowledge loads, the five
-// template runs (which include the loads), and the whole report; the shares are of the whole.
-void BM_ReportShares(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  ScratchFolder folder;
-  auto settings = BenchSettings(folder);
-  double charts = 0, load = 0, runs = 0, total = 0;
-  const char* templates[] = {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"};
+// What a report spends on its charts.
+void BM_TwoCharts(benchmark::State& state) {
   for (auto _ : state) {
     BenchPage page;
-    FillPage(page);
-    auto t0 = Clock::now();
-    std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
-    auto t1 = Clock::now();
-    for (int i = 0; i < 5; ++i) {
-      TTxtMemo memo;
-      memo.LoadFile(kData + "Full.txt");
-    }
-    auto t2 = Clock::now();
-    TReportRun run;
-    run.Charts = {nullptr, &page.charts[0], &page.charts[1]};
-    run.PersonSex = {0, page.sex[0], page.sex[1]};
-    for (const char* t : templates) {
-      std::string text;
-      ReadWholeTextFile(kData + t, text);
-      auto lines = SplitTextLines(text);
-      std::vector<std::string> out;
-      ProcessTemplate(run, 1, 2, lines, out, 0, static_cast<int>(lines.size()) - 1, kData + "Full.txt");
-    }
-    auto t3 = Clock::now();
-    BenchPage again;
-    FillPage(again);
-    kEngine(again.charts[0]);
-    kEngine(again.charts[1]);
-    auto t4 = Clock::now();
-    charts += std::chrono::duration<double>(t4 - t3).count();
-    total += std::chrono::duration<double>(t1 - t0).count();
-    load += std::chrono::duration<double>(t2 - t1).count();
-    runs += std::chrono::duration<double>(t3 - t2).count();
-    std::filesystem::remove(folder.path() / name);
+    kEngine(page.charts[0]);
+    kEngine(page.charts[1]);
+    benchmark::DoNotOptimize(page.charts);
   }
-  state.counters["report_ms"] = 1000.0 * total / state.iterations();
-  state.counters["chart_share"] = charts / total;
-  state.counters["load_share"] = load / total;
-  state.counters["pass_share"] = (runs - load) / total;
 }
-BENCHMARK(BM_ReportShares)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoCharts)->Unit(benchmark::kMillisecond);
+
+// The reports that callgrind counts (see the head of this file).
+__attribute__((noinline)) void MeasuredReports(const TReportSettings& settings, int count) {
+  for (int i = 0; i < count; ++i) OneReport(settings);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--reports=", 10) != 0) continue;
+    ScratchFolder reports;
+    const auto settings = BenchSettings(kData, reports);
+    OneReport(settings);
+    const int count = std::atoi(argv[i] + 10);
+    MeasuredReports(settings, count);
+    std::printf("%d reports written\n", count);
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

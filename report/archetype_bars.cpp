@@ -124,13 +124,18 @@ bool ConjunctAny(const TChartRec& chart, const TOrbTable& orbs, ObjectCode objec
 }  // namespace
 
 int ArchetypeScore(const TChartRec& chart, const TOrbTable& orbs, int kind) {
+  return ArchetypeScore(TChartHouses(chart), orbs, kind);
+}
+
+int ArchetypeScore(const TChartHouses& houses, const TOrbTable& orbs, int kind) {
   if (kind < 1 || kind > ArchetypeKindCount) return 0;
+  const TChartRec& chart = houses.Chart();
   const TArchetypeKind& k = Kinds()[static_cast<std::size_t>(kind)];
   int score = 0;
   for (const TPlaceRow& row : k.rows) {
     for (int obj = 0; obj < BodyCount; ++obj) {
       const double lon = chart.Lon[obj];
-      const int place = row.bySign ? SignOfComputed(lon) : HouseOfPoint(chart, lon);
+      const int place = row.bySign ? SignOfComputed(lon) : houses.Of(obj);
       if (place == row.number) score += row.points[obj];
     }
     if (row.bySign && SignOfComputed(chart.Lon[ocAsc]) == row.number) score += row.points[10];
@@ -139,7 +144,7 @@ int ArchetypeScore(const TChartRec& chart, const TOrbTable& orbs, int kind) {
     if (ConjunctAny(chart, orbs, term.object, term.partners)) score += term.points;
   // A rising sign that is not computed has no ruler: both ruler terms give nothing.
   if (const auto ruler = SignRulerOf(SignOfComputed(chart.Lon[ocAsc]))) {
-    const int house = HouseOfPoint(chart, chart.Lon[*ruler]);
+    const int house = houses.Of(*ruler);
     score += static_cast<int>(std::count(k.rulerHouses.begin(), k.rulerHouses.end(), house));
     const int sign = SignOfComputed(chart.Lon[*ruler]);
     if (std::find(k.rulerSigns.begin(), k.rulerSigns.end(), sign) != k.rulerSigns.end()) ++score;
@@ -158,8 +163,8 @@ std::string ArchetypeBar(int score) {
 
 void ArchetypeBarFamily(TTemplateRun& run) {
   for (int kind = 1; kind <= ArchetypeKindCount; ++kind) {
-    // Appended, not literal + temporary: that form trips a false -Wrestrict of GCC 12 at -O3.
-    const std::string macro = std::string("[").append(ScaleCodes[static_cast<std::size_t>(kind)]).append("_SCALE]");
-    if (run.LineHas(macro)) run.ReplaceMacroText(macro, ArchetypeBar(ArchetypeScore(run.Chart(), run.Report.OrbTable, kind)));
+    const int macroId = macro::ArchetypeBar + kind - 1;
+    if (run.LineHas(macroId))
+      run.ReplaceMacroText(macroId, ArchetypeBar(ArchetypeScore(run.ChartHouses(), run.Report.OrbTable, kind)));
   }
 }

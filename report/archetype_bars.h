@@ -19,6 +19,8 @@ extern const std::array<std::string_view, ArchetypeKindCount + 1> ScaleCodes;
 // The sum of the kind's terms for the chart, with conjunction orbs from the orb table; 0 for a
 // kind outside 1..10.
 int ArchetypeScore(const TChartRec& chart, const TOrbTable& orbs, int kind);
+// The same with the chart's houses as a template run keeps them.
+int ArchetypeScore(const TChartHouses& houses, const TOrbTable& orbs, int kind);
 
 // The 68-character bar of a score: blue up to a score of 5, red from 6, 1 to 36 stars.
 std::string ArchetypeBar(int score);

@@ -1,82 +1,141 @@
-// Knowledge text reader: loading, indexing and section lookup.
+// Knowledge text reader: loading, indexing and section lookup, and the process's shared copy.
 #include "report/knowledge.h"
 
-#include <fstream>
-#include <ios>
-#include <iterator>
-
 #include "engine/text.h"
+#include "report/shared_file.h"
 
-std::string TTxtMemo::NormaliseKey(std::string_view text) {
-  std::string key;
-  key.reserve(text.size());
-  for (char c : text) {
-    auto code = static_cast<unsigned char>(c);
-    if (c == '@' || (code >= 5 && code <= 32)) continue;
-    key.push_back(c);
-  }
-  return key;
+namespace {
+
+bool IsKeyCharacter(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return c != '@' && (code < 5 || code > 32);
 }
 
-static bool IsKeyLine(const std::string& line) {
-  return line.find('@') != std::string::npos && line.find("COM@") == std::string::npos;
+bool IsKeyLine(std::string_view line) {
+  return line.find('@') != std::string_view::npos && line.find("COM@") == std::string_view::npos;
 }
 
-std::vector<std::string> SplitTextLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string::size_type start = 0, i = 0;
+// Calls line(start, length) for every line of the text.
+template <class TLine>
+void ForEachLine(std::string_view text, TLine line) {
+  std::size_t start = 0, i = 0;
   while (i < text.size()) {
-    char c = text[i];
+    const char c = text[i];
     if (c == '\r' || c == '\n') {
-      lines.emplace_back(text, start, i - start);
+      line(start, i - start);
       i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
       start = i;
     } else {
       ++i;
     }
   }
-  if (start < text.size()) lines.emplace_back(text, start, text.size() - start);
+  if (start < text.size()) line(start, text.size() - start);
+}
+
+}  // namespace
+
+std::string TTxtMemo::NormaliseKey(std::string_view text) {
+  std::string key;
+  key.reserve(text.size());
+  for (char c : text)
+    if (IsKeyCharacter(c)) key.push_back(c);
+  return key;
+}
+
+std::vector<std::string> SplitTextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  ForEachLine(text, [&](std::size_t start, std::size_t length) { lines.emplace_back(text, start, length); });
   return lines;
 }
 
 bool ReadWholeTextFile(const std::string& fileName, std::string& text) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  // A read error (a folder opens but cannot be read) throws from the stream buffer itself.
-  try {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    text.clear();
-    return false;
+  TFileStamp stamp;
+  return ReadStableFile(fileName, text, stamp);
+}
+
+TKnowledgeText::TKnowledgeText(std::string_view bytes) {
+  FText.reserve(bytes.size() + bytes.size() / 16);
+  ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
+    FLineStart.push_back(FText.size());
+    FText.append(bytes.substr(start, length));
+    FText += "\r\n";
+  });
+  FLineStart.push_back(FText.size());
+
+  // A section runs to the next line holding "@"; walking backwards gives each line that next one.
+  std::size_t next = LineCount();
+  std::vector<std::size_t> sectionEnd(LineCount());
+  for (std::size_t i = LineCount(); i-- > 0;) {
+    sectionEnd[i] = next;
+    if (Line(i).find('@') != std::string_view::npos) next = i;
   }
-  return !in.bad();
+  for (std::size_t i = 0; i < LineCount(); ++i) {
+    if (!IsKeyLine(Line(i))) continue;
+    FKeys.push_back(TTxtMemo::NormaliseKey(Line(i)));
+    FLineNumbers.push_back(static_cast<int>(i));
+    FSections.try_emplace(FKeys.back(), TKnowledgeSection{i + 1, sectionEnd[i]});
+  }
+}
+
+bool TKnowledgeText::FindSection(std::string_view key, TKnowledgeSection& section) const {
+  key = AsShort(key);
+  std::string normalised;
+  bool plain = true;
+  for (char c : key) plain = plain && IsKeyCharacter(c);
+  if (!plain) key = normalised = TTxtMemo::NormaliseKey(key);
+  const auto found = FSections.find(key);
+  if (found == FSections.end()) return false;
+  section = found->second;
+  return true;
+}
+
+std::string_view TKnowledgeText::SectionText(const TKnowledgeSection& section) const {
+  if (section.First >= section.End) return {};
+  const std::size_t from = FLineStart[section.First], to = FLineStart[section.End] - 2;
+  return std::string_view(FText).substr(from, to - from);
+}
+
+namespace {
+
+TKnowledgeText MakeKnowledgeText(std::string&& bytes) { return TKnowledgeText(bytes); }
+
+}  // namespace
+
+std::shared_ptr<const TKnowledgeText> SharedKnowledgeText(const std::string& fileName) {
+  static TSharedFiles<TKnowledgeText, MakeKnowledgeText> files;
+  return files.Get(fileName);
+}
+
+std::shared_ptr<const TKnowledgeText> LoadKnowledgeText(const std::string& fileName) {
+  std::string bytes;
+  if (!ReadWholeTextFile(fileName, bytes)) return nullptr;
+  return std::make_shared<const TKnowledgeText>(bytes);
 }
 
 int TTxtMemo::LoadFile(const std::string& fileName) {
   FileName = fileName;
-  Keys.clear();
-  LineNumbers.clear();
-  firstKeyLine_.clear();
-  Lines.clear();
-  std::string text;
-  if (!ReadWholeTextFile(fileName, text)) return -1;
-  Lines = SplitTextLines(text);
-  for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (!IsKeyLine(Lines[i])) continue;
-    Keys.push_back(NormaliseKey(Lines[i]));
-    LineNumbers.push_back(static_cast<int>(i));
-    firstKeyLine_.emplace(Keys.back(), static_cast<int>(i));  // keeps the first of equal keys
-  }
-  return 0;
+  FText = LoadKnowledgeText(fileName);
+  return FText ? 0 : -1;
+}
+
+void TTxtMemo::Use(std::shared_ptr<const TKnowledgeText> text, std::string fileName) {
+  FText = std::move(text);
+  FileName = std::move(fileName);
 }
 
 bool TTxtMemo::GetSection(std::string_view key, std::vector<std::string>& lines) const {
-  key = AsShort(key);
-  auto found = firstKeyLine_.find(NormaliseKey(key));
-  if (found == firstKeyLine_.end()) return false;
-  for (std::size_t j = static_cast<std::size_t>(found->second) + 1; j < Lines.size(); ++j) {
-    if (Lines[j].find('@') != std::string::npos) break;
-    lines.push_back(Lines[j]);
-  }
+  TKnowledgeSection section;
+  if (!FText || !FText->FindSection(key, section)) return false;
+  for (std::size_t j = section.First; j < section.End; ++j) lines.emplace_back(FText->Line(j));
   return true;
+}
+
+const std::vector<std::string>& TTxtMemo::Keys() const {
+  static const std::vector<std::string> kNone;
+  return FText ? FText->Keys() : kNone;
+}
+
+const std::vector<int>& TTxtMemo::LineNumbers() const {
+  static const std::vector<int> kNone;
+  return FText ? FText->LineNumbers() : kNone;
 }

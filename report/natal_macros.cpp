@@ -46,62 +46,24 @@ namespace {
 constexpr int kPlanets = 10;
 constexpr int kHouses = 12;
 
-std::string Abbrev(int object) { return std::string(ObjectAbbrevs[static_cast<std::size_t>(object)]); }
-
-// Macro texts, built once: [planet][family] for the planet families, by cusp or house for the rest.
-struct TMacroTexts {
-  std::array<std::array<std::string, 4>, kPlanets> Planet;
-  std::array<std::string, kHouses + 1> CuspInSign, CuspInSignMater, Ruler, AnyPlanet, MaterFirst;
-  std::array<std::string, ObjectCount> Conj, ConjMater;
-
-  TMacroTexts() {
-    static constexpr std::array<std::string_view, 4> kPlanetMacros = {
-        "[INTERP_NATAL_PLANET_IN_SIGN(", "[INTERP_NATAL_PLANET_IN_SIGN_MATER(",
-        "[INTERP_NATAL_PLANET_IN_HOUSE(", "[INTERP_NATAL_PLANET_IN_HOUSE_MATER("};
-    for (int p = 0; p < kPlanets; ++p)
-      for (std::size_t f = 0; f < kPlanetMacros.size(); ++f)
-        Planet[p][f] = std::string(kPlanetMacros[f]) + Abbrev(p) + ")]";
-    for (int n = 1; n <= kHouses; ++n) {
-      const std::string number = std::to_string(n), cusp = Abbrev(CuspObject(n));
-      CuspInSign[n] = "[INTERP_NATAL_CUSP_IN_SIGN(" + number + ")]";
-      CuspInSignMater[n] = "[INTERP_NATAL_CUSP_IN_SIGN_MATER(" + number + ")]";
-      Ruler[n] = "[INTERP_NATAL_RUL_OF_THE_CUSP_IN_HOUSE(" + cusp + ")]";
-      AnyPlanet[n] = "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(" + cusp + ")]";
-      MaterFirst[n] = "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(" + cusp + ")]";
-    }
-    for (int b = 0; b < ObjectCount; ++b) {
-      Conj[b] = "[INTERP_NATAL_CONJ_WITH_" + Abbrev(b) + "]";
-      ConjMater[b] = "[INTERP_MATER_NATAL_CONJ_WITH_" + Abbrev(b) + "]";
-    }
-  }
-};
-
-const TMacroTexts& Macros() {
-  static const TMacroTexts texts;
-  return texts;
-}
-
-constexpr std::string_view kMaterLast = "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_LAST]";
-constexpr std::string_view kRulerOfAscendant = "[INSERT RULER OF ASCENDANT]";
-
 double LonOf(const TTemplateRun& run, int object) {
   return run.Chart().Lon[static_cast<std::size_t>(object)];
 }
 
 int HouseOf(const TTemplateRun& run, int object) {
-  return HouseOfPoint(run.Chart(), LonOf(run, object));
+  return run.ChartHouses().Of(object);
 }
 
 // Puts non-empty text in place of the macro; empty text leaves the macro for the next pass.
-bool PutText(TTemplateRun& run, std::string_view macro, const std::string& text) {
+bool PutText(TTemplateRun& run, int macroId, std::string_view text) {
   if (text.empty()) return false;
-  run.ReplaceMacroText(macro, text);
+  run.ReplaceMacroText(macroId, text);
   return true;
 }
 
 // Section text of a key that may have no code in it: no code, no key, no text.
-std::string TextOf(const TTemplateRun& run, const std::optional<std::string>& key,
-                   bool* found = nullptr) {
+std::string_view TextOf(const TTemplateRun& run, const std::optional<std::string>& key,
+                        bool* found = nullptr) {
   if (found) *found = false;
   if (!key) return {};
   return run.SectionText(*key, found);
@@ -117,10 +79,10 @@ std::optional<std::string> PlanetSignKey(std::string_view prefix, int p, std::st
 }
 
 void PlanetInSign(TTemplateRun& run, int p, bool mater) {
-  const std::string& macro = Macros().Planet[p][mater ? 1 : 0];
-  if (!run.LineHas(macro) || run.PlanetInSignInterpreted.Contains(p)) return;
+  const int macroId = (mater ? macro::PlanetInSignMater : macro::PlanetInSign) + p;
+  if (!run.LineHas(macroId) || run.PlanetInSignInterpreted.Contains(p)) return;
   const int sign = SignOfComputed(LonOf(run, p));
-  std::string text;
+  std::string_view text;
   if (mater) {
     text = TextOf(run, PlanetSignKey("[NATMAT", p, ".", sign));
   } else {
@@ -128,25 +90,25 @@ void PlanetInSign(TTemplateRun& run, int p, bool mater) {
     text = TextOf(run, PlanetSignKey("[", p, "/S=", sign), &found);
     if (!found) text = TextOf(run, PlanetSignKey("[", p, "S.", sign));
   }
-  if (PutText(run, macro, text)) run.PlanetInSignInterpreted.Include(p);
+  if (PutText(run, macroId, text)) run.PlanetInSignInterpreted.Include(p);
 }
 
 void PlanetInHouse(TTemplateRun& run, int p, bool mater) {
-  const std::string& macro = Macros().Planet[p][mater ? 3 : 2];
-  if (!run.LineHas(macro)) return;
+  const int macroId = (mater ? macro::PlanetInHouseMater : macro::PlanetInHouse) + p;
+  if (!run.LineHas(macroId)) return;
   if (!mater && run.PlanetInHouseInterpreted.Contains(p)) return;
   const std::string house = std::to_string(HouseOf(run, p));
   const std::string code(PlanetCodes2[static_cast<std::size_t>(p)]);
   const std::string key = mater ? "[NATMAT" + code + "." + house + "]" : "[" + code + "H." + house + "]";
-  if (PutText(run, macro, run.SectionText(key))) run.PlanetInHouseInterpreted.Include(p);
+  if (PutText(run, macroId, run.SectionText(key))) run.PlanetInHouseInterpreted.Include(p);
   if (mater) run.Report.CurrentHousePlanet = p;
 }
 
 // One occurrence of a conjunction macro tells the first untold partner, in object order, that is
 // within orb and has a section; otherwise the object's "no conjunction" text; otherwise nothing.
 void Conjunction(TTemplateRun& run, int b, bool mater) {
-  const std::string& macro = mater ? Macros().ConjMater[b] : Macros().Conj[b];
-  if (!run.LineHas(macro)) return;
+  const int macroId = (mater ? macro::ConjunctionMater : macro::Conjunction) + b;
+  if (!run.LineHas(macroId)) return;
   const TChartRec& chart = run.Chart();
   const auto codeB = PlanetCodeOf(b);
   for (int i = 0; i < ObjectCount; ++i) {
@@ -159,16 +121,16 @@ void Conjunction(TTemplateRun& run, int b, bool mater) {
     const std::string key = mater ? "[NTMT" + std::string(*codeB) + "CJ." + std::string(*codeI) + "]"
                                   : "[CNJ" + std::string(*codeB) + "." + std::string(*codeI) + "]";
     bool found = false;
-    const std::string text = run.SectionText(key, &found);
+    const std::string_view text = run.SectionText(key, &found);
     if (!found) continue;
-    run.ReplaceMacroText(macro, text);
+    run.ReplaceMacroText(macroId, text);
     run.ConjunctionPairsTold[b][i] = run.ConjunctionPairsTold[i][b] = 1;
     return;
   }
   std::optional<std::string> none;
   if (codeB) none = "[CNJ" + std::string(*codeB) + ".NAP]";
   // Missing even this section, the macro goes.
-  run.ReplaceMacroText(macro, TextOf(run, none));
+  run.ReplaceMacroText(macroId, TextOf(run, none));
 }
 
 // First planet 0..9 standing in house n, -1 for none.
@@ -203,20 +165,20 @@ void NatalPlanetFamilies(TTemplateRun& run) {
 // Every cusp reads the rising sign's text: the key does not carry the cusp number.
 void NatalCuspInSignFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
-    const std::string& macro = Macros().CuspInSign[n];
-    if (!run.LineHas(macro)) continue;
+    const int macroId = macro::CuspInSign + n - 1;
+    if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
-    if (sign) PutText(run, macro, run.SectionText("[ASS." + std::string(*sign) + "]"));
+    if (sign) PutText(run, macroId, run.SectionText("[ASS." + std::string(*sign) + "]"));
   }
 }
 
 void NatalCuspInSignMaterFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
-    const std::string& macro = Macros().CuspInSignMater[n];
-    if (!run.LineHas(macro)) continue;
+    const int macroId = macro::CuspInSignMater + n - 1;
+    if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
     if (sign)
-      PutText(run, macro,
+      PutText(run, macroId,
               run.SectionText("[NATMATS" + std::to_string(n) + "." + std::string(*sign) + "]"));
   }
 }
@@ -233,47 +195,48 @@ void NatalRulerFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
     const auto ruler = SignRulerOf(SignOfComputed(LonOf(run, CuspObject(n))));
     if (!ruler) continue;  // a cusp without a sign has no ruler
-    const std::string& macro = Macros().Ruler[n];
-    if (run.LineHas(macro)) {
+    const int macroId = macro::RulerOfCusp + n - 1;
+    if (run.LineHas(macroId)) {
       std::optional<std::string> key;
       if (auto code = PlanetCodeOf(CuspObject(n)))
         key = "[RLR" + std::string(*code) + "." + std::to_string(HouseOf(run, *ruler)) + "]";
-      PutText(run, macro, TextOf(run, key));
+      PutText(run, macroId, TextOf(run, key));
     }
-    if (n == 1) run.ReplaceMacroText(kRulerOfAscendant, ObjectNames[static_cast<std::size_t>(*ruler)]);
+    if (n == 1 && run.LineHas(macro::RulerOfAscendant))
+      run.ReplaceMacroText(macro::RulerOfAscendant, ObjectNames[static_cast<std::size_t>(*ruler)]);
   }
 }
 
 void NatalAnyPlanetInHouseFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
-    const std::string& macro = Macros().AnyPlanet[n];
-    if (!run.LineHas(macro)) continue;
+    const int macroId = macro::AnyPlanetInHouse + n - 1;
+    if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);
     if (p >= 0 && run.PlanetInHouseInterpreted.Contains(p)) {
-      run.ReplaceMacroText(macro, SeeAboveText);
+      run.ReplaceMacroText(macroId, SeeAboveText);
       continue;
     }
     // Claimed before the lookup: the planet counts as told even without a section.
     if (p >= 0) run.PlanetInHouseInterpreted.Include(p);
-    PutText(run, macro, run.SectionText(HousePlanetKey("[P", n, p)));
+    PutText(run, macroId, run.SectionText(HousePlanetKey("[P", n, p)));
   }
 }
 
 void NatalMaterFirstFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
-    const std::string& macro = Macros().MaterFirst[n];
-    if (!run.LineHas(macro)) continue;
+    const int macroId = macro::MaterFirst + n - 1;
+    if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);
     run.Report.CurrentHousePlanet = p;
     if (p >= 0) ClaimForMater(run, p);
-    PutText(run, macro, run.SectionText(HousePlanetKey("[NATMATP", n, p)));
+    PutText(run, macroId, run.SectionText(HousePlanetKey("[NATMATP", n, p)));
   }
 }
 
 void NatalMaterLastFamily(TTemplateRun& run) {
-  if (!run.LineHas(kMaterLast)) return;
+  if (!run.LineHas(macro::MaterLast)) return;
   const int p = run.Report.CurrentHousePlanet;
   if (p < 0 || p >= kPlanets) return;  // -1: no planet chosen, the macro stays
   ClaimForMater(run, p);
-  PutText(run, kMaterLast, run.SectionText(HousePlanetKey("[NATMATP", HouseOf(run, p), p)));
+  PutText(run, macro::MaterLast, run.SectionText(HousePlanetKey("[NATMATP", HouseOf(run, p), p)));
 }

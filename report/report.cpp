@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
 #include <numeric>
 #include <stdexcept>
 #include <unistd.h>
@@ -69,16 +70,26 @@ std::mt19937& ThreadRandom() {
   return rng;
 }
 
-std::vector<std::string> LoadTemplate(const std::string& folder, const std::string& name) {
-  std::string text;
-  if (!ReadWholeTextFile(folder + name, text)) {
-    // The visitor's alert names the template; where the server looked is for the host's log.
-    const std::string logLine = "Cannot open template file \"" + folder + name + "\"\n";
-    std::fputs(logLine.c_str(), stderr);
-    throw std::runtime_error("Cannot open file \"" + name + "\"");
+// The template files of the five sections, as they were when the report started.
+struct TReportTemplates {
+  std::string Folder;
+  std::map<std::string, std::shared_ptr<const std::vector<std::string>>> Lines;
+
+  TReportTemplates(std::string folder, std::initializer_list<const char*> names) : Folder(std::move(folder)) {
+    for (const char* name : names) Lines[name] = SharedTemplateLines(Folder + name);
   }
-  return SplitTextLines(text);
-}
+  // A template that could not be read ends the report when its section comes.
+  const std::vector<std::string>& Of(const char* name) const {
+    const auto& lines = Lines.at(name);
+    if (!lines) {
+      // The visitor's alert names the template; where the server looked is for the host's log.
+      const std::string logLine = "Cannot open template file \"" + Folder + name + "\"\n";
+      std::fputs(logLine.c_str(), stderr);
+      throw std::runtime_error("Cannot open file \"" + std::string(name) + "\"");
+    }
+    return *lines;
+  }
+};
 
 }  // namespace
 
@@ -169,6 +180,11 @@ std::string BuildReport(TReportPage& page, unsigned sections) {
 std::string BuildReport(TReportPage& page, unsigned sections, const TReportSettings& settings,
                         const TChartComputer& compute) {
   const bool sameSex = page.ReportPersonSex(1) == page.ReportPersonSex(2);
+  // One version of the knowledge text and of each template serves the whole report, however the
+  // files change while it runs.
+  const std::shared_ptr<const TKnowledgeText> knowledge = SharedKnowledgeText(settings.DataFolder + "Full.txt");
+  const TReportTemplates templates(settings.DataFolder,
+                                   {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"});
 
   int month, day;
   LocalDate(month, day);
@@ -191,10 +207,9 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
 
   file.Write("<HTML><BODY>\r\n");
 
-  const std::string knowledge = settings.DataFolder + "Full.txt";
   auto section = [&](const char* templateName, std::uint8_t chart, std::uint8_t other, bool write,
                      bool keepGoingOnError) {
-    std::vector<std::string> templ = LoadTemplate(settings.DataFolder, templateName);
+    const std::vector<std::string>& templ = templates.Of(templateName);
     std::vector<std::string> output;
     try {
       ProcessTemplate(run, chart, other, templ, output, 0, static_cast<int>(templ.size()) - 1,

@@ -92,68 +92,72 @@ std::string CapitalizeFirst(std::string_view text) {
   return out;
 }
 
+const std::array<TAspectPlaceholder, AspectPlaceholderCount> AspectPlaceholders = {{
+    {"[INSERT NAME]", FillNameP},
+    {"[INSERT NAME 1]", FillNameP},
+    {"[INSERT NAME 2]", FillNameQ},
+    {"[INSERT NAME ONE]", FillNameP},
+    {"[INSERT NAME 1/2]", FillNameP},
+    {"[INSERT NAME 1 or 2]", FillNameP},
+    {"[INSERT NAME OTHER]", FillNameQ},
+    {"[INSERT NAME 1 OR 2]", FillNameP},
+    {"[HIM/HER]", FillHim},
+    {"[HIMSELF/HERSELF]", FillHimself},
+    {"[HIS/HER]", FillHis},
+    {"[HIS/HERS]", FillHis},
+    {"{HIS/HER}", FillHis},
+    {"[HE/SHE]", FillHe},
+    {"(HE/SHE)", FillHe},
+    {"[HIM/HER_OTHER]", FillHimOther},
+    {"[HIMSELF/HERSELF_OTHER]", FillHimselfOther},
+    {"[HIS/HER_OTHER]", FillHisOther},
+    {"[HIS/HERS_OTHER]", FillHisOther},
+    {"{HIS/HER_OTHER}", FillHisOther},
+    {"[HE/SHE_OTHER]", FillHeOther},
+    {"(HE/SHE_OTHER)", FillHeOther},
+    {"[HER/HIS_OTHER]", FillHimOther},
+    {"[HIS/HER_CAPITAL_OTHER]", FillHisOtherCap},
+    {"[HE/SHE_CAPITAL_OTHER]", FillHeOtherCap},
+    {"[NAME2]", FillNameQ},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's ASCENDANT]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's ASCENDANT]", FillPhrase2},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's]", FillPhrase1},
+    {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's]", FillPhrase2},
+}};
+
 namespace {
 
 // The pronouns of person p, and of the sex opposite to p for the other person.
-TPronouns PronounsFor(std::uint8_t sex) {
-  TPronouns p;
-  SetPersonPronouns(p, sex);
-  SetOtherPronouns(p, sex);
-  return p;
+const TPronouns& PronounsFor(std::uint8_t sex) {
+  auto make = [](std::uint8_t s) {
+    TPronouns p;
+    SetPersonPronouns(p, s);
+    SetOtherPronouns(p, s);
+    return p;
+  };
+  static const TPronouns kFemale = make(SexFemale), kMale = make(SexMale);
+  return sex == SexMale ? kMale : kFemale;
 }
 
-// Fills the placeholders of one text line: 25 rounds, each replacing the first occurrence of
-// every placeholder in order.
-void FillPlaceholders(std::string& line, const std::string& nameP, const std::string& nameQ,
-                      const TPronouns& pr, std::string_view phrase1, std::string_view phrase2) {
-  const std::string hisOtherCap = CapitalizeFirst(pr.HisOther), heOtherCap = CapitalizeFirst(pr.HeOther);
-  const std::pair<std::string_view, std::string_view> table[] = {
-      {"[INSERT NAME]", nameP},
-      {"[INSERT NAME 1]", nameP},
-      {"[INSERT NAME 2]", nameQ},
-      {"[INSERT NAME ONE]", nameP},
-      {"[INSERT NAME 1/2]", nameP},
-      {"[INSERT NAME 1 or 2]", nameP},
-      {"[INSERT NAME OTHER]", nameQ},
-      {"[INSERT NAME 1 OR 2]", nameP},
-      {"[HIM/HER]", pr.Him},
-      {"[HIMSELF/HERSELF]", pr.Himself},
-      {"[HIS/HER]", pr.His},
-      {"[HIS/HERS]", pr.His},
-      {"{HIS/HER}", pr.His},
-      {"[HE/SHE]", pr.He},
-      {"(HE/SHE)", pr.He},
-      {"[HIM/HER_OTHER]", pr.HimOther},
-      {"[HIMSELF/HERSELF_OTHER]", pr.HimselfOther},
-      {"[HIS/HER_OTHER]", pr.HisOther},
-      {"[HIS/HERS_OTHER]", pr.HisOther},
-      {"{HIS/HER_OTHER}", pr.HisOther},
-      {"[HE/SHE_OTHER]", pr.HeOther},
-      {"(HE/SHE_OTHER)", pr.HeOther},
-      {"[HER/HIS_OTHER]", pr.HimOther},
-      {"[HIS/HER_CAPITAL_OTHER]", hisOtherCap},
-      {"[HE/SHE_CAPITAL_OTHER]", heOtherCap},
-      {"[NAME2]", nameQ},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S ASCENDANT]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S ASCENDANT]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S ASCENDANT]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S ASCENDANT]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1'S]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2'S]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's ASCENDANT]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's ASCENDANT]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 1's]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME 2's]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's ASCENDANT]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's ASCENDANT]", phrase2},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #1's]", phrase1},
-      {"[INSERT HIGH SIGN ARCHETYPE FOR NAME #2's]", phrase2},
-  };
-  constexpr int kRounds = 25;
-  for (int round = 0; round < kRounds; ++round)
-    for (const auto& [placeholder, value] : table) ReplaceFirstIn(line, placeholder, value);
+const TMacroCatalogue& Placeholders() {
+  static const TMacroCatalogue catalogue([] {
+    std::vector<std::string> texts;
+    for (const TAspectPlaceholder& p : AspectPlaceholders) texts.emplace_back(p.Text);
+    return texts;
+  }());
+  return catalogue;
 }
 
 std::string_view ArchetypePhrase(std::string_view reading, double lon) {
@@ -162,6 +166,25 @@ std::string_view ArchetypePhrase(std::string_view reading, double lon) {
 }
 
 }  // namespace
+
+// A round that replaces nothing leaves the line as it was for every round after it, so the rounds
+// stop there.
+void FillAspectPlaceholders(std::string& line, const TAspectFillValues& values) {
+  const TMacroCatalogue& placeholders = Placeholders();
+  TMacroSet present;
+  placeholders.AddAll(line, present);
+  for (int round = 0; round < AspectPlaceholderRounds; ++round) {
+    bool replaced = false;
+    for (int id = 0; id < placeholders.Count(); ++id) {
+      if (!present.Has(id)) continue;
+      if (placeholders.ReplaceFirst(line, id, values[AspectPlaceholders[static_cast<std::size_t>(id)].Fill], present))
+        replaced = true;
+      else
+        present.Remove(id);
+    }
+    if (!replaced) break;
+  }
+}
 
 void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCode Q, int kind, bool& first) {
   // Only objects with a key code (the planets and the ascendant) have texts; the midheaven and
@@ -177,41 +200,58 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
   const std::string_view phrase2 = ArchetypePhrase(reading, chartQ.Lon[Q]);
 
   const std::string level(reading);
-  std::vector<std::string> lines;
-  if (!run.Knowledge.GetSection("[" + level + std::string(*codeP) + "." + std::string(*codeQ) + "]", lines) &&
-      !run.Knowledge.GetSection("[" + level + std::string(*codeQ) + "." + std::string(*codeP) + "]", lines))
+  const TKnowledgeText* knowledge = run.Knowledge.Text();
+  TKnowledgeSection section;
+  if (!knowledge ||
+      (!knowledge->FindSection("[" + level + std::string(*codeP) + "." + std::string(*codeQ) + "]", section) &&
+       !knowledge->FindSection("[" + level + std::string(*codeQ) + "." + std::string(*codeP) + "]", section)))
     return;
 
   // Names are visitor text: shown as typed, never read as markup or as a macro by a later pass.
   const std::string nameP = VisitorText(ReportPersonName(chartP));
   const std::string nameQ = VisitorText(ReportPersonName(chartQ));
 
-  std::string heading = "[FONT2A]\r\n" + nameP + "'s " + std::string(ObjectNames[P]) + " / " + nameQ + "'s " +
+  const std::string heading = "[FONT2A]\r\n" + nameP + "'s " + std::string(ObjectNames[P]) + " / " + nameQ + "'s " +
                         std::string(ObjectNames[Q]) + "  (" + label + ")\r\n[FONT1][SERVE]";
-  run.Line += first ? heading : "\r\n" + heading;
+  if (!first) run.AppendToLine("\r\n");
+  run.AppendToLine(heading);
   first = false;
 
-  const TPronouns pronouns = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
+  const TPronouns& pr = PronounsFor(run.Report.PersonSex[p == 2 ? 2 : 1]);
+  const std::string hisOtherCap = CapitalizeFirst(pr.HisOther), heOtherCap = CapitalizeFirst(pr.HeOther);
+  TAspectFillValues values;
+  values[FillNameP] = nameP;
+  values[FillNameQ] = nameQ;
+  values[FillHim] = pr.Him;
+  values[FillHimself] = pr.Himself;
+  values[FillHis] = pr.His;
+  values[FillHe] = pr.He;
+  values[FillHimOther] = pr.HimOther;
+  values[FillHimselfOther] = pr.HimselfOther;
+  values[FillHisOther] = pr.HisOther;
+  values[FillHeOther] = pr.HeOther;
+  values[FillHisOtherCap] = hisOtherCap;
+  values[FillHeOtherCap] = heOtherCap;
+  values[FillPhrase1] = phrase1;
+  values[FillPhrase2] = phrase2;
   // The first text line is the section's title, which the report does not print.
-  for (std::size_t n = 1; n < lines.size(); ++n) {
-    std::string text = lines[n];
-    FillPlaceholders(text, nameP, nameQ, pronouns, phrase1, phrase2);
+  std::string text;
+  for (std::size_t n = section.First + 1; n < section.End; ++n) {
+    text = knowledge->Line(n);
+    FillAspectPlaceholders(text, values);
     if (text.empty()) continue;
-    if (run.Line.empty())
-      run.Line = text;
-    else
-      run.Line += "\r\n" + text;
+    if (!run.Line.empty()) run.AppendToLine("\r\n");
+    run.AppendToLine(text);
   }
 }
 
 void ExpandSynastryAspects(TTemplateRun& run, int variant) {
-  const std::string macro = SynastryAspectsMacro(variant);
-  if (!run.LineHas(macro)) return;
   TObjectSet groupA, groupB;
   if (!SynastryVariantGroups(variant, groupA, groupB)) return;
+  if (!run.LineHas(macro::SynastryAspects + (variant < 0 ? -variant : variant) - 1)) return;
 
   // The whole line goes, the text around the macro with it; what the pairs find takes its place.
-  run.Line.clear();
+  run.ClearLine();
   bool first = true;
   const TChartRec& chart = run.Chart();
   const TChartRec& other = run.Other();

@@ -35,6 +35,27 @@ extern const std::array<std::string_view, 6> SynastryAspectWords;
 // "HI" or "LOW" for objects P and Q in aspect kind 1..5.
 std::string_view SynastryReading(ObjectCode p, ObjectCode q, int kind);
 
+// What a placeholder of an aspect text is filled with: the two names, the pronouns of person p and
+// of the other sex, two of them capitalised, and the two archetype phrases.
+enum TAspectFill {
+  FillNameP, FillNameQ, FillHim, FillHimself, FillHis, FillHe, FillHimOther, FillHimselfOther, FillHisOther,
+  FillHeOther, FillHisOtherCap, FillHeOtherCap, FillPhrase1, FillPhrase2, AspectFillCount
+};
+using TAspectFillValues = std::array<std::string_view, AspectFillCount>;
+
+struct TAspectPlaceholder {
+  std::string_view Text;
+  TAspectFill Fill;
+};
+// The placeholders in the order in which each round fills them.
+inline constexpr std::size_t AspectPlaceholderCount = 42;
+extern const std::array<TAspectPlaceholder, AspectPlaceholderCount> AspectPlaceholders;
+inline constexpr int AspectPlaceholderRounds = 25;
+
+// Fills the placeholders of one text line: up to 25 rounds, each replacing the first occurrence of
+// every placeholder in order.
+void FillAspectPlaceholders(std::string& line, const TAspectFillValues& values);
+
 // The text with its first byte upper-cased (ASCII only).
 std::string CapitalizeFirst(std::string_view text);
 

@@ -42,8 +42,12 @@ TObjectSet Without(TObjectSet set, std::initializer_list<int> members) {
 }  // namespace
 
 int ScoreOtherObjectInHouse(const TChartRec& other, ObjectCode object, int house, int points) {
+  return ScoreOtherObjectInHouse(TChartHouses(other), object, house, points);
+}
+
+int ScoreOtherObjectInHouse(const TChartHouses& other, ObjectCode object, int house, int points) {
   if (!IsObjectCode(object)) return 0;
-  return HouseOfPoint(other, other.Lon[object]) == house ? points : 0;
+  return other.Of(object) == house ? points : 0;
 }
 
 int ScoreOtherObjectInSign(const TChartRec& other, ObjectCode object, int sign, int points) {
@@ -72,12 +76,17 @@ int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCod
 }
 
 int SynastrySignScore(const TChartRec& other, const TOrbTable& orbs, int sign) {
+  return SynastrySignScore(TChartHouses(other), orbs, sign);
+}
+
+int SynastrySignScore(const TChartHouses& houses, const TOrbTable& orbs, int sign) {
+  const TChartRec& other = houses.Chart();
   auto ruler = SignRulerOf(sign);
   if (!ruler) return 0;
   int total = 0;
   for (int p = 0; p < kPlanets; ++p) {
     // The sign's number doubles as a house number: Aries answers to house 1, Pisces to house 12.
-    total += ScoreOtherObjectInHouse(other, p, sign, kVerdictWeight[p]);
+    total += ScoreOtherObjectInHouse(houses, p, sign, kVerdictWeight[p]);
     total += ScoreOtherObjectInSign(other, p, sign, kVerdictWeight[p]);
   }
   total += ScoreOtherObjectInSign(other, ocAsc, sign, 5);
@@ -97,11 +106,20 @@ std::string_view SynastryVerdictWord(int score) {
 
 std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
                                       const TOrbTable& orbs, int house) {
+  return SynastryHouseVerdict(chart, TChartHouses(other), orbs, house);
+}
+
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other,
+                                      const TOrbTable& orbs, int house) {
   if (house < 1 || house > 12) return SynastryVerdictWord(0);
   return SynastryVerdictWord(SynastrySignScore(other, orbs, SignOfComputed(chart.Lon[CuspObject(house)])));
 }
 
 std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& orbs, int planet) {
+  return SynastryPlanetVerdict(TChartHouses(other), orbs, planet);
+}
+
+std::string_view SynastryPlanetVerdict(const TChartHouses& other, const TOrbTable& orbs, int planet) {
   if (planet < 0 || planet >= kPlanets) return NoVerdictWord;
   return SynastryVerdictWord(SynastrySignScore(other, orbs, kHomeSign[static_cast<std::size_t>(planet)]));
 }
@@ -224,65 +242,42 @@ std::string DensityBar(double densityTotal) {
 
 // ---- Families -------------------------------------------------------------------------------
 
-namespace {
-
-struct TScaleMacros {
-  std::array<std::string, 13> House;  // [1..12]
-  std::array<std::string, kPlanets> PlanetDef;
-  TScaleMacros() {
-    for (int n = 1; n <= 12; ++n) House[n] = "[SYNASTRY_SCALE(" + std::to_string(n) + ")]";
-    for (int p = 0; p < kPlanets; ++p)
-      PlanetDef[p] = "[SYNASTRY_SCALE_PLANET_DEF_" + std::string(ObjectAbbrevs[p]) + "]";
-  }
-};
-
-const TScaleMacros& Macros() {
-  static const TScaleMacros macros;
-  return macros;
+void ExpandHouseVerdict(TTemplateRun& run, int macroId, int house) {
+  if (!run.LineHas(macroId)) return;
+  run.ReplaceMacroText(macroId, SynastryHouseVerdict(run.Chart(), run.OtherHouses(), run.Report.OrbTable, house));
 }
 
-constexpr std::string_view kPlanetInHouseMacro = "[SYNASTRY_SCALE_PLANET_IN_HOUSE]";
-constexpr std::string_view kHarmonicMacro = "[CALCULATE_SYNASTRY_HARMONIC_SCALE]";
-constexpr std::string_view kDensityMacro = "[CALCULATE_SYNASTRY_DENSITY_SCALE]";
-
-}  // namespace
-
-void ExpandHouseVerdict(TTemplateRun& run, std::string_view macro, int house) {
-  if (!run.LineHas(macro)) return;
-  run.ReplaceMacroText(macro, SynastryHouseVerdict(run.Chart(), run.Other(), run.Report.OrbTable, house));
+void ExpandPlanetVerdict(TTemplateRun& run, int macroId, int planet) {
+  if (!run.LineHas(macroId)) return;
+  run.ReplaceMacroText(macroId, SynastryPlanetVerdict(run.OtherHouses(), run.Report.OrbTable, planet));
 }
 
-void ExpandPlanetVerdict(TTemplateRun& run, std::string_view macro, int planet) {
-  if (!run.LineHas(macro)) return;
-  run.ReplaceMacroText(macro, SynastryPlanetVerdict(run.Other(), run.Report.OrbTable, planet));
-}
-
-void ExpandHarmonicBar(TTemplateRun& run, std::string_view macro) {
-  if (!run.LineHas(macro)) return;
+void ExpandHarmonicBar(TTemplateRun& run) {
+  if (!run.LineHas(macro::HarmonicBar)) return;
   run.Report.HarmonicScore = CalcHarmonicScore(run.Chart(), run.Other());
-  run.ReplaceMacroText(macro, HarmonicBar(run.Report.HarmonicScore));
+  run.ReplaceMacroText(macro::HarmonicBar, HarmonicBar(run.Report.HarmonicScore));
 }
 
-void ExpandDensityBar(TTemplateRun& run, std::string_view macro) {
-  if (!run.LineHas(macro)) return;
+void ExpandDensityBar(TTemplateRun& run) {
+  if (!run.LineHas(macro::DensityBar)) return;
   run.Report.DensityTotal = CalcDensityTotal(run.Chart(), run.Other());
   run.Report.DensityClass = DensityClassOf(run.Report.DensityTotal);
-  run.ReplaceMacroText(macro, DensityBar(run.Report.DensityTotal));
+  run.ReplaceMacroText(macro::DensityBar, DensityBar(run.Report.DensityTotal));
 }
 
 void SynastryHouseVerdictFamily(TTemplateRun& run) {
-  for (int n = 1; n <= 12; ++n) ExpandHouseVerdict(run, Macros().House[n], n);
+  for (int n = 1; n <= 12; ++n) ExpandHouseVerdict(run, macro::HouseVerdict + n - 1, n);
 }
 
 // The planet is read when the family runs: a condition earlier in the template may have set it.
 void SynastryPlanetInHouseFamily(TTemplateRun& run) {
-  ExpandPlanetVerdict(run, kPlanetInHouseMacro, run.Report.CurrentHousePlanet);
+  ExpandPlanetVerdict(run, macro::PlanetInHouseVerdict, run.Report.CurrentHousePlanet);
 }
 
 void SynastryPlanetDefFamily(TTemplateRun& run) {
-  for (int p = 0; p < kPlanets; ++p) ExpandPlanetVerdict(run, Macros().PlanetDef[p], p);
+  for (int p = 0; p < kPlanets; ++p) ExpandPlanetVerdict(run, macro::PlanetDefVerdict + p, p);
 }
 
-void SynastryHarmonicBarFamily(TTemplateRun& run) { ExpandHarmonicBar(run, kHarmonicMacro); }
+void SynastryHarmonicBarFamily(TTemplateRun& run) { ExpandHarmonicBar(run); }
 
-void SynastryDensityBarFamily(TTemplateRun& run) { ExpandDensityBar(run, kDensityMacro); }
+void SynastryDensityBarFamily(TTemplateRun& run) { ExpandDensityBar(run); }

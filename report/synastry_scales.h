@@ -45,8 +45,10 @@ inline constexpr int AspectSquare = 3;
 inline constexpr int AspectTrine = 4;
 inline constexpr int AspectOpposition = 5;
 
-// Term predicates: each reads only the other chart and gives points or 0.
+// Term predicates: each reads only the other chart and gives points or 0. The forms with the
+// other chart's houses (as a template run keeps them) give the same as those with the chart.
 int ScoreOtherObjectInHouse(const TChartRec& other, ObjectCode object, int house, int points);
+int ScoreOtherObjectInHouse(const TChartHouses& other, ObjectCode object, int house, int points);
 int ScoreOtherObjectInSign(const TChartRec& other, ObjectCode object, int sign, int points);
 int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points);
 // The ruler forms one of the aspect kinds with one of the objects, both in the other chart, within
@@ -56,6 +58,7 @@ int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCod
 
 // Score of sign s (1..12) as the other chart fills it; 0 for anything that is not a sign.
 int SynastrySignScore(const TChartRec& other, const TOrbTable& orbs, int sign);
+int SynastrySignScore(const TChartHouses& other, const TOrbTable& orbs, int sign);
 // "Poor fit", "Could be worse", "Pretty good", "Yes!" or "Ooh la la!" for a score.
 std::string_view SynastryVerdictWord(int score);
 inline constexpr std::string_view NoVerdictWord = "no information";
@@ -63,8 +66,11 @@ inline constexpr std::string_view NoVerdictWord = "no information";
 // Verdict on house n (1..12) of chart: the sign on its cusp as the other fills it.
 std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
                                       const TOrbTable& orbs, int house);
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other,
+                                      const TOrbTable& orbs, int house);
 // Verdict on a planet 0..9 by its home sign; "no information" for -1 (or any other number).
 std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& orbs, int planet);
+std::string_view SynastryPlanetVerdict(const TChartHouses& other, const TOrbTable& orbs, int planet);
 
 // weight x the number of (kind, object of chart, object of other) triples within orb.
 int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TObjectSet& ofChart,
@@ -83,9 +89,10 @@ std::string_view DensityWord(int densityClass);
 std::string HarmonicBar(int harmonicScore);
 std::string DensityBar(double densityTotal);
 
-// The macros of a template run: each acts only when its macro is in the current line and replaces
-// its first occurrence. The bars leave their results in the report run for later conditions.
-void ExpandHouseVerdict(TTemplateRun& run, std::string_view macro, int house);
-void ExpandPlanetVerdict(TTemplateRun& run, std::string_view macro, int planet);
-void ExpandHarmonicBar(TTemplateRun& run, std::string_view macro);
-void ExpandDensityBar(TTemplateRun& run, std::string_view macro);
+// The macros of a template run (numbered as in macros.h): each acts only when its macro is in the
+// current line and replaces its first occurrence. The bars leave their results in the report run
+// for later conditions.
+void ExpandHouseVerdict(TTemplateRun& run, int macroId, int house);
+void ExpandPlanetVerdict(TTemplateRun& run, int macroId, int planet);
+void ExpandHarmonicBar(TTemplateRun& run);
+void ExpandDensityBar(TTemplateRun& run);

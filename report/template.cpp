@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/text.h"
 #include "report/families.h"
+#include "report/shared_file.h"
 
 void SetPersonPronouns(TPronouns& p, std::uint8_t sex) {
   bool male = sex == SexMale;
@@ -60,20 +61,71 @@ void ReplaceFirstIn(std::string& line, std::string_view macro, std::string_view 
   line.replace(pos, macro.size(), text);
 }
 
-void TTemplateRun::ReplaceMacroText(std::string_view macro, std::string_view text) {
-  ReplaceFirstIn(Line, macro, text);
+int TChartHouses::Of(int object) const {
+  std::int16_t& house = FHouses[static_cast<std::size_t>(object)];
+  if (house == kUnknown) house = HouseOfPoint(*FChart, FChart->Lon[static_cast<std::size_t>(object)]);
+  return house;
 }
 
-std::string TTemplateRun::SectionText(std::string_view key, bool* found) const {
-  std::vector<std::string> lines;
-  bool ok = Knowledge.GetSection(key, lines);
-  if (found) *found = ok;
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) text += "\r\n";
-    text += lines[i];
+const TChartHouses& TTemplateRun::ChartHouses() const {
+  if (!FChartHouses) FChartHouses.emplace(Chart());
+  return *FChartHouses;
+}
+
+const TChartHouses& TTemplateRun::OtherHouses() const {
+  if (!FOtherHouses) FOtherHouses.emplace(Other());
+  return *FOtherHouses;
+}
+
+void TTemplateRun::TrackLine() {
+  Tracking = true;
+  Present.Clear();
+  TemplateMacros().AddAll(Line, Present);
+}
+
+bool TTemplateRun::LineHolds(int macroId) {
+  if (Line.find(MacroText(macroId)) == std::string::npos) {
+    Present.Remove(macroId);
+    return false;
   }
-  return text;
+  Matched = true;
+  return true;
+}
+
+void TTemplateRun::ReplaceMacroText(int macroId, std::string_view text) {
+  if (Tracking)
+    TemplateMacros().ReplaceFirst(Line, macroId, text, Present);
+  else
+    ReplaceFirstIn(Line, MacroText(macroId), text);
+}
+
+void TTemplateRun::ClearLine() {
+  Line.clear();
+  Present.Clear();
+}
+
+void TTemplateRun::AppendToLine(std::string_view text) {
+  const std::size_t at = Line.size();
+  Line += text;
+  if (Tracking) TemplateMacros().AddAround(Line, at, text.size(), Present);
+}
+
+std::string_view TTemplateRun::SectionText(std::string_view key, bool* found) const {
+  const TKnowledgeText* text = Knowledge.Text();
+  TKnowledgeSection section;
+  const bool ok = text && text->FindSection(key, section);
+  if (found) *found = ok;
+  return ok ? text->SectionText(section) : std::string_view();
+}
+
+std::string_view TTemplateRun::EscapedVisitorText(const std::string& raw) {
+  for (const TEscaped& e : FEscaped)
+    if (!e.Text.empty() && e.Raw == raw) return e.Text;
+  TEscaped& slot = FEscaped[FNextEscaped];
+  FNextEscaped = (FNextEscaped + 1) % FEscaped.size();
+  slot.Raw = raw;
+  slot.Text = VisitorText(raw);
+  return slot.Text;
 }
 
 std::string ObjectSetToText(const TObjectSet& set) {
@@ -87,15 +139,35 @@ static bool Has(std::string_view line, std::string_view text) {
   return line.find(text) != std::string_view::npos;
 }
 
+namespace {
+
+// The texts a condition line is tested for, by house, planet and density class.
+struct TConditionTexts {
+  std::array<std::string, 13> PlanetInHouse;  // [1..12]
+  std::array<std::string, ocPluto + 1> Conjunction;
+  std::array<std::string, 6> Density;  // [1..5]
+  TConditionTexts() {
+    for (int n = 1; n <= 12; ++n) PlanetInHouse[n] = "IS_PLANET_IN_H(" + std::to_string(n) + ")";
+    for (int i = ocSun; i <= ocPluto; ++i) Conjunction[i] = "{$IS_CONJ_WITH(" + std::string(ObjectAbbrevs[i]) + ")";
+    for (int n = 1; n <= 5; ++n) Density[n] = "{$SYNASTRY_DENSITY_SCALE(" + std::to_string(n) + ")}";
+  }
+};
+
+const TConditionTexts& ConditionTexts() {
+  static const TConditionTexts texts;
+  return texts;
+}
+
+}  // namespace
+
 // IS_PLANET_IN_H(n): the first planet in house n whose house is not told yet.
 static bool PlanetInHouseCondition(TTemplateRun& run, const std::string& line) {
   for (int n = 1; n <= 12; ++n) {
-    if (!Has(line, "IS_PLANET_IN_H(" + std::to_string(n) + ")")) continue;
+    if (!Has(line, ConditionTexts().PlanetInHouse[n])) continue;
     run.Report.CurrentHousePlanet = -1;
-    const TChartRec& chart = run.Chart();
     for (int p = ocSun; p <= ocPluto; ++p) {
       if (run.PlanetInHouseInterpreted.Contains(p)) continue;
-      if (HouseOfPoint(chart, chart.Lon[p]) == n) {
+      if (run.ChartHouses().Of(p) == n) {
         run.Report.CurrentHousePlanet = p;
         return true;
       }
@@ -110,7 +182,7 @@ static bool PlanetInHouseCondition(TTemplateRun& run, const std::string& line) {
 static bool ConjunctionCondition(TTemplateRun& run, const std::string& line) {
   const TChartRec& chart = run.Chart();
   for (int i = ocSun; i <= ocPluto; ++i) {
-    if (!Has(line, "{$IS_CONJ_WITH(" + std::string(ObjectAbbrevs[i]) + ")")) continue;
+    if (!Has(line, ConditionTexts().Conjunction[i])) continue;
     for (int j = ocSun; j <= ocPluto; ++j) {
       if (j == i || run.ConjunctionPairsTold[i][j]) continue;
       double orb = PairOrb(run.Report.OrbTable, AspectConjunction, j, i);
@@ -131,7 +203,7 @@ bool EvalTemplateCondition(TTemplateRun& run, const std::string& line) {
     return report.HarmonicScore > 10 && report.HarmonicScore < 20;
   if (Has(line, "$SYNASTRY_HARMONIC_SCALE_HIGH}")) return report.HarmonicScore >= 20;
   for (int n = 1; n <= 5; ++n)
-    if (Has(line, "{$SYNASTRY_DENSITY_SCALE(" + std::to_string(n) + ")}"))
+    if (Has(line, ConditionTexts().Density[n]))
       return report.DensityClass == n;
   if (Has(line, "{$1_SPACE}") || Has(line, "{$UN_SPACE}")) return false;
   if (Has(line, "{$ENDIF}")) return true;
@@ -139,15 +211,14 @@ bool EvalTemplateCondition(TTemplateRun& run, const std::string& line) {
 }
 
 void ExpandTestMacro(TTemplateRun& run) {
-  static constexpr std::string_view kMacro = "[TEST]";
-  if (!run.LineHas(kMacro)) return;
+  if (!run.LineHas(macro::Test)) return;
   std::string text = "PlanetInSignInterpreted=" + ObjectSetToText(run.PlanetInSignInterpreted) + "\r" +
                      "PlanetInHouseInterpreted=" + ObjectSetToText(run.PlanetInHouseInterpreted) + "\r" +
                      "NatMatPlanetInHouseInterpreted=" +
                      ObjectSetToText(run.NatMatPlanetInHouseInterpreted) + "\r" +
                      "Last_NatMat_PlanetInHouseInterpreted=" +
                      std::to_string(run.Report.CurrentHousePlanet) + "\r";
-  run.ReplaceMacroText(kMacro, text);
+  run.ReplaceMacroText(macro::Test, text);
 }
 
 namespace {
@@ -199,32 +270,67 @@ constexpr TextMacro kTextMacros[] = {
     Name("[INSERT PLACE OF BIRTH]", &TReportRun::ReportBirthPlace),
 };
 
+static_assert(std::size(kTextMacros) == macro::NameCount);
+
 }  // namespace
 
+std::string_view NameMacroText(int row) { return kTextMacros[static_cast<std::size_t>(row)].macro; }
+
 void ExpandNameMacros(TTemplateRun& run) {
-  for (const auto& m : kTextMacros) {
-    if (!run.LineHas(m.macro)) continue;
+  for (int row = 0; row < macro::NameCount; ++row) {
+    const int id = macro::Name + row;
+    if (!run.LineHas(id)) continue;
+    const TextMacro& m = kTextMacros[static_cast<std::size_t>(row)];
     if (m.visitor)
-      run.ReplaceMacroText(m.macro, VisitorText(run.Report.*m.value));
+      run.ReplaceMacroText(id, run.EscapedVisitorText(run.Report.*m.value));
     else
-      run.ReplaceMacroText(m.macro, run.Report.ReportPronouns.*m.pronoun);
+      run.ReplaceMacroText(id, run.Report.ReportPronouns.*m.pronoun);
   }
 }
 
-using TMacroFamily = void (*)(TTemplateRun&);
+namespace {
 
-// The order of the families within one pass.
-static constexpr TMacroFamily kFamilyOrder[] = {
-    NatalPlanetFamilies,         NatalCuspInSignFamily,      NatalCuspInSignMaterFamily,
-    NatalConjunctionFamilies,    NatalRulerFamily,           NatalAnyPlanetInHouseFamily,
-    NatalMaterFirstFamily,       NatalMaterLastFamily,       ArchetypeBarFamily,
-    SynastryHouseVerdictFamily,  SynastryPlanetInHouseFamily, SynastryPlanetDefFamily,
-    SynastryHarmonicBarFamily,   SynastryDensityBarFamily,   SynastryAspectsFamily,
-    ExpandTestMacro,             ExpandNameMacros,
+// A family of a pass and the numbers of its macros, first..end-1.
+struct TFamily {
+  void (*expand)(TTemplateRun&);
+  int first, end;
 };
 
+// The order of the families within one pass.
+constexpr TFamily kFamilyOrder[] = {
+    {NatalPlanetFamilies, macro::PlanetInSign, macro::CuspInSign},
+    {NatalCuspInSignFamily, macro::CuspInSign, macro::CuspInSignMater},
+    {NatalCuspInSignMaterFamily, macro::CuspInSignMater, macro::Conjunction},
+    {NatalConjunctionFamilies, macro::Conjunction, macro::RulerOfCusp},
+    {NatalRulerFamily, macro::RulerOfCusp, macro::AnyPlanetInHouse},
+    {NatalAnyPlanetInHouseFamily, macro::AnyPlanetInHouse, macro::MaterFirst},
+    {NatalMaterFirstFamily, macro::MaterFirst, macro::MaterLast},
+    {NatalMaterLastFamily, macro::MaterLast, macro::ArchetypeBar},
+    {ArchetypeBarFamily, macro::ArchetypeBar, macro::HouseVerdict},
+    {SynastryHouseVerdictFamily, macro::HouseVerdict, macro::PlanetInHouseVerdict},
+    {SynastryPlanetInHouseFamily, macro::PlanetInHouseVerdict, macro::PlanetDefVerdict},
+    {SynastryPlanetDefFamily, macro::PlanetDefVerdict, macro::HarmonicBar},
+    {SynastryHarmonicBarFamily, macro::HarmonicBar, macro::DensityBar},
+    {SynastryDensityBarFamily, macro::DensityBar, macro::SynastryAspects},
+    {SynastryAspectsFamily, macro::SynastryAspects, macro::Test},
+    {ExpandTestMacro, macro::Test, macro::Name},
+    {ExpandNameMacros, macro::Name, macro::Count},
+};
+
+}  // namespace
+
 void ExpandLineOnce(TTemplateRun& run) {
-  for (TMacroFamily family : kFamilyOrder) family(run);
+  if (!run.Tracking) {
+    for (const TFamily& family : kFamilyOrder) family.expand(run);
+    return;
+  }
+  // Straight to the next family that has a macro in the line; text that a family brings in may
+  // add macros of the families after it, which this pass still reaches.
+  for (const TFamily& family : kFamilyOrder) {
+    const int id = run.Present.NextFrom(family.first);
+    if (id < 0) return;
+    if (id < family.end) family.expand(run);
+  }
 }
 
 static bool IsConditionLine(const std::string& line) {
@@ -234,8 +340,15 @@ static bool IsConditionLine(const std::string& line) {
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
                     const std::vector<std::string>& templ, std::vector<std::string>& output,
                     int first, int last, const std::string& knowledgeFile) {
+  return ProcessTemplate(report, chart, other, templ, output, first, last, LoadKnowledgeText(knowledgeFile));
+}
+
+int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
+                    const std::vector<std::string>& templ, std::vector<std::string>& output,
+                    int first, int last, std::shared_ptr<const TKnowledgeText> knowledge) {
+  if (!knowledge) return 1;
   TTemplateRun run(report, chart, other);
-  if (run.Knowledge.LoadFile(knowledgeFile) != 0) return 1;
+  run.Knowledge.Use(std::move(knowledge));
 
   const int count = static_cast<int>(templ.size());
   auto lineAt = [&](int p) { return p >= 0 && p < count ? templ[p] : std::string(); };
@@ -259,14 +372,28 @@ int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
       run.Line = lineAt(p);
     }
     if (!Has(run.Line, "{$")) {
+      run.TrackLine();
       for (int pass = 0; pass < MaxExpansionPasses; ++pass) {
+        run.Matched = false;
         ExpandLineOnce(run);
-        if (!Has(run.Line, "[")) break;
+        if (!run.Matched || !Has(run.Line, "[")) break;
       }
+      run.Tracking = false;
     }
-    if (!Has(run.Line, "{$")) output.push_back(run.Line);
+    if (!Has(run.Line, "{$")) output.push_back(std::move(run.Line));
     if (p >= end) break;
     ++p;
   }
   return 0;
+}
+
+namespace {
+
+std::vector<std::string> MakeTemplateLines(std::string&& bytes) { return SplitTextLines(bytes); }
+
+}  // namespace
+
+std::shared_ptr<const std::vector<std::string>> SharedTemplateLines(const std::string& fileName) {
+  static TSharedFiles<std::vector<std::string>, MakeTemplateLines> files;
+  return files.Get(fileName);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/report/test_util.h"
 
 namespace {
@@ -68,8 +71,8 @@ TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
     TTxtMemo memo;
     ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "@[A]\nx\n")), 0);
     EXPECT_EQ(memo.LoadFile(dir.prefix() + name), -1) << name;
-    EXPECT_TRUE(memo.Keys.empty()) << name;
-    EXPECT_TRUE(memo.LineNumbers.empty()) << name;
+    EXPECT_TRUE(memo.Keys().empty()) << name;
+    EXPECT_TRUE(memo.LineNumbers().empty()) << name;
     std::vector<std::string> lines;
     EXPECT_FALSE(memo.GetSection("[A]", lines)) << name;
     EXPECT_EQ(memo.FileName, dir.prefix() + name);
@@ -80,9 +83,9 @@ TEST(Knowledge, IndexListsKeysWithTheirLineNumbers) {
   ScratchFolder dir;
   TTxtMemo memo;
   ASSERT_EQ(memo.LoadFile(dir.write("k.txt", "x\n@[A]\nCOM@\n@ [B]\r\n")), 0);
-  EXPECT_EQ(memo.Keys, (std::vector<std::string>{"[A]", "[B]"}));
-  EXPECT_EQ(memo.LineNumbers, (std::vector<int>{1, 3}));
-  EXPECT_EQ(memo.Lines.size(), 4u);
+  EXPECT_EQ(memo.Keys(), (std::vector<std::string>{"[A]", "[B]"}));
+  EXPECT_EQ(memo.LineNumbers(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(memo.LineCount(), 4u);
 }
 
 TEST(Knowledge, SecondLoadReplacesIndex) {
@@ -94,6 +97,67 @@ TEST(Knowledge, SecondLoadReplacesIndex) {
   EXPECT_FALSE(memo.GetSection("[A]", lines));
   EXPECT_TRUE(memo.GetSection("[B]", lines));
   EXPECT_EQ(lines, std::vector<std::string>{"y"});
+}
+
+TEST(Knowledge, SectionTextJoinsTheLinesWithCrLfWhateverEndedThem) {
+  const TKnowledgeText text("@[A]\rone\ntwo\r\n\r\nthree@x\n@[B]\n@[C]\nlast");
+  TKnowledgeSection section;
+  ASSERT_TRUE(text.FindSection("[A]", section));
+  EXPECT_EQ(text.SectionText(section), "one\r\ntwo\r\n");
+  ASSERT_TRUE(text.FindSection("[B]", section));
+  EXPECT_EQ(text.SectionText(section), "");
+  ASSERT_TRUE(text.FindSection("[C]", section));
+  EXPECT_EQ(text.SectionText(section), "last");
+  EXPECT_EQ(text.Line(4), "three@x");
+}
+
+// Renames a finished file over the old one, as an operator replaces a file in place safely.
+void Replace(const ScratchFolder& dir, const std::string& name, const std::string& bytes) {
+  const std::string fresh = dir.write(name + ".new", bytes);
+  std::filesystem::rename(fresh, dir.path() / name);
+}
+
+TEST(SharedKnowledge, ReadOnceAndAgainOnlyWhenTheFileChanges) {
+  ScratchFolder dir;
+  const std::string file = dir.write("Full.txt", "@[A]\nfirst\n");
+  const auto first = SharedKnowledgeText(file);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(SharedKnowledgeText(file), first);
+
+  // The same size and even the same modification time: another file all the same.
+  const auto modified = std::filesystem::last_write_time(file);
+  Replace(dir, "Full.txt", "@[A]\nfresh\n");
+  std::filesystem::last_write_time(file, modified);
+  const auto second = SharedKnowledgeText(file);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  TKnowledgeSection section;
+  ASSERT_TRUE(second->FindSection("[A]", section));
+  EXPECT_EQ(second->SectionText(section), "fresh");
+  // Whoever holds the first version still reads it whole.
+  ASSERT_TRUE(first->FindSection("[A]", section));
+  EXPECT_EQ(first->SectionText(section), "first");
+
+  // Written in place, longer.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "@[A]\nrewritten\n";
+  const auto third = SharedKnowledgeText(file);
+  ASSERT_TRUE(third->FindSection("[A]", section));
+  EXPECT_EQ(third->SectionText(section), "rewritten");
+
+  std::filesystem::remove(file);
+  EXPECT_EQ(SharedKnowledgeText(file), nullptr);
+  dir.write("Full.txt", "@[A]\nback\n");
+  const auto fourth = SharedKnowledgeText(file);
+  ASSERT_NE(fourth, nullptr);
+  ASSERT_TRUE(fourth->FindSection("[A]", section));
+  EXPECT_EQ(fourth->SectionText(section), "back");
+}
+
+TEST(SharedKnowledge, AFolderOrAMissingFileIsNoText) {
+  ScratchFolder dir;
+  dir.write("folder/inside.txt", "");
+  EXPECT_EQ(SharedKnowledgeText(dir.prefix() + "folder"), nullptr);
+  EXPECT_EQ(SharedKnowledgeText(dir.prefix() + "absent.txt"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct MarkupCase {
@@ -37,7 +39,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "</FONT><BR><H3><FONT COLOR=BLACK>"},
         MarkupCase{"every_occurrence", "[PAGE_BREAK]a[PAGE_BREAK]b[PAGE_BREAK]", "<BR>ab"},
         MarkupCase{"lower_case_is_no_tag", "[font1][Center]", "<BR>[font1][Center]"},
-        MarkupCase{"tag_formed_by_removal_is_converted", "[SER[SERVE]VE]x", "<BR>x"}),
+        MarkupCase{"tag_formed_by_removal_is_converted", "[SER[SERVE]VE]x", "<BR>x"},
+        MarkupCase{"serve_formed_by_removing_a_page_break", "[SER[PAGE_BREAK]VE]x", "<BR>x"},
+        // [PAGE_BREAK] is done by the time [SERVE] goes, so the one it leaves stays.
+        MarkupCase{"page_break_formed_by_removing_serve_stays", "[PAGE_[SERVE]BREAK]", "<BR>[PAGE_BREAK]"},
+        MarkupCase{"font_formed_by_removal_stays", "[FONT[SERVE]1]", "<BR>[FONT1]"},
+        MarkupCase{"removal_next_to_tags", "[FONT1][SERVE][CENTER]", "<BR></FONT><BR><H4><FONT COLOR=BLACK><CENTER>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The walk along the line gives what replacing the tags one after the other does, also where
+// removed tags join their neighbours into tags.
+TEST(Markup, OneWalkEqualsTagByTag) {
+  static const char* const kPieces[] = {"[FONT1]", "[FONT13]", "[FONT2A]", "[FONT2]", "[CENTER]", "[LEFT]",
+                                        "[SERVE]", "[PAGE_BREAK]", "[", "]", "SER", "VE]", "[SER", "PAGE_",
+                                        "BREAK]", "FONT", "1", "2A", "x", " ", "[font1]", "[FONT1"};
+  std::mt19937 rng(2104);
+  for (int n = 0; n < 20000; ++n) {
+    std::string line;
+    for (int k = static_cast<int>(rng() % 8); k > 0; --k) line += kPieces[rng() % std::size(kPieces)];
+    ASSERT_EQ(MarkupToHtml(line), MarkupToHtmlByTags(line)) << line;
+  }
+}
 
 }  // namespace

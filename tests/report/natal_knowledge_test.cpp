@@ -112,7 +112,7 @@ TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
   // stands as a paragraph. That frame is the only markup a text holds.
   constexpr std::string_view kAspectOpen = "</FONT></H4><P>", kAspectClose = "</P>";
   const std::regex macro(R"(\[[^\[\]]*\]?)");
-  for (const std::string& key : memo.Keys) {
+  for (const std::string& key : memo.Keys()) {
     const bool between = StartsWith(key, "[HI") || StartsWith(key, "[LOW");
     std::vector<std::string> lines;
     memo.GetSection(key, lines);

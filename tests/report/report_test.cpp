@@ -264,6 +264,40 @@ TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
   EXPECT_EQ(file.find("</HTML>"), std::string::npos);
 }
 
+// The knowledge text and the templates as they were when a report started serve all of it, however
+// they are replaced while it runs; the next report reads them as they are then.
+TEST_F(ReportTest, FilesReplacedDuringAReportServeTheNextReport) {
+  auto knowledge = [](const std::string& version) {
+    return "@[SUS.AR]\r\n" + version + " Aries\r\n@[SUS.LI]\r\n" + version + " Libra\r\n";
+  };
+  auto templ = [](const std::string& version, const char* name) {
+    return version + " " + name + ": [INTERP_NATAL_PLANET_IN_SIGN(SUN)]\r\n";
+  };
+  const char* names[] = {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"};
+  auto writeAll = [&](const std::string& version) {
+    // As an operator does it safely: the finished file renamed over the old one.
+    auto replace = [&](const char* name, const std::string& bytes) {
+      std::filesystem::rename(data.write(std::string(name) + ".new", bytes), data.path() / name);
+    };
+    replace("Full.txt", knowledge(version));
+    for (const char* name : names) replace(name, templ(version, name));
+  };
+  writeAll("old");
+  bool replaced = false;
+  const TChartComputer replacing = [&](TChartRec&) {
+    if (!replaced) writeAll("new");
+    replaced = true;
+  };
+  const auto during = Lines(Report(replacing));
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(during, (std::vector<std::string>{"old Indiv1.txt: old Aries", "old NatMat1.txt: old Aries",
+                                               "old Indiv2.txt: old Libra", "old NatMat2.txt: old Libra",
+                                               "old Synastry.txt: old Aries"}));
+  EXPECT_EQ(Lines(Build()), (std::vector<std::string>{"new Indiv1.txt: new Aries", "new NatMat1.txt: new Aries",
+                                                       "new Indiv2.txt: new Libra", "new NatMat2.txt: new Libra",
+                                                       "new Synastry.txt: new Aries"}));
+}
+
 TEST_F(ReportTest, ChartComputationErrorEndsTheReport) {
   auto failing = [](TChartRec&) { throw std::runtime_error("Invalid floating point operation"); };
   EXPECT_THROW(BuildReport(page, ReportAllSections, settings, failing), std::runtime_error);

@@ -1,6 +1,7 @@
 // Interpretation of the aspects between two charts, against a small knowledge file of its own.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,32 @@ TEST(CapitalizeFirst, FirstByteOnly) {
   EXPECT_EQ(CapitalizeFirst("h"), "H");
   EXPECT_EQ(CapitalizeFirst("1st"), "1st");
   EXPECT_EQ(CapitalizeFirst("\xe0\xe1"), "\xe0\xe1");  // a Cyrillic letter stays as it is
+}
+
+// The rounds that stop once one replaces nothing, over the placeholders found by one scan, fill a
+// line as the 25 rounds over every placeholder do, also where a value or a replaced placeholder
+// joins text into another placeholder.
+TEST(AspectPlaceholders, FilledAsByTwentyFiveFullRounds) {
+  TAspectFillValues values;
+  static const char* const kValues[] = {"John", "Mary", "him", "himself", "his", "he", "her", "herself", "her",
+                                        "she", "Her", "She", "the Romantic", "[HE/SHE]"};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = kValues[i];
+  std::vector<std::string> pieces = {"x", " ", "[", "]", "(", ")", "{", "}", "[INSERT ", "NAME 1]", "HE/", "SHE]"};
+  for (const auto& p : AspectPlaceholders) {
+    pieces.emplace_back(p.Text);
+    pieces.push_back(std::string(p.Text.substr(0, p.Text.size() / 2)));
+    pieces.push_back(std::string(p.Text.substr(p.Text.size() / 2)));
+  }
+  std::mt19937 rng(2108);
+  for (int n = 0; n < 2000; ++n) {
+    std::string line;
+    for (int k = static_cast<int>(rng() % 30); k > 0; --k) line += pieces[rng() % pieces.size()];
+    std::string expected = line;
+    for (int round = 0; round < AspectPlaceholderRounds; ++round)
+      for (const auto& p : AspectPlaceholders) ReplaceFirstIn(expected, p.Text, values[p.Fill]);
+    FillAspectPlaceholders(line, values);
+    ASSERT_EQ(line, expected);
+  }
 }
 
 }  // namespace

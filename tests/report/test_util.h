@@ -7,24 +7,10 @@
 #include "engine/chart_record.h"
 #include "tests/scratch_files.h"
 
-// A chart with equal houses from the ascendant and the given planets; everything else not computed.
-inline TChartRec EqualHouseChart(const char* name, double asc,
-                                 std::initializer_list<std::pair<int, double>> planets) {
-  TChartRec chart;
-  chart.PersonName = name;
-  chart.Lon.fill(NotComputed);
-  chart.Decl.fill(NotComputed);
-  for (int house = 1; house <= 12; ++house) {
-    double cusp = asc + 30.0 * (house - 1);
-    chart.Lon[CuspObject(house)] = cusp >= 360.0 ? cusp - 360.0 : cusp;
-    chart.ObjectFlags[CuspObject(house)] = FlagAllAspects;
-  }
-  for (auto [obj, lon] : planets) {
-    chart.Lon[obj] = lon;
-    chart.ObjectFlags[obj] = FlagAllAspects;
-  }
-  return chart;
-}
+// EqualHouseChart and TypedBirthChart: the charts of the fixed report cases.
+#include "tools/report_digests/report_cases.h"
+using report_cases::EqualHouseChart;
+using report_cases::TypedBirthChart;
 
 #include <vector>
 
@@ -43,18 +29,6 @@ class TestPage : public TReportPage {
   void ShowReportLink(const std::string& address) override { link = address; }
   void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
 };
-
-// A person as "Calculate!" hands it to the report: birth data as typed, the selection it gives both
-// charts; nothing computed yet.
-inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d,
-                                 double time, double zone, double lat, double lon) {
-  TChartRec c;
-  c.PersonName = name;
-  c.Birth = {y, m, d, time, zone, town, lat, lon};
-  for (int obj = 0; obj < ObjectCount; ++obj)
-    c.ObjectFlags[obj] = (obj <= ocPluto || (obj >= ocAsc && obj <= ocNorthNode)) ? FlagAllAspects : 0;
-  return c;
-}
 
 #include <gtest/gtest.h>
 

@@ -13,14 +13,15 @@
 #include "web/toolkit/server.h"
 
 // Sets the process's report settings, so one such service at a time; `opened` sees the main page
-// of every new session.
+// of every new session. The data folder is the shipped one unless another is given.
 inline std::unique_ptr<TIWServer> ServiceOnFolders(const std::filesystem::path& reports,
                                                    const std::filesystem::path& payments,
-                                                   std::function<void(TformMain&)> opened = {}) {
+                                                   std::function<void(TformMain&)> opened = {},
+                                                   const std::filesystem::path& data = {}) {
   std::filesystem::create_directories(reports);
   std::filesystem::create_directories(payments);
   TReportSettings settings;
-  settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
+  settings.DataFolder = data.empty() ? std::string(SYN_SOURCE_DIR) + "/data/" : data.string() + "/";
   settings.ReportFolder = reports.string() + "/";
   SetReportSettings(settings);
   return std::make_unique<TIWServer>(
