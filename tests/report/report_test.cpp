@@ -276,7 +276,9 @@ TEST_F(ReportFileTest, WrittenUnderAnUnfinishedNameThenPublishedWithoutReplacing
   EXPECT_NE(name, "3_3_brellin_synastry_4711.htm");
   EXPECT_EQ(ReadWholeFile(folder.path() / "3_3_brellin_synastry_4711.htm"), "old");
   EXPECT_EQ(ReadWholeFile(folder.path() / name), "new");
-  EXPECT_EQ(Names(), (std::vector<std::string>{"3_3_brellin_synastry_4711.htm", name}));
+  std::vector<std::string> expected{"3_3_brellin_synastry_4711.htm", name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
 }
 
 TEST_F(ReportFileTest, LeftoversOfUnfinishedRunsAreRemovedAndNothingElse) {

@@ -66,24 +66,47 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   EXPECT_EQ(LibraryHttpExtensionProc(&small), SYN_STATUS_ERROR);
 }
 
-TEST(ReportFilesTest, OnlyPlainNamesOfRegularFilesInsideTheFolder) {
+TEST(ReportFilesTest, OnlyReportNamedRegularFilesInsideTheFolder) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("report-files-" + std::to_string(getpid()));
   fs::create_directories(root / "reports" / "sub");
-  std::ofstream(root / "reports" / "5_1_brellin_synastry_42.htm") << "<HTML>report</HTML>";
+  const std::string report = "5_1_brellin_synastry_340282366920938463463374607431768211455.htm";
+  std::ofstream(root / "reports" / report) << "<HTML>report</HTML>";
+  std::ofstream(root / "reports" / "12_31_brellin_synastry_42.htm") << "<HTML>an older report</HTML>";
   std::ofstream(root / "reports" / "Payments.htm") << "card numbers";
+  std::ofstream(root / "reports" / "Full.txt") << "knowledge";
+  std::ofstream(root / "reports" / ".brellin_synastry_unfinished_00ff.part") << "half a report";
   std::ofstream(root / "secret.txt") << "outside";
-  fs::create_symlink(root / "secret.txt", root / "reports" / "link.htm");
+  fs::create_symlink(root / "secret.txt", root / "reports" / "1_1_brellin_synastry_1.htm");
+  fs::create_directories(root / "reports" / "1_2_brellin_synastry_2.htm");
   const std::string folder = (root / "reports").string() + "/";
 
   std::string content;
-  EXPECT_TRUE(ReadReportFile(folder, "5_1_brellin_synastry_42.htm", content));
+  EXPECT_TRUE(ReadReportFile(folder, report, content));
   EXPECT_EQ(content, "<HTML>report</HTML>");
-  for (const char* refused : {"", "Payments.htm", "payments.HTM", "../secret.txt", "..", ".", "sub", "sub/x.htm",
-                              "link.htm", ".hidden", "missing.htm", "a%2f..", "a\\b.htm"})
+  EXPECT_TRUE(ReadReportFile(folder, "12_31_brellin_synastry_42.htm", content));
+  for (const char* refused :
+       {"", "Payments.htm", "Full.txt", ".brellin_synastry_unfinished_00ff.part", "../secret.txt", "..", ".", "sub",
+        "1_1_brellin_synastry_1.htm", "1_2_brellin_synastry_2.htm", "missing.htm", "5_1_brellin_synastry_9.htm",
+        "a%2f..", "a\\b.htm"})
     EXPECT_FALSE(ReadReportFile(folder, refused, content)) << refused;
-  EXPECT_STREQ(ReportContentType("a.htm"), "text/html; charset=windows-1251");
-  EXPECT_STREQ(ReportContentType("A.HTML"), "text/html; charset=windows-1251");
+  // The shape alone, before the folder is looked at.
+  const struct {
+    const char* Name;
+    bool Shape;
+  } names[] = {
+      {"1_1_brellin_synastry_0.htm", true},        {"12_31_brellin_synastry_7.htm", true},
+      {"13_1_brellin_synastry_7.htm", false},       {"0_1_brellin_synastry_7.htm", false},
+      {"01_1_brellin_synastry_7.htm", false},       {"1_32_brellin_synastry_7.htm", false},
+      {"1_0_brellin_synastry_7.htm", false},        {"1_1_brellin_synastry_07.htm", false},
+      {"1_1_brellin_synastry_.htm", false},         {"1_1_brellin_synastry_7.html", false},
+      {"1_1_brellin_synastry_7.HTM", false},        {"1_1_brellin_synastry_7.htm.", false},
+      {"1_1_brellin_synastry_7.htm/x", false},      {"1_1_Brellin_synastry_7.htm", false},
+      {"1_1_brellin_synastry_-7.htm", false},       {"x1_1_brellin_synastry_7.htm", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(IsReportFileName(n.Name), n.Shape) << n.Name;
+  EXPECT_TRUE(IsReportFileName("1_1_brellin_synastry_" + std::string(40, '9') + ".htm"));
+  EXPECT_FALSE(IsReportFileName("1_1_brellin_synastry_" + std::string(41, '9') + ".htm"));
   fs::remove_all(root);
 }
 

@@ -312,7 +312,9 @@ TEST_F(HostileHttp, PaymentSecretsStayOutOfPagesAndOutputAndNamesReachTheReport)
   const std::string link = CalculateReport(c);
   ASSERT_FALSE(link.empty()) << (c.Alerts().empty() ? c.Page() : c.Alerts()[0]);
   EXPECT_FALSE(holdsSecret(c.Page()));
-  const THttpAnswer report = Ask(Host->Port, "GET", link);
+  // A whole address on the Host the page was asked for.
+  ASSERT_TRUE(link.starts_with("http://127.0.0.1/exe/Brellin/")) << link;
+  const THttpAnswer report = Ask(Host->Port, "GET", link.substr(std::string("http://127.0.0.1").size()));
   ASSERT_EQ(report.Status, 200);
   EXPECT_NE(report.Body.find("Zo&#235; &#60;script&#62;"), std::string::npos);
   EXPECT_EQ(report.Body.find("<script"), std::string::npos);

@@ -55,6 +55,9 @@ class TIWSession {
 
   // The step of the page last rendered; a post of another step is out of step.
   unsigned long TrackId = 0;
+  // "scheme://host[:port]" the visitor reached the service at with the request being answered;
+  // empty when not known (the pages then give addresses as paths).
+  std::string ServiceAddress;
 
  private:
   void ReleaseSlot(std::size_t slot);
