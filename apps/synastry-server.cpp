@@ -220,20 +220,33 @@ bool ReadPem(const std::string& file, std::string& text) {
   return in.good() || in.eof() ? !text.empty() : false;
 }
 
-void RaiseOpenFileLimit() {
-  // Every connection holds a descriptor; the soft limit is often far below the hard one.
+// The open-file limit after raising it as far as allowed: every connection holds a descriptor, and
+// the soft limit is often far below the hard one.
+rlim_t RaiseOpenFileLimit() {
   struct rlimit rl {};
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 1024;
+  if (rl.rlim_cur < rl.rlim_max) {
     rl.rlim_cur = rl.rlim_max;
     setrlimit(RLIMIT_NOFILE, &rl);
   }
+  return rl.rlim_cur;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TOptions options = ReadOptions(argc, argv);
-  RaiseOpenFileLimit();
+  // Room for the report files and the record beside the connections.
+  const rlim_t files = RaiseOpenFileLimit();
+  if (files < 512) {
+    std::cerr << "synastry-server: the open-file limit " << files << " is too small\n";
+    return 1;
+  }
+  if (static_cast<rlim_t>(options.Host.MaxConnections) > files - 256) {
+    options.Host.MaxConnections = static_cast<int>(files - 256);
+    std::cerr << "synastry-server: at most " << options.Host.MaxConnections
+              << " connections at once (the open-file limit)\n";
+  }
   std::error_code ec;
   fs::create_directories(options.ReportFolder, ec);
   if (::access(options.ReportFolder.c_str(), W_OK | X_OK) != 0)

@@ -186,7 +186,6 @@ bool THttpHost::Start(std::string& error) {
       {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&THttpHost::Notify), this},
       {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&THttpHost::Completed), this},
       {MHD_OPTION_UNESCAPE_CALLBACK, reinterpret_cast<intptr_t>(&KeepEscapes), nullptr},
-      {MHD_OPTION_EXTERNAL_LOGGER, reinterpret_cast<intptr_t>(&THttpHost::Log), this},
       {MHD_OPTION_STRICT_FOR_CLIENT, 1, nullptr},
       {MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, nullptr},
   };
@@ -202,8 +201,9 @@ bool THttpHost::Start(std::string& error) {
 
   for (int i = 0; i < std::max(1, FSettings.Workers); ++i) FWorkers.emplace_back([this] { Work(); });
   FReaper = std::thread([this] { Reap(); });
-  FDaemon = MHD_start_daemon(flags, 0, &THttpHost::Accept, this, &THttpHost::Access, this, MHD_OPTION_ARRAY,
-                             options.data(), MHD_OPTION_END);
+  // The logger must come first, or MHD's earliest messages go to its own.
+  FDaemon = MHD_start_daemon(flags, 0, &THttpHost::Accept, this, &THttpHost::Access, this, MHD_OPTION_EXTERNAL_LOGGER,
+                             &THttpHost::Log, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
   if (FDaemon == nullptr) {
     error = Tls() ? "cannot start the HTTPS server (is the key the certificate's, both in PEM?)"
                   : "cannot start the HTTP server";

@@ -35,7 +35,7 @@ struct THostSettings {
   int Backlog = 1024;
   int Workers = 64;
   int PollThreads = 4;
-  int MaxConnections = 1000;
+  int MaxConnections = 10000;
   int ConnectionsPerAddress = 32;
   std::chrono::milliseconds RequestDeadline{10000};
   std::chrono::milliseconds AnswerDeadline{60000};
