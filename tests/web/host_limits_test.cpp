@@ -169,7 +169,7 @@ TEST_F(HostLimits, SessionFloodFromOneAddressGetsTheBusyPage) {
   std::string busyPage;
   const auto start = Clock::now();
   for (int sent = 0, answered = 0; answered < 20000;) {
-    if (sent - answered < 200) {
+    if (sent - answered < 200 && sent < 20000) {
       std::string batch;
       for (int i = 0; i < 100; ++i) batch += request;
       ASSERT_TRUE(wire.Send(batch));
