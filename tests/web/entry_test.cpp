@@ -66,6 +66,47 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   EXPECT_EQ(LibraryHttpExtensionProc(&small), SYN_STATUS_ERROR);
 }
 
+TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
+  const std::string data = std::string(SYN_SOURCE_DIR) + "/data";
+  const std::string reports = ::testing::TempDir() + "entry_reports_" + std::to_string(getpid());
+  std::filesystem::create_directories(reports);
+  // What a run that never finished left is removed at the start.
+  const std::string leftover = reports + "/.brellin_synastry_unfinished_00112233445566778899aabbccddeeff.part";
+  std::ofstream(leftover) << "<HTML><BODY>";
+  SynExtensionVersion version{};
+  version.Version = SYN_EXTENSION_VERSION;
+  version.DataFolder = data.c_str();
+  version.ReportFolder = reports.c_str();
+  version.MaxSessions = -1;        // no bound
+  version.SessionsPerMinute = 2;
+  ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  auto from = [](const char* address) {
+    TAnswer answer;
+    SynHeader headers[] = {{"Host", "127.0.0.1"}};
+    SynExtensionControlBlock block{};
+    block.Size = sizeof block;
+    block.Method = "GET";
+    block.Path = "/";
+    block.Headers = headers;
+    block.HeaderCount = 1;
+    block.ClientAddress = address;
+    block.Scheme = "https";
+    block.Host = &answer;
+    block.SetStatus = [](void* host, int status) { static_cast<TAnswer*>(host)->Status = status; };
+    block.AddHeader = [](void* host, const char* n, const char* v) { static_cast<TAnswer*>(host)->Headers.emplace_back(n, v); };
+    block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
+    LibraryHttpExtensionProc(&block);
+    return answer.Status;
+  };
+  EXPECT_EQ(from("192.0.2.1"), 302);
+  EXPECT_EQ(from("192.0.2.1"), 302);
+  EXPECT_EQ(from("192.0.2.1"), 503);
+  EXPECT_EQ(from("192.0.2.2"), 302);
+  EXPECT_EQ(LibraryTerminateExtension(0), 1);
+  std::filesystem::remove_all(reports);
+}
+
 TEST(ReportFilesTest, OnlyReportNamedRegularFilesInsideTheFolder) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("report-files-" + std::to_string(getpid()));
