@@ -1,6 +1,6 @@
 // Load program for the web service, run by hand:
 //   build/bench/web_load build/apps/synastry-server [--sessions 64] [--seconds 5] [--idle 1000]
-//                        [--slow N] [server flags...]
+//                        [--slow N] [--only main|region|calculate] [server flags...]
 // Starts the server on a free loopback port, on a scratch copy of the shipped data with a scratch
 // report folder, then
 //  1. main page: each of N concurrent clients opens its own session and renders its main page over
@@ -31,7 +31,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -212,6 +214,23 @@ enum class TLoad { MainPage, Region, Calculate };
 
 // Each client's own source address is the one after the last phase's.
 int NextSource = 0;
+pid_t ServerPid = 0;
+
+// CPU time the server process has used, user and system, in milliseconds.
+double ServerCpuMs() {
+  std::ifstream in("/proc/" + std::to_string(ServerPid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t p = text.rfind(')');
+  if (p == std::string::npos) return 0;
+  std::istringstream fields(text.substr(p + 2));
+  std::string f;
+  long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> f; ++i) {
+    if (i == 14) utime = std::atoll(f.c_str());
+    if (i == 15) stime = std::atoll(f.c_str());
+  }
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 void Run(const char* title, int port, int clients, double seconds, TLoad load) {
   std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
@@ -253,15 +272,19 @@ void Run(const char* title, int port, int clients, double seconds, TLoad load) {
   while (ready < clients) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   until = Clock::now() + std::chrono::duration<double>(seconds);
   auto start = Clock::now();
+  const double cpuBefore = ServerCpuMs();
   go = true;
   for (auto& t : threads) t.join();
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpuMs = ServerCpuMs() - cpuBefore;
   std::vector<double> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  // The server's CPU time per request is steadier than the rate on a machine others share too.
   std::printf("%-30s %3d clients: %8.1f requests/s  latency ms p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  failures %ld"
-              "  sessions not opened %ld\n",
+              "  sessions not opened %ld  server CPU %.1f us/request\n",
               title, clients, static_cast<double>(all.size()) / elapsed, Percentile(all, 0.5), Percentile(all, 0.9),
-              Percentile(all, 0.99), Percentile(all, 1.0), failures.load(), unstarted.load());
+              Percentile(all, 0.99), Percentile(all, 1.0), failures.load(), unstarted.load(),
+              all.empty() ? 0.0 : cpuMs * 1000.0 / static_cast<double>(all.size()));
   std::fflush(stdout);
 }
 
@@ -346,6 +369,7 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   int clients = 64, idle = 1000, slow = 0;
+  std::string only;  // "main", "region" or "calculate": that phase alone
   double seconds = 5;
   TScratch scratch;
   std::vector<std::string> serverArgs = {argv[1], "--port", "0", "--data", (scratch.Root / "data").string(),
@@ -356,6 +380,7 @@ int main(int argc, char** argv) {
     else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
     else if (a == "--idle" && i + 1 < argc) idle = std::atoi(argv[++i]);
     else if (a == "--slow" && i + 1 < argc) slow = std::atoi(argv[++i]);
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else serverArgs.push_back(a);
   }
 
@@ -385,6 +410,7 @@ int main(int argc, char** argv) {
     std::cerr << "the server did not start:\n" << log;
     return 1;
   }
+  ServerPid = pid;
   std::printf("server pid %d on port %d; resident memory at start %ld KiB\n", pid, port, ResidentKiB(pid));
 
   {
@@ -393,9 +419,9 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::seconds(3));
       std::printf("%d slow clients started, %ld connected\n", slow, slowClients.Open());
     }
-    Run("main page (GET of the session)", port, clients, seconds, TLoad::MainPage);
-    Run("region chosen (POST, atlas)", port, clients, seconds, TLoad::Region);
-    Run("Calculate! (POST, a report)", port, clients, seconds, TLoad::Calculate);
+    if (only.empty() || only == "main") Run("main page (GET of the session)", port, clients, seconds, TLoad::MainPage);
+    if (only.empty() || only == "region") Run("region chosen (POST, atlas)", port, clients, seconds, TLoad::Region);
+    if (only.empty() || only == "calculate") Run("Calculate! (POST, a report)", port, clients, seconds, TLoad::Calculate);
     if (slow > 0)
       std::printf("slow clients: %ld connected at the end, %ld connections made in all\n", slowClients.Open(),
                   slowClients.Reconnects());
