@@ -1,28 +1,35 @@
 // The host web server of the service: loads the extension library, hands every request to it on
-// the server's worker threads, and serves the report folder as static files under the path of
-// the report address. Nothing else of the data folder is served.
+// the server's worker threads, and serves the report files under the path of the report address.
+// Nothing else of any folder is served.
 //
 //   synastry-server [--data DIR] [--reports DIR] [--report-url URL] [--port N] [--listen ADDR]
-//                   [--threads N] [--extension FILE]
+//                   [--threads N] [--extension FILE] [--tls-cert FILE --tls-key FILE]
+//                   [--trusted-proxy ADDR] [--max-sessions N] [--sessions-per-minute N]
+//                   [--max-connections N] [--connections-per-address N] [--request-deadline S]
 //
-// --port 0 takes a free port; the line "Listening on http://ADDR:PORT/" tells which.
+// --port 0 takes a free port; the line "Listening on http://ADDR:PORT/" (https with a certificate)
+// tells which. A port another process holds is refused: "cannot listen on ADDR:PORT: address in use".
 #include <dlfcn.h>
-#include <httplib.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/text.h"
+#include "host/http_host.h"
 #include "web/extension_abi.h"
 #include "web/report_files.h"
 
@@ -38,10 +45,11 @@ struct TOptions {
   std::string DataFolder;
   std::string ReportFolder;
   std::string ReportUrl = "/exe/Brellin/";
-  std::string Listen = "127.0.0.1";
-  int Port = 8080;
-  int Threads = 64;
   std::string Extension;
+  std::string TlsCertFile, TlsKeyFile;
+  int MaxSessions = 0;        // 0: the service's default
+  int SessionsPerMinute = 0;  // 0: the service's default
+  THostSettings Host;
 };
 
 fs::path ExecutableFolder() {
@@ -72,20 +80,13 @@ std::string UrlPath(const std::string& url) {
   return WithTrailingSlash(path);
 }
 
-// The path as a pattern that matches only itself.
-std::string RegexLiteral(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "synastry-server: " << problem << "\n"
             << "usage: synastry-server [--data DIR] [--reports DIR] [--report-url URL] [--port N]\n"
-               "                       [--listen ADDR] [--threads N] [--extension FILE]\n";
+               "                       [--listen ADDR] [--threads N] [--extension FILE]\n"
+               "                       [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR]\n"
+               "                       [--max-sessions N] [--sessions-per-minute N] [--max-connections N]\n"
+               "                       [--connections-per-address N] [--request-deadline SECONDS]\n";
   std::exit(2);
 }
 
@@ -94,6 +95,13 @@ int ReadNumber(const std::string& text, int low, int high, const char* what) {
   long v = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || v < low || v > high) Usage(std::string("bad ") + what + ": " + text);
   return static_cast<int>(v);
+}
+
+// A session bound as the extension takes it: 0 on the command line means none, which the extension
+// reads as a negative value (its 0 keeps its default).
+int SessionBound(const std::string& text, const char* what) {
+  const int n = ReadNumber(text, 0, 10000000, what);
+  return n == 0 ? -1 : n;
 }
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -106,12 +114,23 @@ TOptions ReadOptions(int argc, char** argv) {
     if (flag == "--data") o.DataFolder = value;
     else if (flag == "--reports") o.ReportFolder = value;
     else if (flag == "--report-url") o.ReportUrl = value;
-    else if (flag == "--port") o.Port = ReadNumber(value, 0, 65535, "port");
-    else if (flag == "--listen") o.Listen = value;
-    else if (flag == "--threads") o.Threads = ReadNumber(value, 1, 1024, "thread count");
+    else if (flag == "--port") o.Host.Port = ReadNumber(value, 0, 65535, "port");
+    else if (flag == "--listen") o.Host.Listen = value;
+    else if (flag == "--threads") o.Host.Workers = ReadNumber(value, 1, 1024, "thread count");
     else if (flag == "--extension") o.Extension = value;
+    else if (flag == "--tls-cert") o.TlsCertFile = value;
+    else if (flag == "--tls-key") o.TlsKeyFile = value;
+    else if (flag == "--trusted-proxy") o.Host.TrustedProxy = value;
+    else if (flag == "--max-sessions") o.MaxSessions = SessionBound(value, "session count");
+    else if (flag == "--sessions-per-minute") o.SessionsPerMinute = SessionBound(value, "session rate");
+    else if (flag == "--max-connections") o.Host.MaxConnections = ReadNumber(value, 1, 1000000, "connection count");
+    else if (flag == "--connections-per-address")
+      o.Host.ConnectionsPerAddress = ReadNumber(value, 0, 1000000, "connection count");
+    else if (flag == "--request-deadline")
+      o.Host.RequestDeadline = std::chrono::seconds(ReadNumber(value, 1, 3600, "deadline"));
     else Usage("unknown flag " + flag);
   }
+  if (o.TlsCertFile.empty() != o.TlsKeyFile.empty()) Usage("--tls-cert and --tls-key go together");
   if (o.DataFolder.empty()) o.DataFolder = DefaultDataFolder();
   o.DataFolder = WithTrailingSlash(o.DataFolder);
   if (o.ReportFolder.empty()) o.ReportFolder = o.DataFolder + "Brellin/";
@@ -144,62 +163,101 @@ TExtension LoadExtension(const std::string& file) {
   return e;
 }
 
-void CallExtension(const TExtension& ext, const httplib::Request& req, httplib::Response& res) {
+void CallExtension(const TExtension& ext, const THostRequest& req, THostResponse& res) {
   std::vector<SynHeader> headers;
-  headers.reserve(req.headers.size());
-  for (const auto& [name, value] : req.headers) headers.push_back({name.c_str(), value.c_str()});
+  headers.reserve(req.Headers.size());
+  for (const auto& [name, value] : req.Headers) headers.push_back({name.c_str(), value.c_str()});
   SynExtensionControlBlock block{};
   block.Size = sizeof block;
-  block.Method = req.method.c_str();
-  block.Path = req.path.c_str();
+  block.Method = req.Method.c_str();
+  block.Path = req.Path.c_str();
   block.Query = "";
   block.Headers = headers.data();
   block.HeaderCount = headers.size();
-  block.Body = req.body.data();
-  block.BodyLength = req.body.size();
+  block.Body = req.Body.data();
+  block.BodyLength = req.Body.size();
+  block.ClientAddress = req.ClientAddress.c_str();
+  block.Scheme = req.Scheme.c_str();
   block.Host = &res;
-  block.SetStatus = [](void* host, int status) { static_cast<httplib::Response*>(host)->status = status; };
+  block.SetStatus = [](void* host, int status) { static_cast<THostResponse*>(host)->Status = status; };
   block.AddHeader = [](void* host, const char* name, const char* value) {
-    static_cast<httplib::Response*>(host)->set_header(name, value);
+    static_cast<THostResponse*>(host)->Headers.emplace_back(name, value);
   };
   block.WriteBody = [](void* host, const char* data, size_t length) {
-    static_cast<httplib::Response*>(host)->body.append(data, length);
+    static_cast<THostResponse*>(host)->Body.append(data, length);
   };
-  res.status = 500;
+  res.Status = 500;
   if (ext.Proc(&block) != SYN_STATUS_SUCCESS) {
-    res.status = 500;
-    res.set_content("The service could not answer.", "text/plain; charset=windows-1251");
+    res = THostResponse{};
+    res.Headers = {{"Content-Type", "text/plain; charset=windows-1251"}};
+    res.Body = "The service could not answer.";
   }
 }
 
-void ServeReport(const std::string& folder, const std::string& name, httplib::Response& res) {
-  std::string content;
-  if (!ReadReportFile(folder, name, content)) {
-    res.status = 404;
-    res.set_content("Not found.", "text/plain; charset=windows-1251");
+void ServeReport(const std::string& folder, const std::string& name, THostResponse& res) {
+  std::size_t size = 0;
+  const int fd = OpenReportFile(folder, name, size);
+  if (fd < 0) {
+    res.Status = 404;
+    res.Headers = {{"Content-Type", "text/plain; charset=windows-1251"}};
+    res.Body = "Not found.";
     return;
   }
-  res.status = 200;
-  res.set_content(content, ReportContentType(name));
-  res.set_header("X-Content-Type-Options", "nosniff");
+  res.Status = 200;
+  res.FileFd = fd;
+  res.FileSize = size;
+  // The address is the report's only key: no page it links to learns it, and no site frames it.
+  res.Headers = {{"Content-Type", ReportContentType},
+                 {"X-Content-Type-Options", "nosniff"},
+                 {"X-Frame-Options", "DENY"},
+                 {"Content-Security-Policy", "frame-ancestors 'none'"},
+                 {"Referrer-Policy", "no-referrer"}};
 }
 
-void RaiseOpenFileLimit() {
-  // Every session keeps its atlas open; the soft limit is often far below the hard one.
+bool ReadPem(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.good() || in.eof() ? !text.empty() : false;
+}
+
+// The open-file limit after raising it as far as allowed: every connection holds a descriptor, and
+// the soft limit is often far below the hard one.
+rlim_t RaiseOpenFileLimit() {
   struct rlimit rl {};
-  if (getrlimit(RLIMIT_NOFILE, &rl) == 0 && rl.rlim_cur < rl.rlim_max) {
+  if (getrlimit(RLIMIT_NOFILE, &rl) != 0) return 1024;
+  if (rl.rlim_cur < rl.rlim_max) {
     rl.rlim_cur = rl.rlim_max;
     setrlimit(RLIMIT_NOFILE, &rl);
   }
+  return rl.rlim_cur;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TOptions options = ReadOptions(argc, argv);
-  RaiseOpenFileLimit();
+  // Room for the report files and the record beside the connections.
+  const rlim_t files = RaiseOpenFileLimit();
+  if (files < 512) {
+    std::cerr << "synastry-server: the open-file limit " << files << " is too small\n";
+    return 1;
+  }
+  if (static_cast<rlim_t>(options.Host.MaxConnections) > files - 256) {
+    options.Host.MaxConnections = static_cast<int>(files - 256);
+    std::cerr << "synastry-server: at most " << options.Host.MaxConnections
+              << " connections at once (the open-file limit)\n";
+  }
   std::error_code ec;
   fs::create_directories(options.ReportFolder, ec);
+  if (::access(options.ReportFolder.c_str(), W_OK | X_OK) != 0)
+    std::cerr << "synastry-server: warning: the report folder " << options.ReportFolder
+              << " cannot be written: " << std::strerror(errno) << "\n";
+  if (!options.TlsCertFile.empty() && (!ReadPem(options.TlsCertFile, options.Host.TlsCertificate) ||
+                                       !ReadPem(options.TlsKeyFile, options.Host.TlsKey))) {
+    std::cerr << "synastry-server: cannot read the certificate " << options.TlsCertFile << " or the key "
+              << options.TlsKeyFile << "\n";
+    return 1;
+  }
 
   // The signals go to one waiting thread, so that the server is stopped outside a signal handler.
   sigset_t stopSignals;
@@ -209,59 +267,49 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  TExtension ext = LoadExtension(options.Extension);
+  const std::string reportPath = UrlPath(options.ReportUrl);
+  const std::string reportFolder = options.ReportFolder;
+  TExtension ext;
+  THttpHost host(options.Host, [&ext, reportPath, reportFolder](const THostRequest& req, THostResponse& res) {
+    if ((req.Method == "GET" || req.Method == "HEAD") && req.Path.starts_with(reportPath))
+      ServeReport(reportFolder, req.Path.substr(reportPath.size()), res);
+    else
+      CallExtension(ext, req, res);
+  });
+  // The port first: a host that cannot have it leaves the report folder to the one that has it.
+  std::string problem;
+  if (!host.Listen(problem)) {
+    std::cerr << "synastry-server: " << problem << "\n";
+    return 1;
+  }
+
+  ext = LoadExtension(options.Extension);
   SynExtensionVersion version{};
+  version.Version = SYN_EXTENSION_VERSION;
   version.DataFolder = options.DataFolder.c_str();
   version.ReportFolder = options.ReportFolder.c_str();
   version.ReportBaseUrl = options.ReportUrl.c_str();
+  version.MaxSessions = options.MaxSessions;
+  version.SessionsPerMinute = options.SessionsPerMinute;
   if (!ext.GetVersion(&version)) {
     std::cerr << "synastry-server: the extension refused to start\n";
     return 1;
   }
-
-  httplib::Server server;
-  const int threads = options.Threads;
-  server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  server.set_payload_max_length(256 * 1024);
-  server.set_keep_alive_max_count(1000);
-  server.set_tcp_nodelay(true);  // headers and body go out in separate writes
-
-  const std::string reportPath = UrlPath(options.ReportUrl);
-  const std::string reportFolder = options.ReportFolder;
-  server.Get(RegexLiteral(reportPath) + "(.*)", [reportFolder](const httplib::Request& req, httplib::Response& res) {
-    ServeReport(reportFolder, req.matches[1].str(), res);
-  });
-  auto forward = [&ext](const httplib::Request& req, httplib::Response& res) { CallExtension(ext, req, res); };
-  server.Get(".*", forward);
-  server.Post(".*", forward);
-
-  int port = options.Port;
-  if (port == 0) {
-    port = server.bind_to_any_port(options.Listen.c_str());
-  } else if (!server.bind_to_port(options.Listen.c_str(), port)) {
-    port = -1;
-  }
-  if (port < 0) {
-    std::cerr << "synastry-server: cannot listen on " << options.Listen << ":" << options.Port << "\n";
+  if (!host.Start(problem)) {
+    std::cerr << "synastry-server: " << problem << "\n";
     ext.Terminate(0);
     return 1;
   }
-
-  std::atomic<bool> stopped{false};
-  std::thread stopper([&server, &stopped, stopSignals] {
-    int sig = 0;
-    sigwait(&stopSignals, &sig);
-    stopped = true;
-    server.stop();
-  });
+  const std::string listen =
+      options.Host.Listen.find(':') != std::string::npos ? "[" + options.Host.Listen + "]" : options.Host.Listen;
   std::cout << "Data folder " << options.DataFolder << ", reports " << options.ReportFolder << " at "
             << reportPath << "\n"
-            << "Listening on http://" << options.Listen << ":" << port << "/" << std::endl;
-  server.listen_after_bind();
+            << "Listening on " << (host.Tls() ? "https" : "http") << "://" << listen << ":" << host.Port() << "/"
+            << std::endl;
 
-  // listen_after_bind also returns on its own failure; the stopper still waits then.
-  if (!stopped) kill(getpid(), SIGTERM);
-  stopper.join();
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  host.Stop();
   ext.Terminate(0);
   dlclose(ext.Handle);
   std::cout << "Stopped." << std::endl;

@@ -67,17 +67,26 @@ std::string UnscrambleLine(std::string_view stored) {
   return out;
 }
 
-TMultiFile::TMultiFile(const std::string& fileName) : FileName(fileName), file_(fileName) {
+std::shared_ptr<const TArchiveHead> ReadArchiveHead(const std::string& fileName) {
+  auto head = std::make_shared<TArchiveHead>();
+  head->FileName = fileName;
+  TTextFile file(fileName);
   std::string stored;
-  while (file_.ReadLine(stored)) {
+  while (file.ReadLine(stored)) {
     std::string text = UnscrambleLine(stored);
-    if (text.find("[$") == std::string::npos) Entries.push_back(text);
+    if (text.find("[$") == std::string::npos) head->Entries.push_back(text);
     if (text.starts_with("[$")) break;
   }
-  CurrentLine = -1;
+  return head;
 }
 
+TMultiFile::TMultiFile(const std::string& fileName) : TMultiFile(ReadArchiveHead(fileName)) {}
+
+TMultiFile::TMultiFile(std::shared_ptr<const TArchiveHead> head)
+    : head_(std::move(head)), FileName(head_->FileName), Entries(head_->Entries) {}
+
 void TMultiFile::OpenSection(std::string_view name) {
+  file_.reset();
   std::string prefix = std::string(name) + "@";
   const std::string* entry = nullptr;
   for (const std::string& e : Entries)
@@ -90,22 +99,23 @@ void TMultiFile::OpenSection(std::string_view name) {
     LastLine = 0;
     return;
   }
-  file_.Rewind();
+  // Conversion errors come before the file is opened, as they leave no section to read.
   std::string first = ExtractWord(2, *entry, At);
-  std::int32_t skip = 0;
+  const std::int32_t current = StrToInt(first);
+  const std::int32_t last = StrToInt(ExtractWord(3, *entry, At));
+  file_ = std::make_unique<TTextFile>(FileName);
   std::string discard;
-  if (ParseInt(first, skip))
-    for (std::int32_t i = 0; i < skip && file_.ReadLine(discard); ++i) {
-    }
-  CurrentLine = StrToInt(first);
-  LastLine = StrToInt(ExtractWord(3, *entry, At));
+  for (std::int32_t i = 0; i < current && file_->ReadLine(discard); ++i) {
+  }
+  CurrentLine = current;
+  LastLine = last;
 }
 
 void TMultiFile::ReadLine(std::string& line) {
   std::string stored;
-  file_.ReadLine(stored);
+  if (file_) file_->ReadLine(stored);
   line = UnscrambleLine(stored);
   if (CurrentLine < INT32_MAX) ++CurrentLine;
 }
 
-bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || file_.AtEnd(); }
+bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || !file_ || file_->AtEnd(); }

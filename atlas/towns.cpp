@@ -1,5 +1,9 @@
 #include "atlas/towns.h"
 
+#include <sys/stat.h>
+
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "atlas/text_file.h"
@@ -23,29 +27,76 @@ std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-}  // namespace
+// Which files an index was read from: a file written anew in the same place is another file.
+struct TFileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  long long ModifiedNs = 0;
+  bool operator==(const TFileStamp&) const = default;
+};
 
-T_Towns::T_Towns(const std::string& folder) : Folder(AddBackslash(folder).str()) {
-  Archive = std::make_unique<TMultiFile>(Folder + "towns.nd");
-  LoadIndex();
+bool Stamp(const std::string& file, TFileStamp& stamp) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  return true;
 }
 
-void T_Towns::LoadIndex() {
-  TTextFile in(Folder + "towns.ndx");
-  RegionObjects.clear();
-  Regions.clear();
+}  // namespace
+
+std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder) {
+  struct TCached {
+    TFileStamp Archive, Index;
+    std::weak_ptr<const TAtlasIndex> Held;
+  };
+  static std::mutex lock;
+  static std::map<std::string, TCached> cache;
+
+  const std::string dir = AddBackslash(folder).str();
+  TFileStamp archive, index;
+  const bool stamped = Stamp(dir + "towns.nd", archive) && Stamp(dir + "towns.ndx", index);
+  std::lock_guard<std::mutex> guard(lock);
+  if (stamped) {
+    auto it = cache.find(dir);
+    if (it != cache.end() && it->second.Archive == archive && it->second.Index == index)
+      if (auto held = it->second.Held.lock()) return held;
+  }
+  // The archive first, then the index, as the atlas opens them.
+  auto fresh = std::make_shared<TAtlasIndex>();
+  fresh->Folder = dir;
+  fresh->ArchiveHead = ReadArchiveHead(dir + "towns.nd");
+  fresh->RegionObjects = T_Towns::LoadIndex(dir + "towns.ndx");
+  for (const TRegions& r : fresh->RegionObjects) fresh->Regions.push_back(r.Name.str());
+  if (stamped) {
+    std::erase_if(cache, [](const auto& entry) { return entry.second.Held.expired(); });
+    cache[dir] = TCached{archive, index, fresh};
+  }
+  return fresh;
+}
+
+T_Towns::T_Towns(const std::string& folder)
+    : index_(SharedAtlasIndex(folder)),
+      Archive(std::make_unique<TMultiFile>(index_->ArchiveHead)),
+      Folder(index_->Folder),
+      RegionObjects(index_->RegionObjects),
+      Regions(index_->Regions) {}
+
+std::vector<TRegions> T_Towns::LoadIndex(const std::string& fileName) {
+  TTextFile in(fileName);
+  std::vector<TRegions> regions;
   std::string line;
   while (in.ReadLine(line)) {
     if (line.find("EUROPE") != std::string::npos) line = "Albania";
     if (line.find('[') != std::string::npos) {
       TRegions r;
       r.Name = RemoveCharSet(line, TCharSet("[]"));
-      RegionObjects.push_back(std::move(r));
-    } else if (!RegionObjects.empty()) {
-      RegionObjects.back().Countries.push_back(line);
+      regions.push_back(std::move(r));
+    } else if (!regions.empty()) {
+      regions.back().Countries.push_back(line);
     }
   }
-  for (const TRegions& r : RegionObjects) Regions.push_back(r.Name.str());
+  return regions;
 }
 
 void T_Towns::SelectRegion(int index) {
@@ -62,6 +113,10 @@ void T_Towns::SelectCountry(int index) {
   Towns.clear();
   ZoneRules.clear();
   if (index < 0 || static_cast<std::size_t>(index) >= CountryKeys.size()) RaiseListError(index);
+  struct TCloseArchive {
+    TMultiFile& Archive;
+    ~TCloseArchive() { Archive.Close(); }
+  } close{*Archive};
   Archive->OpenSection(CountryKeys[static_cast<std::size_t>(index)].Value);
   std::string line;
   while (!Archive->EndOfSection()) {

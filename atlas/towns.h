@@ -7,7 +7,10 @@
 // 866; GetTown gives the name and extra in code page 1251. Coordinates are packed degrees D.MMSS and
 // zones packed hours H.MMSS, north and east positive; NotComputed where unknown.
 //
-// One atlas serves one page; it keeps one current country list and one current town list. Errors:
+// One atlas serves one page; it keeps one current country list and one current town list. What it
+// reads of the files (the regions with their country lines, the archive's head) is read once and
+// shared, read-only, by every atlas on the same files; a country's choice opens the archive, reads
+// its section and closes it again, so that an idle atlas holds no open file. Errors:
 // std::runtime_error "I/O error N" when a file cannot be read, std::out_of_range "List index out of
 // bounds (N)" for a bad selection, std::invalid_argument for a bad number in the archive's head.
 #pragma once
@@ -32,15 +35,29 @@ struct PTString {
   std::string Value;
 };
 
+// What every atlas on the same two files shares.
+struct TAtlasIndex {
+  std::string Folder;
+  std::vector<TRegions> RegionObjects;
+  std::vector<std::string> Regions;  // the region names, position for position with RegionObjects
+  std::shared_ptr<const TArchiveHead> ArchiveHead;
+};
+// The index of folder + "towns.nd" and "towns.ndx": the one an atlas of the process holds when the
+// files are still the ones it read, else read anew. Errors as for the atlas.
+std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder);
+
 class T_Towns {
+ private:
+  std::shared_ptr<const TAtlasIndex> index_;
+
  public:
   // Opens folder + "towns.nd" and reads folder + "towns.ndx"; an empty folder means the current one.
   explicit T_Towns(const std::string& folder);
   T_Towns(const T_Towns&) = delete;
   T_Towns& operator=(const T_Towns&) = delete;
 
-  // Reads the index into RegionObjects and Regions (replacing what they held).
-  void LoadIndex();
+  // Reads an index file ("[Region]" lines and country lines) into its regions.
+  static std::vector<TRegions> LoadIndex(const std::string& fileName);
   // Makes Countries (and CountryKeys) those of region `index` (a position in Regions).
   void SelectRegion(int index);
   // Makes Towns and ZoneRules those of country `index` (a position in Countries).
@@ -60,10 +77,10 @@ class T_Towns {
   static bool ParseCoordinate(std::string_view word, double& value);
 
   std::unique_ptr<TMultiFile> Archive;
-  std::string Folder;
-  std::vector<TRegions> RegionObjects;
+  const std::string& Folder;
+  const std::vector<TRegions>& RegionObjects;
   // Region names, position for position with RegionObjects.
-  std::vector<std::string> Regions;
+  const std::vector<std::string>& Regions;
   // The current region's country names, and position for position their section keys.
   std::vector<std::string> Countries;
   std::vector<PTString> CountryKeys;

@@ -2,18 +2,21 @@
 // sections and the page's link and message lines.
 #include "report/report.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <map>
-#include <numeric>
 #include <stdexcept>
-#include <unistd.h>
 #include <utility>
 
 #include "engine/chart.h"
+#include "engine/system_random.h"
 #include "engine/text.h"
 #include "report/knowledge.h"
 #include "report/markup.h"
@@ -65,9 +68,25 @@ void LocalDate(int& month, int& day) {
   day = local.tm_mday;
 }
 
-std::mt19937& ThreadRandom() {
-  thread_local std::mt19937 rng(std::random_device{}());
-  return rng;
+std::runtime_error FolderError(int code) {
+  return std::runtime_error("The report folder cannot be written (I/O error " + std::to_string(code) + ")");
+}
+
+std::string RandomHex(std::size_t bytes) {
+  unsigned char raw[32];
+  FillSystemRandom(raw, bytes);
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < bytes; ++i) {
+    out += digits[raw[i] >> 4];
+    out += digits[raw[i] & 15];
+  }
+  return out;
+}
+
+// The day of a report name: "7_4_brellin_..." gives month 7 and day 4.
+bool NameDay(const std::string& name, int& month, int& day) {
+  return std::sscanf(name.c_str(), "%d_%d_", &month, &day) == 2;
 }
 
 // The template files of the five sections, as they were when the report started.
@@ -103,37 +122,76 @@ TChartComputer EngineChartComputer() {
   return [](TChartRec& chart) { CalcChart(chart, 0, 1); };
 }
 
-std::string ReportFileName(int month, int day, const std::string& prefix, int n,
+std::string ReportFileName(int month, int day, const std::string& prefix, const std::string& number,
                            const std::string& suffix) {
-  return std::to_string(month) + "_" + std::to_string(day) + "_" + prefix + std::to_string(n) + suffix;
+  return std::to_string(month) + "_" + std::to_string(day) + "_" + prefix + number + suffix;
+}
+
+std::string RandomReportNumber() {
+  std::uint32_t words[4];
+  FillSystemRandom(words, sizeof words);
+  // Decimal by long division of the four 32-bit words (most significant first).
+  std::string digits;
+  while (words[0] != 0 || words[1] != 0 || words[2] != 0 || words[3] != 0) {
+    std::uint64_t rest = 0;
+    for (std::uint32_t& w : words) {
+      const std::uint64_t part = (rest << 32) | w;
+      w = static_cast<std::uint32_t>(part / 10);
+      rest = part % 10;
+    }
+    digits.insert(digits.begin(), static_cast<char>('0' + rest));
+  }
+  return digits.empty() ? "0" : digits;
 }
 
 std::string MakeReportFileName(const std::string& prefix, const std::string& suffix) {
   int month, day;
   LocalDate(month, day);
-  std::uniform_int_distribution<int> draw(0, ReportNamesPerDay - 1);
-  return ReportFileName(month, day, prefix, draw(ThreadRandom()), suffix);
+  return ReportFileName(month, day, prefix, RandomReportNumber(), suffix);
 }
 
-int CreateReportFile(const std::string& folder, int month, int day, std::mt19937& rng,
-                     std::string& name) {
-  // Drawing without putting back: every draw is uniform over the numbers not tried yet, and the
-  // search ends once all 9000 are known to be taken.
-  std::vector<int> untried(ReportNamesPerDay);
-  std::iota(untried.begin(), untried.end(), 0);
-  for (int left = ReportNamesPerDay; left > 0; --left) {
-    int pick = std::uniform_int_distribution<int>(0, left - 1)(rng);
-    int n = untried[pick];
-    untried[pick] = untried[left - 1];
-    name = ReportFileName(month, day, ReportFilePrefix, n, ReportFileSuffix);
-    int fd = ::open((folder + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+int CreateUnfinishedReport(const std::string& folder, std::string& unfinishedName) {
+  for (;;) {
+    unfinishedName = UnfinishedReportPrefix + RandomHex(16) + UnfinishedReportSuffix;
+    int fd = ::open((folder + unfinishedName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
-    if (errno != EEXIST) throw IoError(errno);
+    if (errno != EEXIST) throw FolderError(errno);
   }
-  name.clear();
-  throw std::runtime_error("All " + std::to_string(ReportNamesPerDay) + " report names of " +
-                           std::to_string(month) + "_" + std::to_string(day) +
-                           " are taken in the report folder");
+}
+
+std::string PublishReport(const std::string& folder, const std::string& unfinishedName, std::string name) {
+  const std::string from = folder + unfinishedName;
+  for (;;) {
+    // A hard link fails on an existing name, where a rename would replace the file.
+    if (::link(from.c_str(), (folder + name).c_str()) == 0) {
+      ::unlink(from.c_str());
+      return name;
+    }
+    const int error = errno;
+    if (error != EEXIST) {
+      // A file system without hard links: the name, drawn from 128 bits, is taken only by chance.
+      struct stat st {};
+      if ((error == EPERM || error == ENOTSUP || error == EOPNOTSUPP) && ::lstat((folder + name).c_str(), &st) != 0 &&
+          ::rename(from.c_str(), (folder + name).c_str()) == 0)
+        return name;
+      throw FolderError(error);
+    }
+    int month = 0, day = 0;
+    NameDay(name, month, day);
+    name = ReportFileName(month, day, ReportFilePrefix, RandomReportNumber(), ReportFileSuffix);
+  }
+}
+
+void RemoveUnfinishedReports(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = UnfinishedReportPrefix, suffix = UnfinishedReportSuffix;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string n = e->d_name;
+    if (n.size() > prefix.size() + suffix.size() && n.starts_with(prefix) && n.ends_with(suffix))
+      ::unlink((folder + n).c_str());
+  }
+  ::closedir(dir);
 }
 
 namespace {
@@ -186,10 +244,9 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
   const TReportTemplates templates(settings.DataFolder,
                                    {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"});
 
-  int month, day;
-  LocalDate(month, day);
-  std::string name;
-  ReportFile file(CreateReportFile(settings.ReportFolder, month, day, ThreadRandom(), name));
+  std::string name = MakeReportFileName(ReportFilePrefix, ReportFileSuffix);
+  std::string unfinished;
+  ReportFile file(CreateUnfinishedReport(settings.ReportFolder, unfinished));
 
   TReportRun run;
   TChartRec& chart1 = page.ReportChart(1);
@@ -242,6 +299,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
 
   file.Write("</BODY></HTML>");
   file.Close();
+  name = PublishReport(settings.ReportFolder, unfinished, name);
 
   const std::string address = settings.ReportBaseUrl + name;
   page.ShowReportLink(address);

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -51,25 +50,35 @@ inline constexpr unsigned ReportAllSections = ReportPerson1 | ReportPerson2 | Re
 
 inline constexpr const char* ReportFilePrefix = "brellin_synastry_";
 inline constexpr const char* ReportFileSuffix = ".htm";
-inline constexpr int ReportNamesPerDay = 9000;
+// A report is written under a name of this form and renamed to its public name when complete.
+inline constexpr const char* UnfinishedReportPrefix = ".brellin_synastry_unfinished_";
+inline constexpr const char* UnfinishedReportSuffix = ".part";
 
-// Writes one report. Errors (a template that cannot be read, a failed write, no free file name)
-// end the run with an exception; the part of the file written so far stays in the report folder.
+// Writes one report. Errors (a template that cannot be read, a failed write, a report folder that
+// cannot be written) end the run with an exception; the part of the file written so far stays in
+// the report folder under its unfinished name, which is never served.
 // Returns the report file's name (without folder).
 std::string BuildReport(TReportPage& page, unsigned sections);
 std::string BuildReport(TReportPage& page, unsigned sections, const TReportSettings& settings,
                         const TChartComputer& compute);
 
-// month + "_" + day + "_" + prefix + a random 0..8999 + suffix, from the local date.
+// The report number: a whole number of 128 bits from the system's random source, in decimal
+// without leading zeros, so that a report's address cannot be guessed and the names never run out.
+std::string RandomReportNumber();
+// month + "_" + day + "_" + prefix + a random report number + suffix, from the local date.
 std::string MakeReportFileName(const std::string& prefix, const std::string& suffix);
-std::string ReportFileName(int month, int day, const std::string& prefix, int n,
+std::string ReportFileName(int month, int day, const std::string& prefix, const std::string& number,
                            const std::string& suffix);
 
-// Creates a report file new (never over an existing one) under a drawn name of the given day,
-// drawing again while the name is taken; throws when all 9000 names of the day are taken.
-// Returns the file descriptor and sets name.
-int CreateReportFile(const std::string& folder, int month, int day, std::mt19937& rng,
-                     std::string& name);
+// Creates a new report file under an unfinished name in the folder (an exclusive open, never over
+// an existing file). Returns the file descriptor and sets unfinishedName. A folder that cannot be
+// written is a runtime_error "The report folder cannot be written (I/O error N)".
+int CreateUnfinishedReport(const std::string& folder, std::string& unfinishedName);
+// Gives the complete file its public name: `name` when no file bears it yet, else a name of the same
+// day with a new number; an existing file is never replaced. Returns the name it got.
+std::string PublishReport(const std::string& folder, const std::string& unfinishedName, std::string name);
+// Removes what runs that never finished left in the folder (at start, before any request).
+void RemoveUnfinishedReports(const std::string& folder);
 
 // Selection flags the report gives chart 1 before computing it.
 void SetReportObjectFlags(TChartRec& chart);

@@ -1,6 +1,8 @@
 #include "web/calculate.h"
 
 #include "engine/text.h"
+#include "web/toolkit/form.h"
+#include "web/toolkit/session.h"
 
 std::int32_t ReadWholeNumber(std::string_view text, std::int32_t def) {
   std::int32_t value = 0;
@@ -61,8 +63,17 @@ void TCalculatePage::ShowReportMessage(const std::vector<std::string>& lines) {
   Memo.Visible = true;
 }
 
+std::string ReportReachableAt(const std::string& reportBaseUrl, const std::string& serviceAddress) {
+  if (reportBaseUrl.find("://") != std::string::npos || serviceAddress.empty()) return reportBaseUrl;
+  return serviceAddress + (reportBaseUrl.starts_with("/") ? "" : "/") + reportBaseUrl;
+}
+
 TReportBuilder ServiceReportBuilder() {
-  return [](TReportPage& page) { BuildReport(page, ReportAllSections); };
+  return [](TCalculatePage& page) {
+    TReportSettings settings = ReportSettings();
+    settings.ReportBaseUrl = ReportReachableAt(settings.ReportBaseUrl, page.Link.Owner().Session().ServiceAddress);
+    BuildReport(page, ReportAllSections, settings, EngineChartComputer());
+  };
 }
 
 void CalculateClick(TCalculatePage& page, const TReportBuilder& build) {

@@ -72,9 +72,15 @@ class TCalculatePage : public TReportPage {
   TIWMemo& Memo;
 };
 
-// Runs the report over the page; the service's runs BuildReport with all three sections.
-using TReportBuilder = std::function<void(TReportPage&)>;
+// Runs the report over the page; the service's runs BuildReport with all three sections, its link a
+// whole address (ReportReachableAt).
+using TReportBuilder = std::function<void(TCalculatePage&)>;
 TReportBuilder ServiceReportBuilder();
+
+// The report folder's address as a visitor can keep it: a whole address ("https://host/...") is
+// used as it stands; a path is put after the address the visitor reached the service at, when that
+// is known.
+std::string ReportReachableAt(const std::string& reportBaseUrl, const std::string& serviceAddress);
 
 // The click: nothing while busy; else the fields into the charts (chart 2 a copy of chart 1 before
 // person 2's fields), then the report. Busy is cleared on every way out; errors pass on.

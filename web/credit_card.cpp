@@ -258,6 +258,8 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
                              : !digitsOk ? TRefusal{IWEdit2, "Type last three digits on your credit card!", "Type here ..."}
                                          : TRefusal{IWEdit4, "Type your name!", "Type your name"};
     (FCaller != nullptr ? FCaller->Session() : Session()).ShowMessage(refusal.Message);
+    // The security digits are never rendered back: the page shows them empty or as the prompt.
+    IWEdit2->Text.clear();
     refusal.Field->Text = refusal.Prompt;
     refusal.Field->Font.Color = clRed;
     return;
@@ -272,6 +274,9 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
   record.CardType = IWComboBox1->Text();
   record.Expiry = IWComboBox3->Text() + " " + IWComboBox4->Text();
   record.CardNumber = IWEdit1->Text;
+  // Nothing of the card stays in the session once the payment is taken.
+  IWEdit1->Text.clear();
+  IWEdit2->Text.clear();
   AppendPaymentRow(PaymentsFile(), PaymentRow(record));
 }
 

@@ -10,16 +10,21 @@
 extern "C" {
 #endif
 
-#define SYN_EXTENSION_VERSION 1u
+#define SYN_EXTENSION_VERSION 2u
 
 /* Filled in by the host before GetExtensionVersion: where the service keeps its data. Strings are
    copied by the library; empty or null values keep the library's defaults. */
 typedef struct SynExtensionVersion {
-  unsigned int Version;     /* out: SYN_EXTENSION_VERSION */
+  unsigned int Version;     /* in: the host's SYN_EXTENSION_VERSION (0 from a host of version 1);
+                               out: the library's */
   char Description[256];    /* out: the application's description */
   const char* DataFolder;   /* in */
   const char* ReportFolder; /* in */
   const char* ReportBaseUrl;/* in */
+  /* Version 2 on: the bounds of the sessions; 0 keeps the library's default, a negative value
+     sets no bound. */
+  int MaxSessions;          /* in: sessions alive at once */
+  int SessionsPerMinute;    /* in: new sessions a minute from one client address */
 } SynExtensionVersion;
 
 typedef struct SynHeader {
@@ -42,6 +47,10 @@ typedef struct SynExtensionControlBlock {
   void (*SetStatus)(void* host, int status);
   void (*AddHeader)(void* host, const char* name, const char* value);
   void (*WriteBody)(void* host, const char* data, size_t length);
+  /* Version 2 on (Size tells): the client's address, the trusted proxy's client when the host
+     has one, and "http" or "https", how the visitor reached the service. */
+  const char* ClientAddress;
+  const char* Scheme;
 } SynExtensionControlBlock;
 
 #define SYN_STATUS_SUCCESS 1

@@ -1,5 +1,7 @@
 #include "web/library_entry.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -48,7 +50,13 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   SetReportSettings(s);
   InitExtEphem();  // no library is loaded: every chart from the built-in theories
   if (!PairTable && !LoadPairTable()) return 0;
+  RemoveUnfinishedReports(s.ReportFolder);
   if (!Server) Server = IWRun<TformMain, TIWServerController>();
+  if (version->Version >= 2) {
+    TIWServerControllerBase& c = Server->Controller();
+    if (version->MaxSessions != 0) c.MaxSessions = version->MaxSessions < 0 ? 0 : static_cast<std::size_t>(version->MaxSessions);
+    if (version->SessionsPerMinute != 0) c.NewSessionsPerMinute = std::max(0, version->SessionsPerMinute);
+  }
   version->Version = SYN_EXTENSION_VERSION;
   std::strncpy(version->Description, Server->Controller().Description.c_str(), sizeof version->Description - 1);
   version->Description[sizeof version->Description - 1] = '\0';
@@ -56,7 +64,9 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
 }
 
 int LibraryHttpExtensionProc(SynExtensionControlBlock* block) {
-  if (block == nullptr || block->Size < sizeof(SynExtensionControlBlock)) return SYN_STATUS_ERROR;
+  // A host of version 1 knows the block up to WriteBody.
+  constexpr std::size_t version1Size = offsetof(SynExtensionControlBlock, ClientAddress);
+  if (block == nullptr || block->Size < version1Size) return SYN_STATUS_ERROR;
   TIWRequest request;
   request.Method = block->Method != nullptr ? block->Method : "";
   request.Path = block->Path != nullptr ? block->Path : "";
@@ -65,6 +75,10 @@ int LibraryHttpExtensionProc(SynExtensionControlBlock* block) {
     if (block->Headers[i].Name != nullptr && block->Headers[i].Value != nullptr)
       request.Headers.emplace_back(block->Headers[i].Name, block->Headers[i].Value);
   if (block->Body != nullptr) request.Body.assign(block->Body, block->BodyLength);
+  if (block->Size >= sizeof(SynExtensionControlBlock)) {
+    if (block->ClientAddress != nullptr) request.ClientAddress = block->ClientAddress;
+    if (block->Scheme != nullptr) request.Scheme = block->Scheme;
+  }
 
   TIWResponse response;
   {

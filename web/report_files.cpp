@@ -4,45 +4,65 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/text.h"
+#include "report/report.h"
 
 namespace {
-bool EndsWith(const std::string& s, const char* suffix) {
-  std::string t = suffix;
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number without a leading zero, from low to high, at the start of the text; removes it.
+bool TakeNumber(std::string_view& text, int low, int high) {
+  std::size_t n = 0;
+  while (n < text.size() && n < 2 && IsDigit(text[n])) ++n;
+  if (n == 0 || text[0] == '0') return false;
+  const int value = n == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
+  text.remove_prefix(n);
+  return value >= low && value <= high;
 }
+
+bool TakeText(std::string_view& text, std::string_view part) {
+  if (!text.starts_with(part)) return false;
+  text.remove_prefix(part.size());
+  return true;
+}
+
 }  // namespace
 
-bool IsServableReportName(const std::string& name) {
-  if (name.empty() || name.size() > 200 || name[0] == '.') return false;
-  for (char c : name) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-              c == '-' || c == '.';
-    if (!ok) return false;
-  }
-  return LowerCase(name) != "payments.htm";
+bool IsReportFileName(std::string_view name) {
+  if (!TakeNumber(name, 1, 12) || !TakeText(name, "_") || !TakeNumber(name, 1, 31) || !TakeText(name, "_") ||
+      !TakeText(name, ReportFilePrefix))
+    return false;
+  std::size_t digits = 0;
+  while (digits < name.size() && IsDigit(name[digits])) ++digits;
+  // The numbers of today's names have 39 digits at most; older names had fewer.
+  if (digits == 0 || digits > 40 || (name[0] == '0' && digits > 1)) return false;
+  name.remove_prefix(digits);
+  return name == ReportFileSuffix;
 }
 
-const char* ReportContentType(const std::string& name) {
-  std::string n = LowerCase(name);
-  if (EndsWith(n, ".htm") || EndsWith(n, ".html")) return "text/html; charset=windows-1251";
-  if (EndsWith(n, ".css")) return "text/css; charset=windows-1251";
-  if (EndsWith(n, ".png")) return "image/png";
-  if (EndsWith(n, ".gif")) return "image/gif";
-  if (EndsWith(n, ".jpg") || EndsWith(n, ".jpeg")) return "image/jpeg";
-  return "text/plain; charset=windows-1251";
+int OpenReportFile(const std::string& folder, const std::string& name, std::size_t& size) {
+  size = 0;
+  if (!IsReportFileName(name)) return -1;
+  const int fd = ::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<std::size_t>(st.st_size);
+  return fd;
 }
 
 bool ReadReportFile(const std::string& folder, const std::string& name, std::string& content) {
   content.clear();
-  if (!IsServableReportName(name)) return false;
-  int fd = ::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::size_t size = 0;
+  const int fd = OpenReportFile(folder, name, size);
   if (fd < 0) return false;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool ok = true;
   char buf[65536];
-  while (ok) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) ok = false;
     if (n <= 0) break;
     content.append(buf, static_cast<std::size_t>(n));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -227,6 +229,42 @@ TEST(T_Towns, MissingFilesAreIoErrors) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "I/O error 21");
   }
+}
+
+// Open descriptors of this process.
+std::size_t OpenFiles() {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+TEST_F(AtlasFixture, AtlasesShareOneIndexAndHoldNoOpenFile) {
+  const std::size_t before = OpenFiles();
+  std::vector<std::unique_ptr<T_Towns>> pages;
+  for (int i = 0; i < 50; ++i) {
+    pages.push_back(std::make_unique<T_Towns>(dir.Folder()));
+    pages.back()->SelectRegion(0);
+    pages.back()->SelectCountry(1);  // Peru
+    EXPECT_EQ(pages.back()->Towns.size(), 2u);
+  }
+  EXPECT_EQ(OpenFiles(), before);
+  EXPECT_EQ(&pages[0]->Regions, &pages[49]->Regions);
+  EXPECT_EQ(&pages[0]->Archive->Entries, &atlas->Archive->Entries);
+  // Each keeps its own current lists.
+  pages[1]->SelectRegion(1);
+  EXPECT_EQ(pages[0]->Countries.size(), 4u);
+  EXPECT_EQ(pages[1]->Countries, (std::vector<std::string>{"Russia"}));
+}
+
+TEST_F(AtlasFixture, FilesWrittenAnewAreReadAnew) {
+  WriteAtlas(dir, {"[Other]", "Chile@CL"}, {{"CL", {"Santiago 33S2700 70W4000"}}});
+  T_Towns fresh(dir.Folder());
+  EXPECT_EQ(fresh.Regions, (std::vector<std::string>{"Other"}));
+  fresh.SelectRegion(0);
+  fresh.SelectCountry(0);
+  EXPECT_EQ(fresh.Towns, (std::vector<std::string>{"Santiago 33S2700 70W4000"}));
+  // The atlas made before keeps what it read.
+  EXPECT_EQ(atlas->Regions, (std::vector<std::string>{"Europe", "Asia", "Empty"}));
 }
 
 TEST(T_Towns, FolderGetsItsSeparator) {

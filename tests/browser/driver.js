@@ -1,5 +1,6 @@
-// Runs every *.test.js of this folder against the service at SERVICE_URL in headless Chromium and
-// prints one line per check and a closing count; exits non-zero when a check failed.
+// Runs every *.test.js of this folder (or the files named after it) against the service at
+// SERVICE_URL in headless Chromium and prints one line per check and a closing count; exits non-zero
+// when a check failed.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -10,11 +11,14 @@ async function main() {
   const browser = await chromium.launch({ executablePath: process.env.CHROMIUM, headless: true });
   let passed = 0;
   let failed = 0;
-  const files = fs.readdirSync(folder).filter((f) => f.endsWith('.test.js')).sort();
+  // Further arguments name the files to run; none: every *.test.js of the folder.
+  const chosen = process.argv.slice(3);
+  const files = chosen.length > 0 ? chosen : fs.readdirSync(folder).filter((f) => f.endsWith('.test.js')).sort();
   for (const file of files) {
     const tests = require(path.join(folder, file));
     for (const [name, fn] of Object.entries(tests)) {
-      const context = await browser.newContext();
+      // The HTTPS run's certificate is a throwaway one made for it.
+      const context = await browser.newContext({ ignoreHTTPSErrors: true });
       const page = await context.newPage();
       page.dialogs = [];
       page.on('dialog', (d) => {

@@ -50,6 +50,7 @@ module.exports = {
     await pay(page, '李');
     await alertShown(page, 'Type your name!');
     await page.fill('#IWEdit4', '李明');
+    await page.fill('#IWEdit2', '123');  // a refused page never shows the security digits again
     await click(page, '#IWButton1');
     const text = await reportText(page);
     assert.ok(text.includes(name), 'the report names person 1 with all 30 letters');

@@ -1,5 +1,5 @@
 // The visitor's whole road: both persons entered (one by the pickers, one typed), a refused and an
-// accepted card, "Calculate!", and the report behind the link.
+// accepted card, "Calculate!", and the report behind the link. The run script takes it over HTTPS too.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -40,7 +40,10 @@ module.exports = {
     assert.strictEqual(await page.inputValue('#IWEdit1'), 'Type your credit card number');
     assert.strictEqual(await page.$eval('#IWEdit1', (el) => getComputedStyle(el).color), 'rgb(255, 0, 0)');
 
+    // The security digits are never shown back: they are typed again.
+    assert.strictEqual(await page.inputValue('#IWEdit2'), '');
     await page.fill('#IWEdit1', '4111 1111 1111 1111');
+    await page.fill('#IWEdit2', '123');
     await click(page, '#IWButton1');
     assert.ok(await page.isVisible('#IWButton1'), 'back on the main page');
     assert.strictEqual(await page.$('#IWButton7'), null, '"Buy service" is hidden');
@@ -50,7 +53,10 @@ module.exports = {
 
     await click(page, '#IWButton1');
     const link = await page.getAttribute('#IWURL2', 'href');
-    assert.match(link, /^\/exe\/Brellin\/\d+_\d+_brellin_synastry_\d+\.htm$/);
+    // A whole address on the address the page was opened at, so that a visitor can keep it.
+    assert.ok(link.startsWith(url + 'exe/Brellin/'), link);
+    assert.match(link.slice(url.length), /^exe\/Brellin\/\d+_\d+_brellin_synastry_\d{29,39}\.htm$/);
+    assert.ok((await page.inputValue('#IWMemo1')).includes('Also you can get it by using this link ' + link));
     assert.match(await page.inputValue('#IWMemo1'), /Your report is ready/);
     await click(page, '#IWURL2');
     const text = await page.textContent('body');

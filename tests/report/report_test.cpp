@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include "report/markup.h"
 #include "tests/report/test_util.h"
@@ -222,7 +226,7 @@ TEST_F(ReportTest, ReportChartGetsItsSelectionAndChartTwoKeepsItsOwn) {
 
 TEST_F(ReportTest, PageGetsLinkAndThreeLines) {
   std::string name = BuildReport(page, ReportAllSections, settings, Fixed());
-  EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{1,2}_[0-9]{1,2}_brellin_synastry_[0-9]{1,4}\\.htm")));
+  EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{1,2}_[0-9]{1,2}_brellin_synastry_[1-9][0-9]{28,38}\\.htm")));
   EXPECT_EQ(page.link, "http://example.org/exe/Brellin/" + name);
   EXPECT_EQ(page.memo, (std::vector<std::string>{
                            "Your report is ready. You can get it by clicking the link above.",
@@ -257,6 +261,8 @@ TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(reports.path())) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
+  // Kept under its unfinished name: it never takes a name the report path serves.
+  EXPECT_TRUE(files[0].filename().string().starts_with(UnfinishedReportPrefix)) << files[0];
   std::string file = ReadWholeFile(files[0]);
   EXPECT_EQ(file.substr(0, 14), "<HTML><BODY>\r\n");
   EXPECT_NE(file.find("NatMat1.txt"), std::string::npos);
@@ -304,77 +310,93 @@ TEST_F(ReportTest, ChartComputationErrorEndsTheReport) {
   EXPECT_TRUE(page.link.empty());
 }
 
-TEST_F(ReportTest, MissingReportFolderIsAnIoError) {
-  settings.ReportFolder = reports.prefix() + "absent/";
-  try {
-    BuildReport(page, ReportAllSections, settings, Fixed());
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "I/O error 2");
+TEST_F(ReportTest, ReportFolderThatCannotBeWrittenIsAClearError) {
+  reports.write("plain_file", "x");
+  for (const std::string& folder : {reports.prefix() + "absent/", reports.prefix() + "plain_file/"}) {
+    settings.ReportFolder = folder;
+    try {
+      BuildReport(page, ReportAllSections, settings, Fixed());
+      FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_TRUE(std::regex_match(e.what(), std::regex("The report folder cannot be written \\(I/O error (2|20)\\)")))
+          << e.what();
+    }
+    EXPECT_TRUE(page.link.empty());
   }
 }
 
-TEST(ReportFileName, FormatWithoutLeadingZeros) {
-  EXPECT_EQ(ReportFileName(7, 4, "brellin_synastry_", 815, ".htm"), "7_4_brellin_synastry_815.htm");
-  EXPECT_EQ(ReportFileName(12, 31, "p_", 0, ".x"), "12_31_p_0.x");
-  std::regex form("[0-9]{1,2}_[0-9]{1,2}_pre([0-9]{1,4})\\.suf");
-  for (int i = 0; i < 200; ++i) {
+TEST(ReportFileName, FormOfTheNameAndItsNumber) {
+  EXPECT_EQ(ReportFileName(7, 4, "brellin_synastry_", "815", ".htm"), "7_4_brellin_synastry_815.htm");
+  EXPECT_EQ(ReportFileName(12, 31, "p_", "0", ".x"), "12_31_p_0.x");
+  // Decimal digits without a leading zero, of a number below 2^128 (39 digits at most); among many
+  // draws some reach 38 digits, as numbers of 128 bits do, and no two are alike.
+  const std::regex form("([1-9]|1[0-2])_([1-9]|[12][0-9]|3[01])_pre([1-9][0-9]{0,38})\\.suf");
+  std::set<std::string> seen;
+  std::size_t longest = 0;
+  for (int i = 0; i < 500; ++i) {
     std::smatch m;
-    std::string name = MakeReportFileName("pre", ".suf");
+    const std::string name = MakeReportFileName("pre", ".suf");
     ASSERT_TRUE(std::regex_match(name, m, form)) << name;
-    EXPECT_LT(std::stoi(m[1]), 9000);
+    const std::string n = m[3];
+    if (n.size() == 39) {
+      EXPECT_LE(n, "340282366920938463463374607431768211455") << n;
+    }
+    longest = std::max(longest, n.size());
+    EXPECT_TRUE(seen.insert(n).second) << n;
   }
+  EXPECT_GE(longest, 38u);
 }
 
 class ReportFileTest : public testing::Test {
  protected:
-  // Takes every name of 3 March except the numbers given; an earlier year's file counts too.
-  void TakeAllBut(std::initializer_list<int> free) {
-    for (int n = 0; n < ReportNamesPerDay; ++n) {
-      if (std::find(free.begin(), free.end(), n) != free.end()) continue;
-      folder.write(ReportFileName(3, 3, ReportFilePrefix, n, ReportFileSuffix), "old");
-    }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
   ScratchFolder folder;
-  std::mt19937 rng{42};
 };
 
-TEST_F(ReportFileTest, TakenNamesAreDrawnAgainAndNeverOverwritten) {
-  TakeAllBut({4711});
-  std::string name;
-  int fd = CreateReportFile(folder.prefix(), 3, 3, rng, name);
+TEST_F(ReportFileTest, WrittenUnderAnUnfinishedNameThenPublishedWithoutReplacingAnything) {
+  std::string unfinished;
+  const int fd = CreateUnfinishedReport(folder.prefix(), unfinished);
   ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "new", 3), 3);
   ::close(fd);
-  EXPECT_EQ(name, "3_3_brellin_synastry_4711.htm");
-  EXPECT_EQ(ReadWholeFile(folder.path() / "3_3_brellin_synastry_0.htm"), "old");
-  EXPECT_EQ(ReadWholeFile(folder.path() / name), "");
+  EXPECT_TRUE(std::regex_match(unfinished, std::regex("\\.brellin_synastry_unfinished_[0-9a-f]{32}\\.part")))
+      << unfinished;
+
+  // A name already taken (by chance, or a file of an earlier year) is drawn again for the same day.
+  folder.write("3_3_brellin_synastry_4711.htm", "old");
+  const std::string name = PublishReport(folder.prefix(), unfinished, "3_3_brellin_synastry_4711.htm");
+  EXPECT_TRUE(std::regex_match(name, std::regex("3_3_brellin_synastry_[1-9][0-9]*\\.htm"))) << name;
+  EXPECT_NE(name, "3_3_brellin_synastry_4711.htm");
+  EXPECT_EQ(ReadWholeFile(folder.path() / "3_3_brellin_synastry_4711.htm"), "old");
+  EXPECT_EQ(ReadWholeFile(folder.path() / name), "new");
+  std::vector<std::string> expected{"3_3_brellin_synastry_4711.htm", name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(), expected);
 }
 
-TEST_F(ReportFileTest, AllNamesOfTheDayTakenIsAClearError) {
-  TakeAllBut({});
-  std::string name;
-  try {
-    CreateReportFile(folder.prefix(), 3, 3, rng, name);
-    FAIL() << "no error";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "All 9000 report names of 3_3 are taken in the report folder");
-  }
-  // Another day is free.
-  int fd = CreateReportFile(folder.prefix(), 3, 4, rng, name);
-  EXPECT_GE(fd, 0);
-  ::close(fd);
-}
-
-TEST_F(ReportFileTest, TwoRunsNeverShareAFile) {
+TEST_F(ReportFileTest, LeftoversOfUnfinishedRunsAreRemovedAndNothingElse) {
   std::string a, b;
-  std::mt19937 same1{7}, same2{7};  // both draw the same first number
-  int fa = CreateReportFile(folder.prefix(), 5, 5, same1, a);
-  int fb = CreateReportFile(folder.prefix(), 5, 5, same2, b);
-  ASSERT_GE(fa, 0);
-  ASSERT_GE(fb, 0);
-  ::close(fa);
-  ::close(fb);
+  ::close(CreateUnfinishedReport(folder.prefix(), a));
+  ::close(CreateUnfinishedReport(folder.prefix(), b));
   EXPECT_NE(a, b);
+  folder.write("5_5_brellin_synastry_1.htm", "report");
+  folder.write(".brellin_synastry_unfinished_.htm", "not ours");
+  folder.write("notes.part", "operator's");
+  RemoveUnfinishedReports(folder.prefix());
+  EXPECT_EQ(Names(), (std::vector<std::string>{".brellin_synastry_unfinished_.htm", "5_5_brellin_synastry_1.htm",
+                                               "notes.part"}));
+}
+
+TEST_F(ReportTest, FinishedReportIsTheOnlyFileAndBearsItsPublicName) {
+  const std::string name = Build().empty() ? "" : page.link.substr(page.link.rfind('/') + 1);
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(reports.path())) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{name});
 }
 
 }  // namespace

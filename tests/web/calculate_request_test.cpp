@@ -261,3 +261,22 @@ TEST_F(CalculateRequest, MissingTemplateIsAnErrorAndASecondClickRunsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportReachableAt, AWholeAddressStandsAndAPathFollowsTheServiceAddress) {
+  const struct {
+    const char* Base;
+    const char* Service;
+    const char* Address;
+  } cases[] = {
+      {"/exe/Brellin/", "https://example.org", "https://example.org/exe/Brellin/"},
+      {"/exe/Brellin/", "http://127.0.0.1:8080", "http://127.0.0.1:8080/exe/Brellin/"},
+      {"reports/", "http://example.org", "http://example.org/reports/"},
+      {"https://cdn.example.net/r/", "http://example.org", "https://cdn.example.net/r/"},
+      {"/exe/Brellin/", "", "/exe/Brellin/"},  // not known: the path as before
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReportReachableAt(c.Base, c.Service), c.Address) << c.Base << " " << c.Service;
+}
+
+}  // namespace

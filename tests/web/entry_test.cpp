@@ -66,24 +66,88 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   EXPECT_EQ(LibraryHttpExtensionProc(&small), SYN_STATUS_ERROR);
 }
 
-TEST(ReportFilesTest, OnlyPlainNamesOfRegularFilesInsideTheFolder) {
+TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
+  const std::string data = std::string(SYN_SOURCE_DIR) + "/data";
+  const std::string reports = ::testing::TempDir() + "entry_reports_" + std::to_string(getpid());
+  std::filesystem::create_directories(reports);
+  // What a run that never finished left is removed at the start.
+  const std::string leftover = reports + "/.brellin_synastry_unfinished_00112233445566778899aabbccddeeff.part";
+  std::ofstream(leftover) << "<HTML><BODY>";
+  SynExtensionVersion version{};
+  version.Version = SYN_EXTENSION_VERSION;
+  version.DataFolder = data.c_str();
+  version.ReportFolder = reports.c_str();
+  version.MaxSessions = -1;        // no bound
+  version.SessionsPerMinute = 2;
+  ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  auto from = [](const char* address) {
+    TAnswer answer;
+    SynHeader headers[] = {{"Host", "127.0.0.1"}};
+    SynExtensionControlBlock block{};
+    block.Size = sizeof block;
+    block.Method = "GET";
+    block.Path = "/";
+    block.Headers = headers;
+    block.HeaderCount = 1;
+    block.ClientAddress = address;
+    block.Scheme = "https";
+    block.Host = &answer;
+    block.SetStatus = [](void* host, int status) { static_cast<TAnswer*>(host)->Status = status; };
+    block.AddHeader = [](void* host, const char* n, const char* v) { static_cast<TAnswer*>(host)->Headers.emplace_back(n, v); };
+    block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
+    LibraryHttpExtensionProc(&block);
+    return answer.Status;
+  };
+  EXPECT_EQ(from("192.0.2.1"), 302);
+  EXPECT_EQ(from("192.0.2.1"), 302);
+  EXPECT_EQ(from("192.0.2.1"), 503);
+  EXPECT_EQ(from("192.0.2.2"), 302);
+  EXPECT_EQ(LibraryTerminateExtension(0), 1);
+  std::filesystem::remove_all(reports);
+}
+
+TEST(ReportFilesTest, OnlyReportNamedRegularFilesInsideTheFolder) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("report-files-" + std::to_string(getpid()));
   fs::create_directories(root / "reports" / "sub");
-  std::ofstream(root / "reports" / "5_1_brellin_synastry_42.htm") << "<HTML>report</HTML>";
+  const std::string report = "5_1_brellin_synastry_340282366920938463463374607431768211455.htm";
+  std::ofstream(root / "reports" / report) << "<HTML>report</HTML>";
+  std::ofstream(root / "reports" / "12_31_brellin_synastry_42.htm") << "<HTML>an older report</HTML>";
   std::ofstream(root / "reports" / "Payments.htm") << "card numbers";
+  std::ofstream(root / "reports" / "Full.txt") << "knowledge";
+  std::ofstream(root / "reports" / ".brellin_synastry_unfinished_00ff.part") << "half a report";
   std::ofstream(root / "secret.txt") << "outside";
-  fs::create_symlink(root / "secret.txt", root / "reports" / "link.htm");
+  fs::create_symlink(root / "secret.txt", root / "reports" / "1_1_brellin_synastry_1.htm");
+  fs::create_directories(root / "reports" / "1_2_brellin_synastry_2.htm");
   const std::string folder = (root / "reports").string() + "/";
 
   std::string content;
-  EXPECT_TRUE(ReadReportFile(folder, "5_1_brellin_synastry_42.htm", content));
+  EXPECT_TRUE(ReadReportFile(folder, report, content));
   EXPECT_EQ(content, "<HTML>report</HTML>");
-  for (const char* refused : {"", "Payments.htm", "payments.HTM", "../secret.txt", "..", ".", "sub", "sub/x.htm",
-                              "link.htm", ".hidden", "missing.htm", "a%2f..", "a\\b.htm"})
+  EXPECT_TRUE(ReadReportFile(folder, "12_31_brellin_synastry_42.htm", content));
+  for (const char* refused :
+       {"", "Payments.htm", "Full.txt", ".brellin_synastry_unfinished_00ff.part", "../secret.txt", "..", ".", "sub",
+        "1_1_brellin_synastry_1.htm", "1_2_brellin_synastry_2.htm", "missing.htm", "5_1_brellin_synastry_9.htm",
+        "a%2f..", "a\\b.htm"})
     EXPECT_FALSE(ReadReportFile(folder, refused, content)) << refused;
-  EXPECT_STREQ(ReportContentType("a.htm"), "text/html; charset=windows-1251");
-  EXPECT_STREQ(ReportContentType("A.HTML"), "text/html; charset=windows-1251");
+  // The shape alone, before the folder is looked at.
+  const struct {
+    const char* Name;
+    bool Shape;
+  } names[] = {
+      {"1_1_brellin_synastry_0.htm", true},        {"12_31_brellin_synastry_7.htm", true},
+      {"13_1_brellin_synastry_7.htm", false},       {"0_1_brellin_synastry_7.htm", false},
+      {"01_1_brellin_synastry_7.htm", false},       {"1_32_brellin_synastry_7.htm", false},
+      {"1_0_brellin_synastry_7.htm", false},        {"1_1_brellin_synastry_07.htm", false},
+      {"1_1_brellin_synastry_.htm", false},         {"1_1_brellin_synastry_7.html", false},
+      {"1_1_brellin_synastry_7.HTM", false},        {"1_1_brellin_synastry_7.htm.", false},
+      {"1_1_brellin_synastry_7.htm/x", false},      {"1_1_Brellin_synastry_7.htm", false},
+      {"1_1_brellin_synastry_-7.htm", false},       {"x1_1_brellin_synastry_7.htm", false},
+  };
+  for (const auto& n : names) EXPECT_EQ(IsReportFileName(n.Name), n.Shape) << n.Name;
+  EXPECT_TRUE(IsReportFileName("1_1_brellin_synastry_" + std::string(40, '9') + ".htm"));
+  EXPECT_FALSE(IsReportFileName("1_1_brellin_synastry_" + std::string(41, '9') + ".htm"));
   fs::remove_all(root);
 }
 

@@ -1,15 +1,7 @@
 // The host program as an attacker meets it: started on a free loopback port, asked over raw HTTP for
 // what lies beside the reports, for other methods and oversized requests, posted concurrent
 // garbage, and walked through a payment whose secrets must stay out of every answer.
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,8 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/web/page_client.h"
-#include "tests/web/test_files.h"
+#include "tests/web/host_process.h"
 #include "web/credit_card.h"
 
 #ifdef SYN_HOST_PROGRAM
@@ -30,142 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The host program with its own data folder (the shipped files linked in, so that the payments record
-// stays out of the clone) and report folder; stopped with SIGTERM like an operator does.
-class THost {
- public:
-  THost(const fs::path& data, const fs::path& reports) {
-    const std::vector<std::string> args = {SYN_HOST_PROGRAM, "--port",  "0",           "--listen",
-                                           "127.0.0.1",      "--data",  data.string(), "--reports",
-                                           reports.string(), "--threads", "16"};
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) return;
-    FPid = ::fork();
-    if (FPid == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    FOut = out[0];
-    const std::regex listening("Listening on http://127\\.0\\.0\\.1:(\\d+)/");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::smatch m;
-    while (!std::regex_search(FOutput, m, listening) && std::chrono::steady_clock::now() < deadline)
-      if (!Drain(200)) break;
-    if (std::regex_search(FOutput, m, listening)) Port = std::stoi(m[1]);
-  }
-  ~THost() {
-    if (FPid > 0) Stop();
-    if (FOut >= 0) ::close(FOut);
-  }
-  // Exit status after SIGTERM; what the host wrote is in Output() then.
-  int Stop() {
-    ::kill(FPid, SIGTERM);
-    int status = 0;
-    ::waitpid(FPid, &status, 0);
-    FPid = -1;
-    while (Drain(0)) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  const std::string& Output() const { return FOutput; }
-  int Port = 0;
-
- private:
-  bool Drain(int waitMs) {
-    pollfd p{FOut, POLLIN, 0};
-    if (::poll(&p, 1, waitMs) <= 0) return waitMs > 0;
-    char buf[4096];
-    const ssize_t n = ::read(FOut, buf, sizeof buf);
-    if (n <= 0) return false;
-    FOutput.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-  pid_t FPid = -1;
-  int FOut = -1;
-  std::string FOutput;
-};
-
-struct THttpAnswer {
-  int Status = -1;
-  std::string Head, Body;
-};
-
-// Sends the bytes as they are (no client tidies the path) and reads the answer to its end.
-THttpAnswer Exchange(int port, const std::string& bytes) {
-  THttpAnswer a;
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return a;
-  timeval tv{10, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<std::uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  std::string raw;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    // To the end of the body its length announces (the host may keep the connection open), else to EOF.
-    const std::regex length("\r\nContent-Length: (\\d+)\r\n", std::regex::icase);
-    char buf[65536];
-    for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) {
-      raw.append(buf, static_cast<std::size_t>(n));
-      const std::size_t end = raw.find("\r\n\r\n");
-      std::smatch m;
-      const std::string head = end == std::string::npos ? std::string() : raw.substr(0, end + 2);
-      if (std::regex_search(head, m, length) && raw.size() >= end + 4 + std::stoul(m[1])) break;
-    }
-  }
-  ::close(fd);
-  const std::size_t end = raw.find("\r\n\r\n");
-  if (raw.rfind("HTTP/1.1 ", 0) != 0 || end == std::string::npos) return a;
-  a.Status = std::atoi(raw.c_str() + 9);
-  a.Head = raw.substr(0, end);
-  a.Body = raw.substr(end + 4);
-  return a;
-}
-
-THttpAnswer Ask(int port, const std::string& method, const std::string& path, const std::string& body = {},
-                const std::string& headers = {}) {
-  std::string r = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers;
-  if (!body.empty() || method == "POST")
-    r += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-  return Exchange(port, r + "\r\n" + body);
-}
-
-// The page client's requests over HTTP to the host.
-TPageClient::TSend OverHttp(int port) {
-  return [port](const TIWRequest& r) {
-    THttpAnswer a = Ask(port, r.Method, r.Path, r.Body);
-    TIWResponse out;
-    out.Status = a.Status;
-    const std::regex header("\r\n([^:\r\n]+): ([^\r\n]*)");
-    for (auto it = std::sregex_iterator(a.Head.begin(), a.Head.end(), header); it != std::sregex_iterator(); ++it)
-      out.Headers.emplace_back((*it)[1], (*it)[2]);
-    out.Body = std::move(a.Body);
-    return out;
-  };
-}
-
 class HostileHttp : public ::testing::Test {
  protected:
   void SetUp() override {
     Root = FreshFolder("hostile_http");
-    fs::create_directories(Root / "data");
-    fs::create_directories(Root / "reports");
-    for (const auto& f : fs::directory_iterator(fs::path(SYN_SOURCE_DIR) / "data"))
-      if (f.is_regular_file()) fs::create_symlink(f.path(), Root / "data" / f.path().filename());
+    MakeHostFolders(Root);
     Host = std::make_unique<THost>(Root / "data", Root / "reports");
     ASSERT_GT(Host->Port, 0) << Host->Output();
   }
@@ -312,7 +172,9 @@ TEST_F(HostileHttp, PaymentSecretsStayOutOfPagesAndOutputAndNamesReachTheReport)
   const std::string link = CalculateReport(c);
   ASSERT_FALSE(link.empty()) << (c.Alerts().empty() ? c.Page() : c.Alerts()[0]);
   EXPECT_FALSE(holdsSecret(c.Page()));
-  const THttpAnswer report = Ask(Host->Port, "GET", link);
+  // A whole address on the Host the page was asked for.
+  ASSERT_TRUE(link.starts_with("http://127.0.0.1/exe/Brellin/")) << link;
+  const THttpAnswer report = Ask(Host->Port, "GET", link.substr(std::string("http://127.0.0.1").size()));
   ASSERT_EQ(report.Status, 200);
   EXPECT_NE(report.Body.find("Zo&#235; &#60;script&#62;"), std::string::npos);
   EXPECT_EQ(report.Body.find("<script"), std::string::npos);

@@ -305,9 +305,37 @@ TEST_F(PaymentPage, SecondBuyWithoutRetypingAfterPrompts) {
   Type("4111111111111111", "123", "J");
   Buy();
   EXPECT_EQ(Page->IWEdit4->Text, "Type your name");
+  // The security digits are not shown back, so they are typed again; the prompt passes as a name.
+  EXPECT_EQ(Page->IWEdit2->Text, "");
+  Buy();
+  EXPECT_FALSE(Page->Paid);
+  EXPECT_EQ(Page->IWEdit2->Text, "Type here ...");
+  Page->IWEdit2->Text = "123";
   Buy();
   EXPECT_TRUE(Page->Paid);
   EXPECT_NE(ReadWholeFile(Dir / PaymentsFileName).find("<td>Type your name</td>"), std::string::npos);
+}
+
+TEST_F(PaymentPage, DigitsAreNeverRenderedBackAndNoCardStaysAfterThePayment) {
+  const struct {
+    const char* Number;
+    const char* Name;
+  } refusals[] = {{"4111111111111112", "Jo"}, {"4111111111111111", "J"}};
+  for (const auto& r : refusals) {
+    Type(r.Number, "7319", r.Name);
+    Buy();
+    ASSERT_FALSE(Page->Paid) << r.Number << r.Name;
+    EXPECT_EQ(Page->IWEdit2->Text, "");
+    std::string html;
+    Page->Render(html, "EXEC", 1, {});
+    EXPECT_EQ(html.find("7319"), std::string::npos) << html;
+  }
+  Type("4111 1111 1111 1111", "7319", "Jo");
+  Buy();
+  ASSERT_TRUE(Page->Paid);
+  EXPECT_EQ(Page->IWEdit1->Text, "");
+  EXPECT_EQ(Page->IWEdit2->Text, "");
+  EXPECT_NE(ReadWholeFile(Dir / PaymentsFileName).find("XXXX XXXX XXXX 1111"), std::string::npos);
 }
 
 TEST_F(PaymentPage, ExitAfterARefusalChangesNothing) {

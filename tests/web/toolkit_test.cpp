@@ -77,10 +77,12 @@ class TTestPage : public TIWAppForm {
 class TToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
-  void Start() {
+  void Start(std::size_t maxSessions = 4000, int perMinute = 60) {
     auto controller = std::make_unique<TIWServerControllerBase>();
     controller->FormLimits.MaxFieldLength = 100;
     controller->MaxRequestBody = 4096;
+    controller->MaxSessions = maxSessions;
+    controller->NewSessionsPerMinute = perMinute;
     Server = std::make_unique<TIWServer>(
         std::move(controller),
         [this](TIWSession& s) -> TIWAppForm& {
@@ -145,6 +147,119 @@ TEST_F(TToolkitTest, NewSessionRedirectsToItsOwnAddressAndRendersThePage) {
   }
   EXPECT_TRUE(charset);
   EXPECT_TRUE(referrer);
+}
+
+std::string HeaderOf(const TIWResponse& r, const std::string& name) {
+  for (auto& [k, v] : r.Headers)
+    if (k == name) return v;
+  return {};
+}
+
+TEST_F(TToolkitTest, EveryAnswerForbidsFramingAndStoring) {
+  const std::string sid = NewSession();
+  for (const TIWResponse& r : {Get("/"), Get("/" + sid + "/"), Get("/" + sid), Get("/nothing"),
+                               Server->HandleRequest({"HEAD", "/", "", {}, ""})}) {
+    EXPECT_EQ(HeaderOf(r, "X-Frame-Options"), "DENY") << r.Status;
+    EXPECT_EQ(HeaderOf(r, "Content-Security-Policy"), "frame-ancestors 'none'") << r.Status;
+    EXPECT_EQ(HeaderOf(r, "Cache-Control"), "no-store") << r.Status;
+  }
+}
+
+// Sessions from an address, as the host passes it.
+TIWResponse From(TIWServer& server, const std::string& method, const std::string& address) {
+  return server.HandleRequest({method, "/", "", {}, "", address, "http"});
+}
+
+TEST_F(TToolkitTest, NewSessionsBeyondTheCapGetTheBusyPage) {
+  Start(3, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(From(*Server, "GET", "192.0.2." + std::to_string(i)).Status, 302);
+  const TIWResponse busy = From(*Server, "GET", "192.0.2.9");
+  EXPECT_EQ(busy.Status, 503);
+  EXPECT_NE(busy.Body.find("The service is busy, try again in a few minutes."), std::string::npos);
+  EXPECT_EQ(HeaderOf(busy, "Retry-After"), "120");
+  EXPECT_EQ(Server->SessionCount(), 3u);
+  // Room again once a session times out.
+  FakeClock.Advance(std::chrono::minutes(10));
+  Server->CheckTimeouts();
+  EXPECT_EQ(From(*Server, "GET", "192.0.2.9").Status, 302);
+}
+
+TEST_F(TToolkitTest, NewSessionsPerAddressAreLimitedAndRefillWithTime) {
+  Start(4000, 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(From(*Server, "GET", "198.51.100.7").Status, 302) << i;
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.7").Status, 503);
+  // One IPv6 client holds a whole /64; the next /64 is another client.
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(From(*Server, "GET", "2001:db8::" + std::to_string(i + 1)).Status, 302);
+  EXPECT_EQ(From(*Server, "GET", "2001:db8::ffff:1:2").Status, 503);
+  EXPECT_EQ(From(*Server, "GET", "2001:db8:0:1::1").Status, 302);
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.8").Status, 302);
+  FakeClock.Advance(std::chrono::seconds(10));  // a sixth of a minute: one more
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.7").Status, 302);
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.7").Status, 503);
+  // Requests from inside the process carry no address and are not limited.
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Get("/").Status, 302);
+}
+
+TEST_F(TToolkitTest, HeadMakesNoSessionAndTakesNoPageStep) {
+  const std::string sid = NewSession();
+  const std::size_t sessions = Server->SessionCount();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(From(*Server, "HEAD", "192.0.2.1").Status, 200);
+  EXPECT_EQ(Server->SessionCount(), sessions);
+  const TIWResponse head = Server->HandleRequest({"HEAD", "/" + sid + "/", "", {}, ""});
+  EXPECT_EQ(head.Status, 200);
+  EXPECT_EQ(HeaderOf(head, "Content-Type"), "text/html; charset=windows-1251");
+  EXPECT_EQ(Server->HandleRequest({"HEAD", "/" + std::string(32, '0') + "/", "", {}, ""}).Status, 404);
+  // The page posted after the HEAD is still in step.
+  Post(sid, "IW_Action=IWButton1&IWEdit1=after");
+  EXPECT_EQ(LastPage->SeenOnClick, "after");
+}
+
+TEST(ServiceAddress, FromTheSchemeAndAPlainHost) {
+  const struct {
+    const char* Scheme;
+    const char* Host;
+    const char* Address;
+  } cases[] = {
+      {"http", "example.org", "http://example.org"},
+      {"https", "example.org:8443", "https://example.org:8443"},
+      {"http", "127.0.0.1:8080", "http://127.0.0.1:8080"},
+      {"https", "[2001:db8::1]:443", "https://[2001:db8::1]:443"},
+      {"https", "[::1]", "https://[::1]"},
+      {"", "example.org", ""},                  // from inside the process
+      {"ftp", "example.org", ""},
+      {"http", "", ""},
+      {"http", "evil.org/path", ""},
+      {"http", "evil.org\"><script>", ""},
+      {"http", "user@evil.org", ""},
+      {"http", "example.org:", ""},
+      {"http", "example.org:123456", ""},
+      {"http", "example.org:80x", ""},
+      {"http", ":80", ""},
+      {"http", "[::1", ""},
+      {"http", "[]:80", ""},
+  };
+  for (const auto& c : cases) {
+    TIWRequest r{"GET", "/", "", {{"host", c.Host}}, "", "", c.Scheme};
+    EXPECT_EQ(TIWServer::ServiceAddressOf(r), c.Address) << c.Scheme << " " << c.Host;
+  }
+  TIWRequest none{"GET", "/", "", {}, "", "", "https"};
+  EXPECT_EQ(TIWServer::ServiceAddressOf(none), "");
+}
+
+TEST(SessionRate, AddressGroups) {
+  EXPECT_EQ(TSessionRate::AddressGroup("192.0.2.1"), "192.0.2.1");
+  EXPECT_EQ(TSessionRate::AddressGroup("::ffff:192.0.2.1"), "192.0.2.1");
+  EXPECT_EQ(TSessionRate::AddressGroup("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2::/64");
+  EXPECT_EQ(TSessionRate::AddressGroup("not an address"), "not an address");
+}
+
+TEST(SessionRate, ForgetsAddressesWhoseAllowanceIsFullAgain) {
+  TSessionRate rate(2);
+  const auto t0 = TSessionRate::TClock::time_point{};
+  for (int i = 0; i < 3000; ++i) EXPECT_TRUE(rate.Take("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), t0));
+  EXPECT_EQ(rate.Tracked(), 3000u);
+  EXPECT_TRUE(rate.Take("10.99.0.1", t0 + std::chrono::minutes(2)));
+  EXPECT_EQ(rate.Tracked(), 1u);
 }
 
 TEST_F(TToolkitTest, PostedValuesReachControlsBeforeTheHandler) {

@@ -1,5 +1,8 @@
 #include "web/toolkit/server.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
 #include "web/toolkit/session_id.h"
@@ -92,11 +95,19 @@ void TIWServer::Release(TEntry& entry) {
   entry.LastAccess = Now();
 }
 
+// What every answer of the toolkit carries: never stored, never framed by another site (a page in
+// a frame can be clicked through unseen), and the session id in the address, the session's only
+// credential, never passed on.
+static void AddCommonHeaders(TIWResponse& r) {
+  r.Headers.emplace_back("Cache-Control", "no-store");
+  r.Headers.emplace_back("Referrer-Policy", "no-referrer");
+  r.Headers.emplace_back("X-Frame-Options", "DENY");
+  r.Headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+}
+
 static void AddPageHeaders(TIWResponse& r) {
   r.Headers.emplace_back("Content-Type", "text/html; charset=windows-1251");
-  r.Headers.emplace_back("Cache-Control", "no-store");
-  // The session id in the address is the session's only credential: never pass it on.
-  r.Headers.emplace_back("Referrer-Policy", "no-referrer");
+  AddCommonHeaders(r);
   r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
@@ -121,7 +132,21 @@ TIWResponse TIWServer::RenderActive(TIWSession& session) {
 }
 
 TIWResponse TIWServer::NewSession(const TIWRequest& request) {
-  (void)request;
+  {
+    std::lock_guard<std::mutex> lock(FListLock);
+    const std::size_t max = FController->MaxSessions;
+    if (max > 0 && FSessions.size() + FSessionsMaking >= max) return Busy();
+    FNewSessionRate.SetPerMinute(FController->NewSessionsPerMinute);
+    if (!FNewSessionRate.Take(request.ClientAddress, Now())) return Busy();
+    ++FSessionsMaking;
+  }
+  struct TMade {
+    TIWServer& Server;
+    ~TMade() {
+      std::lock_guard<std::mutex> lock(Server.FListLock);
+      --Server.FSessionsMaking;
+    }
+  } made{*this};
   auto session = std::make_unique<TIWSession>(NewSessionId());
   TIWFormClass mainForm = FMainForm;
   if (FController->OnNewSession) FController->OnNewSession(*session, mainForm);
@@ -137,12 +162,72 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
   return Redirect("/" + id + "/");
 }
 
+TIWResponse TIWServer::Busy() const {
+  TIWResponse r = Notice(503, BusyText);
+  r.Headers.emplace_back("Retry-After", "120");
+  return r;
+}
+
+// The answer to HEAD: what GET would answer, without its body and without changing anything (no
+// session made, no page step taken).
+TIWResponse TIWServer::Head(const std::string& path) {
+  TIWResponse r;
+  AddPageHeaders(r);
+  if (path.empty() || path == "/") return r;
+  const std::string rest = path.substr(1);
+  const std::string id = rest.substr(0, rest.find('/'));
+  bool exists = false;
+  if (IsSessionIdShape(id) && rest.size() > id.size()) {
+    std::lock_guard<std::mutex> lock(FListLock);
+    exists = FSessions.count(id) > 0;
+  }
+  r.Status = exists ? 200 : 404;
+  return r;
+}
+
+static bool IsHostChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
+
+// A host name or IPv4 address with an optional port, or a bracketed IPv6 address with one.
+static bool IsPlainHost(std::string_view host) {
+  if (host.empty() || host.size() > 255) return false;
+  std::size_t end = host.size();
+  if (host[0] == '[') {
+    end = host.find(']');
+    if (end == std::string_view::npos || end < 2) return false;
+    for (char c : host.substr(1, end - 1))
+      if (!(std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.')) return false;
+    ++end;
+  } else {
+    end = std::min(host.find(':'), host.size());
+    if (end == 0) return false;
+    for (char c : host.substr(0, end))
+      if (!IsHostChar(c)) return false;
+  }
+  if (end == host.size()) return true;
+  if (host[end] != ':' || end + 1 == host.size() || host.size() - end - 1 > 5) return false;
+  for (char c : host.substr(end + 1))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string TIWServer::ServiceAddressOf(const TIWRequest& request) {
+  if (request.Scheme != "http" && request.Scheme != "https") return {};
+  for (const auto& [name, value] : request.Headers) {
+    if (name.size() != 4 || (name[0] | 32) != 'h' || (name[1] | 32) != 'o' || (name[2] | 32) != 's' ||
+        (name[3] | 32) != 't')
+      continue;
+    return IsPlainHost(value) ? request.Scheme + "://" + value : std::string();
+  }
+  return {};
+}
+
 TIWResponse TIWServer::Redirect(const std::string& location) const {
   TIWResponse r;
   r.Status = 302;
   r.Headers.emplace_back("Location", location);
-  r.Headers.emplace_back("Cache-Control", "no-store");
-  r.Headers.emplace_back("Referrer-Policy", "no-referrer");
+  AddCommonHeaders(r);
   return r;
 }
 
@@ -207,8 +292,10 @@ TIWResponse TIWServer::HandleRequest(const TIWRequest& request) {
   try {
     if (request.Body.size() > FController->MaxRequestBody) return Notice(413, "The request is too large.");
     const std::string& path = request.Path;
+    if (request.Method == "HEAD") return Head(path);
+    if (request.Method != "GET" && request.Method != "POST") return Notice(405, "Not allowed.");
     if (path.empty() || path == "/") {
-      if (request.Method != "GET" && request.Method != "HEAD") return Notice(405, "Not allowed.");
+      if (request.Method != "GET") return Notice(405, "Not allowed.");
       return NewSession(request);
     }
     std::string rest = path.substr(1);
@@ -227,6 +314,7 @@ TIWResponse TIWServer::HandleRequest(const TIWRequest& request) {
       ~TRelease() { Server.Release(Entry); }
     } release{*this, *entry};
     std::lock_guard<std::mutex> lock(entry->RequestLock);
+    entry->Session->ServiceAddress = ServiceAddressOf(request);
 
     if (rest.empty()) return RenderActive(*entry->Session);
     if (rest == FController->ExecCmd)

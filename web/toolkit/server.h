@@ -1,6 +1,8 @@
 // The toolkit's run-time: the server controller's settings, the session list with its timeout
 // thread, and the answer to every request. Requests of one session run one at a time; requests
-// of different sessions run in parallel on the caller's threads.
+// of different sessions run in parallel on the caller's threads. Sessions are bounded: at most
+// MaxSessions live at once, and a client address opens at most NewSessionsPerMinute a minute;
+// beyond either a visitor gets the plain busy page (503), and a HEAD request never makes one.
 #pragma once
 
 #include <atomic>
@@ -17,6 +19,7 @@
 
 #include "web/toolkit/html.h"
 #include "web/toolkit/session.h"
+#include "web/toolkit/session_rate.h"
 
 class TIWAppForm;
 class TIWSession;
@@ -54,6 +57,8 @@ class TIWServerControllerBase {
   std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
 
   // Bounds of the toolkit itself.
+  std::size_t MaxSessions = 4000;    // 0: no bound
+  int NewSessionsPerMinute = 60;     // per client address; 0: no bound
   std::size_t MaxRequestBody = 64 * 1024;
   TFormLimits FormLimits;
   std::chrono::milliseconds TimeoutCheckInterval{60 * 1000};
@@ -65,6 +70,10 @@ struct TIWRequest {
   std::string Query;
   std::vector<std::pair<std::string, std::string>> Headers;
   std::string Body;
+  // Where the request came from and how: the client's address ("" from inside the process) and
+  // "http" or "https" ("" when unknown).
+  std::string ClientAddress = {};
+  std::string Scheme = {};
 };
 
 struct TIWResponse {
@@ -93,10 +102,17 @@ class TIWServer {
       "This page was sent out of step with your session (the browser's Back button or a second "
       "window). It is shown again as it stands now; please repeat your last action.";
   static constexpr const char* SessionExpiredText = "Your session has expired or does not exist.";
+  static constexpr const char* BusyText = "The service is busy, try again in a few minutes.";
+
+  // The address the visitor reached the service at, "scheme://host[:port]", from the request's
+  // scheme and Host header; empty when either is missing or the Host is not a plain host name.
+  static std::string ServiceAddressOf(const TIWRequest& request);
 
  private:
   struct TEntry;
   TIWResponse NewSession(const TIWRequest& request);
+  TIWResponse Head(const std::string& path);
+  TIWResponse Busy() const;
   TIWResponse Post(TEntry& entry, const TIWRequest& request);
   TIWResponse RenderActive(TIWSession& session);
   TIWResponse Notice(int status, const std::string& text) const;
@@ -112,6 +128,8 @@ class TIWServer {
 
   mutable std::mutex FListLock;
   std::unordered_map<std::string, std::shared_ptr<TEntry>> FSessions;
+  std::size_t FSessionsMaking = 0;  // sessions being made outside the lock; under FListLock
+  TSessionRate FNewSessionRate;     // under FListLock
 
   std::mutex FStopLock;
   std::condition_variable FStopSignal;

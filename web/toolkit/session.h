@@ -54,6 +54,9 @@ class TIWSession {
 
   // The step of the page last rendered; a post of another step is out of step.
   unsigned long TrackId = 0;
+  // "scheme://host[:port]" the visitor reached the service at with the request being answered;
+  // empty when not known (the pages then give addresses as paths).
+  std::string ServiceAddress;
 
  private:
   // Defined where the page type is complete: in the template they would need it at its definition.

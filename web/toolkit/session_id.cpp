@@ -1,34 +1,10 @@
 #include "web/toolkit/session_id.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <stdexcept>
-
-static void FillRandom(unsigned char* buf, std::size_t len) {
-  std::size_t got = 0;
-  while (got < len) {
-    ssize_t n = getrandom(buf + got, len - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  if (got == len) return;
-  // Kernels without getrandom: read the same source through its device.
-  std::FILE* f = std::fopen("/dev/urandom", "rb");
-  if (f == nullptr || std::fread(buf, 1, len, f) != len) {
-    if (f != nullptr) std::fclose(f);
-    throw std::runtime_error("The system's random source cannot be read");
-  }
-  std::fclose(f);
-}
+#include "engine/system_random.h"
 
 std::string NewSessionId() {
   unsigned char raw[SessionIdBytes];
-  FillRandom(raw, sizeof raw);
+  FillSystemRandom(raw, sizeof raw);
   static const char digits[] = "0123456789abcdef";
   std::string id;
   id.reserve(2 * SessionIdBytes);

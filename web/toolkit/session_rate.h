@@ -1,0 +1,36 @@
+// How many new sessions a client address may open: a bucket per address that holds at most one
+// minute's allowance and fills at that rate. IPv6 addresses count by their /64 network, the block a
+// single client is usually given. Buckets that are full again are forgotten, so the table holds only
+// the addresses that opened sessions within the last minute.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class TSessionRate {
+ public:
+  using TClock = std::chrono::steady_clock;
+  // perMinute 0: no limit.
+  explicit TSessionRate(int perMinute = 0) : FPerMinute(perMinute) {}
+  void SetPerMinute(int perMinute) { FPerMinute = perMinute; }
+
+  // Takes one new session for the address; false when its allowance is used up. An empty address
+  // (a request from inside the process) is never limited.
+  bool Take(std::string_view address, TClock::time_point now);
+  std::size_t Tracked() const { return FBuckets.size(); }
+
+  // The key an address counts under: IPv4 as it is, IPv6 its /64 network, anything else as it is.
+  static std::string AddressGroup(std::string_view address);
+
+ private:
+  struct TBucket {
+    double Tokens = 0;
+    TClock::time_point Updated;
+  };
+  void Forget(TClock::time_point now);
+  int FPerMinute;
+  std::unordered_map<std::string, TBucket> FBuckets;
+  TClock::time_point FLastSweep{};
+};
