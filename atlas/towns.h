@@ -81,6 +81,8 @@ class T_Towns {
   const std::vector<TRegions>& RegionObjects;
   // Region names, position for position with RegionObjects.
   const std::vector<std::string>& Regions;
+  // The same names, kept alive as long as the holder wants them.
+  std::shared_ptr<const std::vector<std::string>> SharedRegions() const { return {index_, &index_->Regions}; }
   // The current region's country names, and position for position their section keys.
   std::vector<std::string> Countries;
   std::vector<PTString> CountryKeys;

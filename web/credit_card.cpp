@@ -31,6 +31,26 @@ std::mutex PaymentsLock;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The page's fixed lists, one copy for the process.
+const TItemList& CardTypeNames() {
+  static const TItemList names =
+      TItemList::Shared(std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"MASTERCARD", "VISA", "DISCOVER"}));
+  return names;
+}
+const TItemList& ExpiryMonthNames() {
+  static const TItemList names = TItemList::Shared(std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+  return names;
+}
+const TItemList& ExpiryYearNames() {
+  static const TItemList names = [] {
+    std::vector<std::string> years;
+    for (int year = 2007; year <= 2039; ++year) years.push_back(std::to_string(year));
+    return TItemList::Shared(std::make_shared<const std::vector<std::string>>(std::move(years)));
+  }();
+  return names;
+}
+
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
   while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
@@ -179,7 +199,7 @@ TCreditCardPayment::TCreditCardPayment(TIWSession& session, std::string dataFold
   place(Add<TIWHRule>("IWHRule1"), 20, 20, 560);
   label("IWLabel1", "Credit Card Type", 20, 50);
   IWComboBox1 = &Add<TIWComboBox>("IWComboBox1");
-  IWComboBox1->Items = {"MASTERCARD", "VISA", "DISCOVER"};
+  IWComboBox1->Items = CardTypeNames();
   IWComboBox1->ItemIndex = 1;
   place(*IWComboBox1, 220, 48);
   label("IWLabel3", "Credit Card Number", 20, 85);
@@ -194,11 +214,11 @@ TCreditCardPayment::TCreditCardPayment(TIWSession& session, std::string dataFold
   place(*IWURL1, 430, 140);
   label("IWLabel2", "Expiration Data", 20, 175);
   IWComboBox3 = &Add<TIWComboBox>("IWComboBox3");
-  IWComboBox3->Items = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  IWComboBox3->Items = ExpiryMonthNames();
   IWComboBox3->ItemIndex = 0;
   place(*IWComboBox3, 220, 173);
   IWComboBox4 = &Add<TIWComboBox>("IWComboBox4");
-  for (int year = 2007; year <= 2039; ++year) IWComboBox4->Items.push_back(std::to_string(year));
+  IWComboBox4->Items = ExpiryYearNames();
   IWComboBox4->ItemIndex = 0;
   place(*IWComboBox4, 300, 173);
   label("IWLabel13", "Your Name", 20, 210);

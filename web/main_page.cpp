@@ -14,8 +14,15 @@
 
 namespace {
 
-const char* const MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "June",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+// The lists every main page shows alike: one copy for the process.
+TItemList Constant(std::initializer_list<std::string> items) {
+  return TItemList::Shared(std::make_shared<const std::vector<std::string>>(items));
+}
+const TItemList MonthNames = Constant({"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+const TItemList SexNames = Constant({"Female", "Male"});
+const TItemList AmPmNames = Constant({"AM", "PM"});
+const TItemList NorthSouth = Constant({"N", "S"});
+const TItemList EastWest = Constant({"E", "W"});
 
 // Names of one person's labels; person 2's are not person 1's with a suffix.
 struct TLabelNames {
@@ -36,7 +43,6 @@ const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8", "IWLabel10
 std::string ListIndexError(int index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
 
 // The atlas operations the page uses.
-const std::vector<std::string>& AtlasRegionNames(T_Towns& atlas) { return atlas.Regions; }
 void AtlasSelectRegion(T_Towns& atlas, int region) { atlas.SelectRegion(region); }
 const std::vector<std::string>& AtlasCountryNames(T_Towns& atlas) { return atlas.Countries; }
 void AtlasSelectCountry(T_Towns& atlas, int country) { atlas.SelectCountry(country); }
@@ -124,10 +130,9 @@ TformMain::TPerson TformMain::MakePerson(const std::string& suffix, int left, co
     e.Width = width;
     return &e;
   };
-  auto list = [&](const std::string& name, std::vector<std::string> items, int index, int x, int y,
-                  int width) {
+  auto list = [&](const std::string& name, const TItemList& items, int index, int x, int y, int width) {
     auto& c = Add<TIWComboBox>(name + suffix);
-    c.Items = std::move(items);
+    c.Items = items;
     c.ItemIndex = index;
     c.RequireSelection = true;
     c.Left = left + x;
@@ -141,14 +146,13 @@ TformMain::TPerson TformMain::MakePerson(const std::string& suffix, int left, co
   p.Heading->Font.Bold = true;
   p.Name = edit("IWEdit5", "Your Name", 0, 90, 250);
   label(labels.Sex, "Sex", 0, 125);
-  p.Sex = list("IWComboBox5", {"Female", "Male"}, 1, 90, 122, 90);
-  p.Month = list("IWComboBox1", std::vector<std::string>(std::begin(MonthNames), std::end(MonthNames)), 9, 0,
-                 155, 70);
+  p.Sex = list("IWComboBox5", SexNames, 1, 90, 122, 90);
+  p.Month = list("IWComboBox1", MonthNames, 9, 0, 155, 70);
   p.Day = edit("IWEdit2", "1", 80, 155, 30);
   p.Year = edit("IWEdit4", "2006", 125, 155, 50);
   label(labels.Time, "Time (HH:MM)", 0, 190);
   p.Time = edit("IWEdit3", "9:00", 100, 188, 50);
-  p.AmPm = list("IWComboBox8", {"AM", "PM"}, 0, 160, 188, 55);
+  p.AmPm = list("IWComboBox8", AmPmNames, 0, 160, 188, 55);
   label(labels.Region, "Region", 0, 225);
   p.Region = list("IWComboBox2", {}, -1, 90, 222, 250);
   label(labels.Country, "Country", 0, 255);
@@ -156,13 +160,13 @@ TformMain::TPerson TformMain::MakePerson(const std::string& suffix, int left, co
   label(labels.Town, "Town", 0, 285);
   p.Town = list("IWComboBox4", {}, -1, 90, 282, 250);
   p.Latitude = edit("IWEdit1", "40.43", 0, 320, 70);
-  p.LatSide = list("IWComboBox12", {"N", "S"}, 0, 80, 320, 45);
+  p.LatSide = list("IWComboBox12", NorthSouth, 0, 80, 320, 45);
   p.Longitude = edit("IWEdit6", "74.00", 135, 320, 70);
-  p.LonSide = list("IWComboBox13", {"E", "W"}, 1, 215, 320, 45);
+  p.LonSide = list("IWComboBox13", EastWest, 1, 215, 320, 45);
   label(labels.DegMin, "deg.min", 270, 323);
   label(labels.Zone, "Time Zone", 0, 355);
   p.Zone = edit("IWEdit7", "5", 90, 352, 50);
-  p.ZoneSide = list("IWComboBox14", {"E", "W"}, 1, 150, 352, 45);
+  p.ZoneSide = list("IWComboBox14", EastWest, 1, 150, 352, 45);
   return p;
 }
 
@@ -206,7 +210,7 @@ void TformMain::SetupPage() {
   Atlas = std::make_unique<T_Towns>(folder);
   for (TPerson* p : {&FPerson1, &FPerson2}) {
     p->Region->Clear();
-    for (const std::string& name : AtlasRegionNames(*Atlas)) p->Region->Items.push_back(name);
+    p->Region->Items = TItemList::Shared(Atlas->SharedRegions());
   }
 }
 

@@ -105,6 +105,17 @@ TEST_F(TMainPageTest, BothRegionListsHoldTheAtlasRegionsInOrder) {
   }
 }
 
+// What every page shows alike costs one copy in the process, not one per visitor.
+TEST_F(TMainPageTest, PagesShareTheListsTheyShowAlike) {
+  TformMain& first = NewPage();
+  TformMain& second = NewPage();
+  for (auto list : {&TformMain::TPerson::Region, &TformMain::TPerson::Month, &TformMain::TPerson::LonSide})
+    EXPECT_EQ(&(first.Person(1).*list)->Items.Entries(), &(second.Person(2).*list)->Items.Entries());
+  Choose(*first.Person(1).Region, "Africa");
+  EXPECT_FALSE(first.Person(1).Country->Items.empty());
+  EXPECT_TRUE(second.Person(1).Country->Items.empty());
+}
+
 TEST_F(TMainPageTest, RegionEmptiesCountryAndTownCountryEmptiesOnlyTown) {
   TformMain& page = NewPage();
   TformMain::TPerson& p = page.Person(1);

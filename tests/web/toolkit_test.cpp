@@ -271,6 +271,20 @@ TEST_F(TToolkitTest, PostedValuesReachControlsBeforeTheHandler) {
   EXPECT_EQ(LastPage->SeenOnChange, "x/b");
 }
 
+// A list shared by many pages stays one copy until a page changes its own.
+TEST(ItemList, SharedEntriesAreCopiedOnlyByTheListThatChanges) {
+  const auto entries = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"N", "S"});
+  TItemList a = TItemList::Shared(entries), b = TItemList::Shared(entries);
+  EXPECT_EQ(&a.Entries(), entries.get());
+  b.push_back("X");
+  EXPECT_EQ(a, (std::vector<std::string>{"N", "S"}));
+  EXPECT_EQ(b, (std::vector<std::string>{"N", "S", "X"}));
+  EXPECT_EQ(*entries, (std::vector<std::string>{"N", "S"}));
+  a.clear();
+  EXPECT_TRUE(a.empty());
+  EXPECT_EQ(entries->size(), 2u);
+}
+
 TEST_F(TToolkitTest, ListIgnoresPostedIndexesItCannotHold) {
   std::string sid = NewSession();
   for (const char* bad : {"3", "-1", "x", "1x", ""}) {

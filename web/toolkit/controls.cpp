@@ -37,6 +37,25 @@ void TIWEdit::ApplyPostedValue(const std::string& value) {
   Text = MaxLength > 0 ? std::string(FirstCharacters(value, MaxLength)) : value;
 }
 
+TItemList TItemList::Shared(std::shared_ptr<const std::vector<std::string>> items) {
+  TItemList list;
+  list.FShared = std::move(items);
+  return list;
+}
+
+void TItemList::push_back(std::string item) {
+  if (FShared) {
+    FOwn = *FShared;
+    FShared.reset();
+  }
+  FOwn.push_back(std::move(item));
+}
+
+void TItemList::clear() {
+  FShared.reset();
+  FOwn.clear();
+}
+
 std::string TIWComboBox::Text() const {
   if (ItemIndex < 0 || static_cast<std::size_t>(ItemIndex) >= Items.size()) return {};
   return Items[static_cast<std::size_t>(ItemIndex)];

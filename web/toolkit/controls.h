@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,10 +67,46 @@ class TIWEdit : public TIWControl {
   void ApplyPostedValue(const std::string& value) override;
 };
 
+// The entries of a list. A list that every page shows alike (the months, the sides, the atlas's
+// regions) is one copy for the whole process, held read-only; a page's list becomes its own only
+// when the page changes it.
+class TItemList {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  TItemList() = default;
+  TItemList(std::initializer_list<std::string> items) : FOwn(items) {}
+  TItemList(std::vector<std::string> items) : FOwn(std::move(items)) {}  // NOLINT: a list is its entries
+  // Entries that never change, shared with every other list made from them.
+  static TItemList Shared(std::shared_ptr<const std::vector<std::string>> items);
+
+  const std::vector<std::string>& Entries() const { return FShared ? *FShared : FOwn; }
+  operator const std::vector<std::string>&() const { return Entries(); }  // NOLINT: reads as its entries
+  std::size_t size() const { return Entries().size(); }
+  bool empty() const { return Entries().empty(); }
+  const std::string& operator[](std::size_t i) const { return Entries()[i]; }
+  const std::string& front() const { return Entries().front(); }
+  const std::string& back() const { return Entries().back(); }
+  const_iterator begin() const { return Entries().begin(); }
+  const_iterator end() const { return Entries().end(); }
+
+  void push_back(std::string item);
+  void clear();
+
+  friend bool operator==(const TItemList& a, const TItemList& b) { return a.Entries() == b.Entries(); }
+  friend bool operator==(const TItemList& a, const std::vector<std::string>& b) { return a.Entries() == b; }
+
+ private:
+  std::shared_ptr<const std::vector<std::string>> FShared;  // when set, the entries
+  std::vector<std::string> FOwn;
+};
+
 class TIWComboBox : public TIWControl {
  public:
   using TIWControl::TIWControl;
-  std::vector<std::string> Items;
+  TItemList Items;
   int ItemIndex = -1;             // -1: nothing selected
   bool RequireSelection = true;   // once something is selected, "nothing" cannot be posted
   TNotifyEvent OnChange;          // when set, a change posts the page at once
