@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char Plus = static_cast<char>(FormulaPlus);
-constexpr char Minus = static_cast<char>(FormulaMinus);
 constexpr char Rate = static_cast<char>(FormulaRate);
 constexpr char Degrees = static_cast<char>(FormulaDegrees);
 

@@ -107,12 +107,17 @@ inline std::vector<TCase> DrawnPairs() {
   auto sign = [&] { return below(2) ? 1 : -1; };
   auto person = [&] {
     const int year = 1600 + below(501), month = 1 + below(12), day = 1 + below(28);
-    const double time = Packed(1, below(24), below(60));
+    // Every draw in a statement of its own: the order of a call's arguments differs between
+    // compilers, and the cases must not.
+    const int minute = below(60);
+    const double time = Packed(1, below(24), minute);
     const int halfHours = below(49) - 24;  // zones -12..+12 in half hours
     const double zone = Packed(halfHours < 0 ? -1 : 1, std::abs(halfHours) / 2, std::abs(halfHours) % 2 ? 30 : 0);
     const int latDeg = below(91), lonDeg = below(181);
-    const double lat = Packed(sign(), latDeg, latDeg == 90 ? 0 : below(60));
-    const double lon = Packed(sign(), lonDeg, lonDeg == 180 ? 0 : below(60));
+    const int latMinutes = latDeg == 90 ? 0 : below(60);
+    const double lat = Packed(sign(), latDeg, latMinutes);
+    const int lonMinutes = lonDeg == 180 ? 0 : below(60);
+    const double lon = Packed(sign(), lonDeg, lonMinutes);
     const char* name = kNames[below(std::size(kNames))];
     const char* town = kTowns[below(std::size(kTowns))];
     return TypedBirthChart(name, town, year, month, day, time, zone, lat, lon);
