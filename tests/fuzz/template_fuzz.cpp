@@ -1,8 +1,8 @@
 // The template macro processor on hostile templates, knowledge texts and visitor text.
 //
-// Input, cut at NUL bytes: the template, the knowledge file, person 1's name, person 2's name and
-// person 1's birthplace. Two charts computed once from fixed birth data stand for the persons (a man
-// and a woman). One template run for person 1 gets the values a report section gets, and every
+// Input, cut at NUL bytes: the template, the knowledge file, person 1's name, person 2's name,
+// person 1's birthplace and a byte that picks one of a few pairs of charts, computed once from fixed
+// birth data, for the persons (a man and a woman). One template run for person 1 gets the values a report section gets, and every
 // output line goes through the markup conversion, as the report file is written. A second run of a
 // line of names and birthplace checks that the visitor's text stays text.
 #include <algorithm>
@@ -17,37 +17,55 @@
 
 namespace {
 
-struct TCharts {
+struct TBirth {
+  std::int32_t Year, Month, Day;
+  double Time, Zone, Latitude, Longitude;
+};
+
+struct TPersonPair {
   TChartRec Person1, Person2;
 };
 
-TChartRec Computed(int year, int month, int day, double time, double zone, double lat, double lon, bool first) {
+TChartRec Computed(const TBirth& b, bool first) {
   TChartRec chart;
-  chart.Birth = {year, month, day, time, zone, "Moscow", lat, lon};
+  chart.Birth = {b.Year, b.Month, b.Day, b.Time, b.Zone, "Moscow", b.Latitude, b.Longitude};
   SetCalculateObjectFlags(chart);
   if (first) SetReportObjectFlags(chart);
   EngineChartComputer()(chart);
   return chart;
 }
 
-const TCharts& Charts() {
-  static const TCharts charts{Computed(1975, 6, 14, 7.30, 3.00, 55.4500, 37.3500, true),
-                              Computed(1979, 11, 2, 22.15, -5.00, 40.4300, -74.0000, false)};
-  return charts;
+// Pairs of persons as the report computes them: an ordinary pair, one born beyond the polar circle
+// with the other at the pole, the same birth twice, and birth data no calendar or map has.
+const std::vector<TPersonPair>& ChartPairs() {
+  static const std::vector<TPersonPair> pairs = [] {
+    const TBirth pairs[][2] = {
+        {{1975, 6, 14, 7.30, 3.00, 55.4500, 37.3500}, {1979, 11, 2, 22.15, -5.00, 40.4300, -74.0000}},
+        {{1975, 6, 12, 14.30, 1.0, 78.1300, 15.3300}, {1975, 6, 12, 14.30, 1.0, -90, 0}},
+        {{1980, 1, 1, 0, 0, 0, 0}, {1980, 1, 1, 0, 0, 0, 0}},
+        {{99999999, 12, -5, 23.59, 0, 1e305, 37.37}, {1978, 11, 3, 7.15, 1.0, 4043, 7400}},
+    };
+    std::vector<TPersonPair> charts;
+    for (const auto& pair : pairs) charts.push_back({Computed(pair[0], true), Computed(pair[1], false)});
+    return charts;
+  }();
+  return pairs;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Charts();
+  ChartPairs();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto parts = SplitInput(data, size, 5);
+  auto parts = SplitInput(data, size, 6);
   const std::string knowledge = WriteScratchFile("Full.txt", parts[1]);
 
-  TChartRec chart1 = Charts().Person1, chart2 = Charts().Person2;
+  const auto& pairs = ChartPairs();
+  const TPersonPair& pair = pairs[parts[5].empty() ? 0 : static_cast<unsigned char>(parts[5][0]) % pairs.size()];
+  TChartRec chart1 = pair.Person1, chart2 = pair.Person2;
   chart1.PersonName = parts[2];
   chart2.PersonName = parts[3];
   chart1.Birth.TownName = parts[4];
