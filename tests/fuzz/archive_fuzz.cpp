@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> expected;
     if (numbers) {
       const std::int64_t begin = std::max<std::int32_t>(first, 0);
-      const std::int64_t end = std::min<std::int64_t>(begin + std::max<std::int64_t>(std::int64_t{last} - first, 0),
-                                                      static_cast<std::int64_t>(lines.size()));
+      const std::int64_t count = std::max<std::int64_t>(std::int64_t{last} - first, 0);
+      const std::int64_t end = std::min<std::int64_t>(begin + count, static_cast<std::int64_t>(lines.size()));
       for (std::int64_t i = begin; i < end; ++i) expected.push_back(lines[static_cast<std::size_t>(i)]);
     }
     FUZZ_CHECK(delivered == expected);

@@ -17,7 +17,8 @@
 
 // The input cut at its first count - 1 NUL bytes into count texts (missing ones empty); the last
 // text keeps any further NUL.
-inline std::vector<std::string_view> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count) {
+inline std::vector<std::string_view> SplitInput(const std::uint8_t* data, std::size_t size,
+                                               std::size_t count) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> parts;
   while (parts.size() + 1 < count) {

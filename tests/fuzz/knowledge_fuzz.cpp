@@ -56,8 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto expected = sections.find(KeyOf(key.substr(0, 255)));
     FUZZ_CHECK(found == (expected != sections.end()));
     FUZZ_CHECK(!lines.empty() && lines[0] == "kept");
-    if (found) FUZZ_CHECK(std::equal(lines.begin() + 1, lines.end(), expected->second.begin(), expected->second.end()));
-    else FUZZ_CHECK(lines.size() == 1);
+    if (found) {
+      const std::vector<std::string>& section = expected->second;
+      FUZZ_CHECK(std::equal(lines.begin() + 1, lines.end(), section.begin(), section.end()));
+    } else {
+      FUZZ_CHECK(lines.size() == 1);
+    }
   };
   for (const std::string& key : SplitTextLines(std::string(parts[1]))) ask(key);
   for (const auto& entry : sections) ask(entry.first);

@@ -2,9 +2,10 @@
 //
 // Input, cut at NUL bytes: the template, the knowledge file, person 1's name, person 2's name,
 // person 1's birthplace and a byte that picks one of a few pairs of charts, computed once from fixed
-// birth data, for the persons (a man and a woman). One template run for person 1 gets the values a report section gets, and every
-// output line goes through the markup conversion, as the report file is written. A second run of a
-// line of names and birthplace checks that the visitor's text stays text.
+// birth data, for the persons (a man and a woman). One template run for person 1 gets the values a
+// report section gets, and every output line goes through the markup conversion, as the report file
+// is written. A second run of a line of names and birthplace checks that the visitor's text stays
+// text.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string knowledge = WriteScratchFile("Full.txt", parts[1]);
 
   const auto& pairs = ChartPairs();
-  const TPersonPair& pair = pairs[parts[5].empty() ? 0 : static_cast<unsigned char>(parts[5][0]) % pairs.size()];
+  const std::size_t pick = parts[5].empty() ? 0 : static_cast<unsigned char>(parts[5][0]) % pairs.size();
+  const TPersonPair& pair = pairs[pick];
   TChartRec chart1 = pair.Person1, chart2 = pair.Person2;
   chart1.PersonName = parts[2];
   chart2.PersonName = parts[3];
@@ -81,13 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<std::string> templ = SplitTextLines(std::string(parts[0]));
   std::vector<std::string> output;
-  FUZZ_CHECK(ProcessTemplate(run, 1, 2, templ, output, 0, static_cast<int>(templ.size()) - 1, knowledge) == 0);
+  const int last = static_cast<int>(templ.size()) - 1;
+  FUZZ_CHECK(ProcessTemplate(run, 1, 2, templ, output, 0, last, knowledge) == 0);
   // At most one line per template line (an empty template still gives one).
   FUZZ_CHECK(output.size() <= std::max<std::size_t>(templ.size(), 1));
   for (const std::string& line : output) MarkupToHtml(line);
 
   // Visitor text shows as typed: it opens no HTML, markup tag, macro or condition of its own.
-  static const std::vector<std::string> visitorLine{"[INSERT NAME 1] [INSERT NAME 2] [INSERT PLACE OF BIRTH]"};
+  static const std::vector<std::string> visitorLine{
+      "[INSERT NAME 1] [INSERT NAME 2] [INSERT PLACE OF BIRTH]"};
   output.clear();
   FUZZ_CHECK(ProcessTemplate(run, 1, 2, visitorLine, output, 0, 0, knowledge) == 0 && output.size() == 1);
   const std::string html = MarkupToHtml(output[0]);
