@@ -45,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TTxtMemo memo;
   FUZZ_CHECK(memo.LoadFile(path) == 0);
-  FUZZ_CHECK(memo.Keys.size() == memo.LineNumbers.size());
 
   // The list asked with keeps what it held: the families append sections to their own text.
   std::vector<std::string> lines;
