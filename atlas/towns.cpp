@@ -8,7 +8,9 @@
 
 #include "atlas/text_file.h"
 #include "atlas/zones.h"
-#include "engine/text.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace {
 
@@ -16,16 +18,6 @@ const TCharSet At("@");
 const TCharSet Blank(" ");
 const TCharSet Control = TCharSet::Range(0, 32);
 const TCharSet Letters("ENSW");
-
-[[noreturn]] void RaiseListError(int index) {
-  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-std::string TrimRight(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
 
 // Which files an index was read from: a file written anew in the same place is another file.
 struct TFileStamp {
@@ -135,9 +127,9 @@ void T_Towns::SelectCountry(int index) {
 std::string T_Towns::ExtractTownName(std::string_view text) {
   std::string field = ExtractWord(1, text, At);
   int n = WordCount(field, Blank);
-  if (n < 3) return TrimRight(field);
+  if (n < 3) return std::string(DropTrailingBlanks(field));
   int pos = WordPosition(n - 1, field, Blank);
-  return TrimRight(std::string_view(field).substr(0, static_cast<std::size_t>(pos - 1)));
+  return std::string(DropTrailingBlanks(std::string_view(field).substr(0, static_cast<std::size_t>(pos - 1))));
 }
 
 bool T_Towns::ParseCoordinate(std::string_view word, double& value) {
