@@ -1,7 +1,5 @@
 #include "atlas/towns.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -9,6 +7,7 @@
 #include "atlas/text_file.h"
 #include "atlas/zones.h"
 #include "base/errors.h"
+#include "base/file_stamp.h"
 #include "base/numbers.h"
 #include "base/text.h"
 
@@ -18,22 +17,6 @@ const TCharSet At("@");
 const TCharSet Blank(" ");
 const TCharSet Control = TCharSet::Range(0, 32);
 const TCharSet Letters("ENSW");
-
-// Which files an index was read from: a file written anew in the same place is another file.
-struct TFileStamp {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  long long ModifiedNs = 0;
-  bool operator==(const TFileStamp&) const = default;
-};
-
-bool Stamp(const std::string& file, TFileStamp& stamp) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return false;
-  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  return true;
-}
 
 }  // namespace
 
@@ -47,7 +30,7 @@ std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder) {
 
   const std::string dir = AddBackslash(folder).str();
   TFileStamp archive, index;
-  const bool stamped = Stamp(dir + "towns.nd", archive) && Stamp(dir + "towns.ndx", index);
+  const bool stamped = StampOfFile(dir + "towns.nd", archive) && StampOfFile(dir + "towns.ndx", index);
   std::lock_guard<std::mutex> guard(lock);
   if (stamped) {
     auto it = cache.find(dir);
