@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text.h"
+#include "base/text.h"
 #include "host/http_host.h"
 #include "web/extension_abi.h"
 #include "web/report_files.h"

@@ -3,7 +3,8 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/text.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "atlas/text_file.h"
 
 #include <cerrno>
-#include <stdexcept>
 
-void RaiseIoError(int error) { throw std::runtime_error("I/O error " + std::to_string(error)); }
+#include "base/errors.h"
 
 TTextFile::TTextFile(const std::string& fileName) {
   file_.reset(std::fopen(fileName.c_str(), "rb"));
-  if (!file_) RaiseIoError(errno);
+  if (!file_) throw TIoError(errno);
 }
 
 bool TTextFile::ReadLine(std::string& line) {
@@ -18,7 +17,7 @@ bool TTextFile::ReadLine(std::string& line) {
   ssize_t n = ::getline(&buf, &cap_, file_.get());
   buf_.reset(buf);
   if (n < 0) {
-    if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
+    if (std::ferror(file_.get())) throw TIoError(errno ? errno : EIO);
     atEnd_ = true;
     return false;
   }
@@ -28,7 +27,7 @@ bool TTextFile::ReadLine(std::string& line) {
     // Look ahead, so that the end of the file is known as soon as its last line is read.
     int next = std::getc(file_.get());
     if (next == EOF) {
-      if (std::ferror(file_.get())) RaiseIoError(errno ? errno : EIO);
+      if (std::ferror(file_.get())) throw TIoError(errno ? errno : EIO);
       atEnd_ = true;
     } else {
       std::ungetc(next, file_.get());
@@ -41,7 +40,7 @@ bool TTextFile::ReadLine(std::string& line) {
 }
 
 void TTextFile::Rewind() {
-  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) RaiseIoError(errno);
+  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) throw TIoError(errno);
   std::clearerr(file_.get());
   atEnd_ = false;
 }

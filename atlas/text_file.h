@@ -30,6 +30,3 @@ class TTextFile {
   std::size_t cap_ = 0;
   bool atEnd_ = false;
 };
-
-// Raises the I/O error of a failed file operation.
-[[noreturn]] void RaiseIoError(int error);

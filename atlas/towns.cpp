@@ -1,14 +1,15 @@
 #include "atlas/towns.h"
 
-#include <sys/stat.h>
-
 #include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "atlas/text_file.h"
 #include "atlas/zones.h"
-#include "engine/text.h"
+#include "base/errors.h"
+#include "base/file_stamp.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace {
 
@@ -16,32 +17,6 @@ const TCharSet At("@");
 const TCharSet Blank(" ");
 const TCharSet Control = TCharSet::Range(0, 32);
 const TCharSet Letters("ENSW");
-
-[[noreturn]] void RaiseListError(int index) {
-  throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-}
-
-std::string TrimRight(std::string_view s) {
-  std::size_t n = s.size();
-  while (n > 0 && s[n - 1] == ' ') --n;
-  return std::string(s.substr(0, n));
-}
-
-// Which files an index was read from: a file written anew in the same place is another file.
-struct TFileStamp {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  long long ModifiedNs = 0;
-  bool operator==(const TFileStamp&) const = default;
-};
-
-bool Stamp(const std::string& file, TFileStamp& stamp) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) != 0) return false;
-  stamp = {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  return true;
-}
 
 }  // namespace
 
@@ -55,7 +30,7 @@ std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder) {
 
   const std::string dir = AddBackslash(folder).str();
   TFileStamp archive, index;
-  const bool stamped = Stamp(dir + "towns.nd", archive) && Stamp(dir + "towns.ndx", index);
+  const bool stamped = StampOfFile(dir + "towns.nd", archive) && StampOfFile(dir + "towns.ndx", index);
   std::lock_guard<std::mutex> guard(lock);
   if (stamped) {
     auto it = cache.find(dir);
@@ -135,9 +110,9 @@ void T_Towns::SelectCountry(int index) {
 std::string T_Towns::ExtractTownName(std::string_view text) {
   std::string field = ExtractWord(1, text, At);
   int n = WordCount(field, Blank);
-  if (n < 3) return TrimRight(field);
+  if (n < 3) return std::string(DropTrailingBlanks(field));
   int pos = WordPosition(n - 1, field, Blank);
-  return TrimRight(std::string_view(field).substr(0, static_cast<std::size_t>(pos - 1)));
+  return std::string(DropTrailingBlanks(std::string_view(field).substr(0, static_cast<std::size_t>(pos - 1))));
 }
 
 bool T_Towns::ParseCoordinate(std::string_view word, double& value) {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "atlas/multifile.h"
-#include "engine/chart_record.h"
+#include "base/short_string.h"
 
 struct TRegions {
   ShortString<50> Name;

@@ -1,8 +1,8 @@
 #include "atlas/zones.h"
 
-#include "engine/calendar.h"
-#include "engine/chart_record.h"
-#include "engine/text.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include <random>
 #include <vector>
 
+#include "base/numbers.h"
 #include "bench/reference_ratio.h"
 #include "engine/aspect_finder.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "base/numbers.h"
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "base/numbers.h"
 #include "engine/angles.h"
 #include "engine/settings.h"
-#include "engine/text.h"
 
 const TDeltaTRow DeltaTTable[18] = {
     {1900, -4.22f}, {1905, 3.036f}, {1910, 10.174f}, {1915, 15.799f}, {1920, 19.756f}, {1925, 22.0f},
@@ -20,26 +20,6 @@ std::int32_t TruncToInt32(double x) {
   if (x >= 2147483647.0) return INT32_MAX;
   if (x <= -2147483648.0) return INT32_MIN;
   return static_cast<std::int32_t>(x);
-}
-
-double DateToCent(std::int32_t year, std::int32_t month, std::int32_t day, double hours) {
-  // Doubles throughout: exact for every real date, and no integer overflow for absurd ones.
-  const double y = year < 0 ? year + 1.0 : year;
-  const double dayFrac = day + hours / 24.0;
-  // The calendar key y.MMDD scaled by 10000, so that 1582 Oct 15 0:00 compares exactly.
-  const double key = y * 10000.0 + month * 100.0 + dayFrac;
-  double Y = y, M = month;
-  if (month <= 2) {
-    Y = y - 1;
-    M = month + 12.0;
-  }
-  double J = (Y < 0 ? std::trunc(365.25 * Y - 0.75) : std::trunc(365.25 * Y)) + std::trunc(30.6001 * (M + 1)) +
-             dayFrac + 1720994.5;
-  if (key >= 15821015.0) {
-    const double A = std::trunc(Y / 100.0);
-    J += 2 - A + std::trunc(A / 4.0);
-  }
-  return (J - 2415020.0) / 36525.0;
 }
 
 void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "base/calendar.h"  // DateToCent
 #include "engine/chart_record.h"
 
 // One day and one second in Julian centuries, as stored.
@@ -24,8 +25,6 @@ extern const TDeltaTRow DeltaTTable[18];
 // Whole part toward zero as a 32-bit integer, saturated at the int32 limits; NaN gives 0.
 std::int32_t TruncToInt32(double x);
 
-// T of a calendar date with decimal hours. The day may lie beyond the month's length or be 0.
-double DateToCent(std::int32_t year, std::int32_t month, std::int32_t day, double hours);
 // Date of T: Gregorian from 1582 Oct 15, Julian before. NotComputed (and any non-finite T) gives
 // 1/1/1 0:00. `packed` is the time of day as H.MMSS.
 void CentToDate(double T, std::int32_t& year, std::int32_t& month, std::int32_t& day, double& hours,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/numbers.h"
 #include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
@@ -13,7 +14,6 @@
 #include "engine/placement.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
-#include "engine/text.h"
 #include "engine/transforms.h"
 
 std::mutex ChartBusy;

@@ -8,7 +8,6 @@
 
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 #include "engine/transforms.h"
 
 namespace {

@@ -5,17 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <stdexcept>
+
+#include "base/errors.h"
 
 namespace {
-
-[[noreturn]] void RaiseIoError(int error) { throw std::runtime_error("I/O error " + std::to_string(error)); }
 
 // The file closed on every way out.
 class TReadFile {
  public:
   explicit TReadFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) RaiseIoError(errno);
+    if (fd_ < 0) throw TIoError(errno);
   }
   ~TReadFile() { ::close(fd_); }
   TReadFile(const TReadFile&) = delete;
@@ -27,7 +26,7 @@ class TReadFile {
     while (got < size) {
       const ssize_t n = ::read(fd_, buffer + got, size - got);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseIoError(errno);
+      if (n < 0) throw TIoError(errno);
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
     }

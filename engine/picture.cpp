@@ -3,8 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/numbers.h"
+#include "base/short_string.h"
 #include "engine/calendar.h"
-#include "engine/text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Knowledge text reader: loading, indexing and section lookup, and the process's shared copy.
 #include "report/knowledge.h"
 
-#include "engine/text.h"
+#include "base/short_string.h"
 #include "report/shared_file.h"
 
 namespace {

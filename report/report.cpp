@@ -15,9 +15,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/system_random.h"
 #include "engine/chart.h"
-#include "engine/system_random.h"
-#include "engine/text.h"
 #include "report/knowledge.h"
 #include "report/markup.h"
 
@@ -28,8 +29,6 @@ TReportSettings& MutableSettings() {
   return settings;
 }
 
-std::runtime_error IoError(int code) { return std::runtime_error("I/O error " + std::to_string(code)); }
-
 // The report file, written through one buffer; every write is checked, and the file is closed on
 // every way out.
 class ReportFile {
@@ -38,7 +37,7 @@ class ReportFile {
     if (!file_) {
       int code = errno;
       ::close(fd);
-      throw IoError(code);
+      throw TIoError(code);
     }
   }
   ~ReportFile() {
@@ -49,11 +48,11 @@ class ReportFile {
 
   void Write(std::string_view text) {
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      throw IoError(errno ? errno : EIO);
+      throw TIoError(errno ? errno : EIO);
   }
   void Close() {
     std::FILE* f = std::exchange(file_, nullptr);
-    if (std::fclose(f) != 0) throw IoError(errno ? errno : EIO);
+    if (std::fclose(f) != 0) throw TIoError(errno ? errno : EIO);
   }
 
  private:
@@ -69,19 +68,7 @@ void LocalDate(int& month, int& day) {
 }
 
 std::runtime_error FolderError(int code) {
-  return std::runtime_error("The report folder cannot be written (I/O error " + std::to_string(code) + ")");
-}
-
-std::string RandomHex(std::size_t bytes) {
-  unsigned char raw[32];
-  FillSystemRandom(raw, bytes);
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    out += digits[raw[i] >> 4];
-    out += digits[raw[i] & 15];
-  }
-  return out;
+  return std::runtime_error("The report folder cannot be written (" + IoErrorText(code) + ")");
 }
 
 // The day of a report name: "7_4_brellin_..." gives month 7 and day 4.
@@ -152,7 +139,7 @@ std::string MakeReportFileName(const std::string& prefix, const std::string& suf
 
 int CreateUnfinishedReport(const std::string& folder, std::string& unfinishedName) {
   for (;;) {
-    unfinishedName = UnfinishedReportPrefix + RandomHex(16) + UnfinishedReportSuffix;
+    unfinishedName = UnfinishedReportPrefix + SystemRandomHex(16) + UnfinishedReportSuffix;
     int fd = ::open((folder + unfinishedName).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) return fd;
     if (errno != EEXIST) throw FolderError(errno);

@@ -1,4 +1,4 @@
-// Stamps and whole, consistent reads of the shared files.
+// Whole, consistent reads of the shared files.
 #include "report/shared_file.h"
 
 #include <fcntl.h>
@@ -8,16 +8,6 @@
 #include <cerrno>
 
 namespace {
-
-TFileStamp StampOf(const struct stat& st) {
-  TFileStamp s;
-  s.Device = st.st_dev;
-  s.Inode = st.st_ino;
-  s.Size = st.st_size;
-  s.Modified = st.st_mtim;
-  s.Changed = st.st_ctim;
-  return s;
-}
 
 // The bytes of an open file up to its end; false on a read error (a folder, for one).
 bool ReadToEnd(int fd, std::size_t expected, std::string& bytes) {
@@ -36,13 +26,6 @@ bool ReadToEnd(int fd, std::size_t expected, std::string& bytes) {
 }
 
 }  // namespace
-
-bool StampOfFile(const std::string& path, TFileStamp& stamp) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
-  stamp = StampOf(st);
-  return true;
-}
 
 bool ReadStableFile(const std::string& path, std::string& bytes, TFileStamp& stamp) {
   constexpr int kAttempts = 5;

@@ -9,30 +9,12 @@
 // through his writing; renaming a finished file over the old one is the safe way to replace it.
 #pragma once
 
-#include <sys/types.h>
-
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
-// What tells one version of a file from another.
-struct TFileStamp {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  timespec Modified{}, Changed{};
-
-  friend bool operator==(const TFileStamp& a, const TFileStamp& b) {
-    auto same = [](const timespec& x, const timespec& y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
-    return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size && same(a.Modified, b.Modified) &&
-           same(a.Changed, b.Changed);
-  }
-};
-
-// The stamp of the file a path names now; false when there is none.
-bool StampOfFile(const std::string& path, TFileStamp& stamp);
+#include "base/file_stamp.h"
 
 // Reads the whole file, retrying while it changes under the read; false when it cannot be opened
 // or read, or does not hold still.

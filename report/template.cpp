@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/characters.h"
+#include "base/text.h"
 #include "engine/aspects.h"
 #include "engine/placement.h"
 #include "engine/settings.h"
-#include "engine/text.h"
 #include "report/families.h"
 #include "report/shared_file.h"
 

@@ -1,6 +1,7 @@
 #include "web/calculate.h"
 
-#include "engine/text.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
 

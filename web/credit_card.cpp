@@ -8,7 +8,10 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "engine/text.h"
+#include "base/characters.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "web/toolkit/html.h"
 #include "web/toolkit/session.h"
 
@@ -29,35 +32,24 @@ namespace {
 // Every session of the process appends to the one record.
 std::mutex PaymentsLock;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The page's fixed lists, one copy for the process.
 const TItemList& CardTypeNames() {
-  static const TItemList names =
-      TItemList::Shared(std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"MASTERCARD", "VISA", "DISCOVER"}));
+  static const TItemList names = TItemList::Constant({"MASTERCARD", "VISA", "DISCOVER"});
   return names;
 }
 const TItemList& ExpiryMonthNames() {
-  static const TItemList names = TItemList::Shared(std::make_shared<const std::vector<std::string>>(
-      std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
+  static const TItemList names =
+      TItemList::Constant({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
   return names;
 }
 const TItemList& ExpiryYearNames() {
   static const TItemList names = [] {
     std::vector<std::string> years;
     for (int year = 2007; year <= 2039; ++year) years.push_back(std::to_string(year));
-    return TItemList::Shared(std::make_shared<const std::vector<std::string>>(std::move(years)));
+    return TItemList::Constant(std::move(years));
   }();
   return names;
 }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
-
-[[noreturn]] void ThrowIoError(int code) { throw std::runtime_error("I/O error " + std::to_string(code)); }
 
 // Appends the escaped text, piece by piece while it fits, so that an entity or a posted character
 // reference is never cut. A line break or other control character becomes a blank: a row is one line.
@@ -79,7 +71,7 @@ void WriteAll(int fd, const std::string& text) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowIoError(errno);
+      throw TIoError(errno);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -164,7 +156,7 @@ void AppendPaymentRow(const std::string& file, const std::string& row) {
   } else if (errno == EEXIST) {
     fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   }
-  if (fd < 0) ThrowIoError(errno);
+  if (fd < 0) throw TIoError(errno);
   text += row + "\r\n";
   try {
     WriteAll(fd, text);
@@ -172,7 +164,7 @@ void AppendPaymentRow(const std::string& file, const std::string& row) {
     ::close(fd);
     throw;
   }
-  if (::close(fd) != 0) ThrowIoError(errno);
+  if (::close(fd) != 0) throw TIoError(errno);
 }
 
 TCreditCardPayment::TCreditCardPayment(TIWSession& session, std::string dataFolder)

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/chart_record.h"
+#include "base/short_string.h"
 #include "web/toolkit/form.h"
 
 struct TCardType {

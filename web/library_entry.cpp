@@ -7,9 +7,9 @@
 #include <memory>
 #include <shared_mutex>
 
+#include "base/text.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/pair_table.h"
-#include "engine/text.h"
 #include "web/main_page.h"
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"

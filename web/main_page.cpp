@@ -6,8 +6,10 @@
 #include <stdexcept>
 
 #include "atlas/towns.h"
-#include "engine/calendar.h"
-#include "engine/text.h"
+#include "base/calendar.h"
+#include "base/errors.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "report/report.h"
 #include "web/credit_card.h"
 #include "web/toolkit/session.h"
@@ -15,14 +17,12 @@
 namespace {
 
 // The lists every main page shows alike: one copy for the process.
-TItemList Constant(std::initializer_list<std::string> items) {
-  return TItemList::Shared(std::make_shared<const std::vector<std::string>>(items));
-}
-const TItemList MonthNames = Constant({"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
-const TItemList SexNames = Constant({"Female", "Male"});
-const TItemList AmPmNames = Constant({"AM", "PM"});
-const TItemList NorthSouth = Constant({"N", "S"});
-const TItemList EastWest = Constant({"E", "W"});
+const TItemList MonthNames =
+    TItemList::Constant({"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+const TItemList SexNames = TItemList::Constant({"Female", "Male"});
+const TItemList AmPmNames = TItemList::Constant({"AM", "PM"});
+const TItemList NorthSouth = TItemList::Constant({"N", "S"});
+const TItemList EastWest = TItemList::Constant({"E", "W"});
 
 // Names of one person's labels; person 2's are not person 1's with a suffix.
 struct TLabelNames {
@@ -39,8 +39,6 @@ const TLabelNames Person1Labels{"IWLabel9", "IWLabel7", "IWLabel2", "IWLabel3",
                                 "IWLabel4", "IWLabel5", "IWLabel6", "IWLabel1"};
 const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8", "IWLabel10",
                                 "IWLabel11", "IWLabel12", "IWLabel14", "IWLabel13"};
-
-std::string ListIndexError(int index) { return "List index out of bounds (" + std::to_string(index) + ")"; }
 
 // The atlas operations the page uses.
 void AtlasSelectRegion(T_Towns& atlas, int region) { atlas.SelectRegion(region); }
@@ -237,7 +235,7 @@ void TformMain::TownChanged(TPerson& p) {
   if (p.Country->ItemIndex < 0 || p.Town->ItemIndex < 0) return;
   const auto& towns = AtlasTownLines(*Atlas);
   if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size())
-    throw std::out_of_range(ListIndexError(p.Town->ItemIndex));
+    RaiseListError(p.Town->ItemIndex);
   const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
   // The date is read as "Calculate!" reads it, so that the zone shown is the one it will use.
   const std::int32_t year = ReadWholeNumber(p.Year->Text, DefaultYear);

@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/numbers.h"
 #include "report/report.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number without a leading zero, from low to high, at the start of the text; removes it.
 bool TakeNumber(std::string_view& text, int low, int high) {

@@ -13,8 +13,9 @@
 
 #include "atlas/towns.h"
 #include "atlas/zones.h"
-#include "engine/calendar.h"
-#include "engine/text.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "fixture.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "atlas/zones.h"
-#include "engine/calendar.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
 #include "fixture.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "atlas/zones.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/calendar.h"
-#include "engine/chart_record.h"
 
 namespace {
 

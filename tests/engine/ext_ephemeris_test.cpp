@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 #include "engine/transforms.h"
 
 namespace {

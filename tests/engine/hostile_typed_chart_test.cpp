@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
+#include "base/numbers.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 
 namespace {
 

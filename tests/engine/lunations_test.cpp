@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/numbers.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
-#include "engine/text.h"
 
 namespace {
 

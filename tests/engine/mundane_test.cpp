@@ -5,11 +5,11 @@
 #include <cmath>
 #include <random>
 
+#include "base/numbers.h"
 #include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 #include "engine/transforms.h"
 
 namespace {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "atlas/multifile.h"
-#include "engine/text.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

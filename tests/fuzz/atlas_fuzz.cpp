@@ -9,8 +9,9 @@
 
 #include "atlas/towns.h"
 #include "atlas/zones.h"
-#include "engine/calendar.h"
-#include "engine/text.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

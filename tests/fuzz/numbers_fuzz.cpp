@@ -7,7 +7,7 @@
 #include <string>
 
 #include "atlas/towns.h"
-#include "engine/text.h"
+#include "base/numbers.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "web/calculate.h"
 

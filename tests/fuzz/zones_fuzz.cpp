@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "atlas/zones.h"
-#include "engine/calendar.h"
-#include "engine/chart_record.h"
-#include "engine/text.h"
+#include "base/calendar.h"
+#include "base/numbers.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

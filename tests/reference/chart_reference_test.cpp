@@ -12,9 +12,9 @@
 #include <random>
 #include <vector>
 
+#include "base/numbers.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
-#include "engine/text.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <random>
 
+#include "base/numbers.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/settings.h"
-#include "engine/text.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {

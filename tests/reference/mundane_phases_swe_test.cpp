@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <random>
 
+#include "base/numbers.h"
 #include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/mundane.h"
-#include "engine/text.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <regex>
 
-#include "engine/text.h"
+#include "base/numbers.h"
 #include "report/report.h"
 #include "report/template.h"
 #include "tests/report/test_util.h"

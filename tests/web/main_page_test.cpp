@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "atlas/towns.h"
-#include "engine/text.h"
+#include "base/text.h"
 #include "web/main_page.h"
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"

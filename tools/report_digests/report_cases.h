@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "report/report.h"
 
 namespace report_cases {
@@ -41,13 +42,7 @@ inline std::string Sha256Hex(const std::string& bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  static const char* const kHex = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
+  return LowerHex(digest, length);
 }
 
 // A person as "Calculate!" hands it to the report: birth data as typed and the selection it gives

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/text.h"
+#include "base/text.h"
 #include "tools/report_digests/report_cases.h"
 
 namespace {

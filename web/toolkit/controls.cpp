@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/characters.h"
+#include "base/characters.h"
 
 #include "web/toolkit/form.h"
 
@@ -41,6 +41,10 @@ TItemList TItemList::Shared(std::shared_ptr<const std::vector<std::string>> item
   TItemList list;
   list.FShared = std::move(items);
   return list;
+}
+
+TItemList TItemList::Constant(std::vector<std::string> items) {
+  return Shared(std::make_shared<const std::vector<std::string>>(std::move(items)));
 }
 
 void TItemList::push_back(std::string item) {

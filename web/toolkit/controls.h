@@ -81,6 +81,8 @@ class TItemList {
   TItemList(std::vector<std::string> items) : FOwn(std::move(items)) {}  // NOLINT: a list is its entries
   // Entries that never change, shared with every other list made from them.
   static TItemList Shared(std::shared_ptr<const std::vector<std::string>> items);
+  // A list of fixed entries as one such shared copy.
+  static TItemList Constant(std::vector<std::string> items);
 
   const std::vector<std::string>& Entries() const { return FShared ? *FShared : FOwn; }
   operator const std::vector<std::string>&() const { return Entries(); }  // NOLINT: reads as its entries

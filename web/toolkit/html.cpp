@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/text.h"
+#include "base/characters.h"
+#include "base/numbers.h"
 
 std::string HtmlEscape(std::string_view text) {
   return EscapeKeepingReferences(text, [](std::string& out, char c) {
@@ -52,21 +53,14 @@ std::string ColorToCss(TColor color) {
   return buf;
 }
 
-static int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 static std::string UrlDecode(std::string_view s, std::size_t maxLength) {
   std::string out;
   for (std::size_t i = 0; i < s.size() && out.size() < maxLength; ++i) {
     char c = s[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
+    } else if (c == '%' && i + 2 < s.size() && HexDigitValue(s[i + 1]) >= 0 && HexDigitValue(s[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigitValue(s[i + 1]) * 16 + HexDigitValue(s[i + 2]));
       i += 2;
     } else {
       out += c;

@@ -14,7 +14,7 @@ constexpr TColor IWColorNone = -1;
 constexpr TColor clRed = 0x0000FF;
 
 // Text for element content and attribute values; bytes above 127 (code page 1251) pass unchanged,
-// and so does a posted character reference "&#NNNN;" (CharacterReferenceLength, engine/characters.h).
+// and so does a posted character reference "&#NNNN;" (CharacterReferenceLength, base/characters.h).
 std::string HtmlEscape(std::string_view text);
 // Text inside a double-quoted script string, safe also inside a <script> element.
 std::string ScriptStringEscape(std::string_view text);

@@ -1,19 +1,8 @@
 #include "web/toolkit/session_id.h"
 
-#include "engine/system_random.h"
+#include "base/system_random.h"
 
-std::string NewSessionId() {
-  unsigned char raw[SessionIdBytes];
-  FillSystemRandom(raw, sizeof raw);
-  static const char digits[] = "0123456789abcdef";
-  std::string id;
-  id.reserve(2 * SessionIdBytes);
-  for (unsigned char b : raw) {
-    id += digits[b >> 4];
-    id += digits[b & 15];
-  }
-  return id;
-}
+std::string NewSessionId() { return SystemRandomHex(SessionIdBytes); }
 
 bool IsSessionIdShape(std::string_view text) {
   if (text.size() != 2 * SessionIdBytes) return false;

@@ -1,10 +1,13 @@
-#include "engine/system_random.h"
+#include "base/system_random.h"
 
 #include <sys/random.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
+
+#include "base/numbers.h"
 
 void FillSystemRandom(void* buffer, std::size_t length) {
   unsigned char* buf = static_cast<unsigned char*>(buffer);
@@ -25,4 +28,10 @@ void FillSystemRandom(void* buffer, std::size_t length) {
     throw std::runtime_error("The system's random source cannot be read");
   }
   std::fclose(f);
+}
+
+std::string SystemRandomHex(std::size_t length) {
+  std::vector<unsigned char> raw(length);
+  FillSystemRandom(raw.data(), raw.size());
+  return LowerHex(raw.data(), raw.size());
 }

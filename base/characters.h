@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "base/numbers.h"
 
 // The longest reference, "&#" + 7 digits + ";".
 inline constexpr std::size_t MaxCharacterBytes = 10;
@@ -16,7 +19,7 @@ inline constexpr std::size_t MaxCharacterBytes = 10;
 constexpr std::size_t CharacterReferenceLength(std::string_view text) {
   if (text.size() < 4 || text[0] != '&' || text[1] != '#') return 0;
   std::size_t i = 2;
-  while (i < text.size() && i < 9 && text[i] >= '0' && text[i] <= '9') ++i;
+  while (i < text.size() && i < 9 && IsDigit(text[i])) ++i;
   return i > 2 && i < text.size() && text[i] == ';' ? i + 1 : 0;
 }
 
@@ -49,4 +52,22 @@ constexpr std::size_t CharacterCount(std::string_view text) {
   std::size_t chars = 0;
   for (std::size_t bytes = 0; bytes < text.size(); ++chars) bytes += CharacterBytes(text.substr(bytes));
   return chars;
+}
+
+// A posted character reference, written out as it is, shows that character again rather than its
+// spelling, and it can never form markup. The text with every character written by escape(out, c),
+// except the character references, which are kept as they stand.
+template <class TEscape>
+std::string EscapeKeepingReferences(std::string_view text, TEscape escape) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (const std::size_t ref = CharacterReferenceLength(text.substr(i))) {
+      out += text.substr(i, ref);
+      i += ref - 1;
+    } else {
+      escape(out, text[i]);
+    }
+  }
+  return out;
 }

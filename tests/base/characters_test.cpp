@@ -1,12 +1,12 @@
 // Counting and cutting visitor text in whole characters, a posted character reference being one;
-// and the chart's name, cut so at its 255 characters.
-#include "engine/characters.h"
+// and a visitor's name (the chart's), cut so at its 255 characters.
+#include "base/characters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/chart_record.h"
+#include "base/short_string.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(Characters, ByteBoundCutsBeforeAStraddlingReference) {
     EXPECT_EQ(WholeCharacters(text, std::string_view::npos, c.bytes), c.kept) << c.bytes << " bytes";
 }
 
-// The chart keeps a name of up to 255 characters, however many bytes its references take.
+// A name of up to 255 characters (the chart's), however many bytes its references take.
 TEST(NameString, CutAt255WholeCharacters) {
   struct {
     std::string typed;
@@ -70,9 +70,9 @@ TEST(NameString, CutAt255WholeCharacters) {
       {std::string(254, 'a') + "&#20", std::string(254, 'a') + "&", "an unclosed reference is bytes"},
   };
   for (const auto& c : cases) {
-    TChartRec chart;
-    chart.PersonName = c.typed;
-    EXPECT_EQ(chart.PersonName, c.kept) << c.why;
+    NameString<255> name;
+    name = c.typed;
+    EXPECT_EQ(name, c.kept) << c.why;
   }
 }
 
