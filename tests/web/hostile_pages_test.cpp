@@ -24,17 +24,13 @@ class HostilePages : public ::testing::Test {
       : Root(FreshFolder("hostile_pages")),
         Server(std::make_unique<TIWServerController>(),
                [this](TIWSession& s) -> TIWAppForm& {
-                 return s.CreateForm<TformMain>(TMainPageOptions{DataFolder, {}, (Root / "payments").string() + "/"});
+                 const TServiceConfig config = MakeServiceConfig(DataFolder, (Root / "reports").string(), "/exe/Brellin/");
+                 return s.CreateForm<TformMain>(TMainPageOptions{config, {}, (Root / "payments").string() + "/"});
                },
                TIWClock{}, false),
         Client([this](const TIWRequest& r) { return Server.HandleRequest(r); }) {
     fs::create_directories(Root / "reports");
     fs::create_directories(Root / "payments");
-    TReportSettings settings;
-    settings.DataFolder = DataFolder;
-    settings.ReportFolder = (Root / "reports").string() + "/";
-    settings.ReportBaseUrl = "/exe/Brellin/";
-    SetReportSettings(settings);
   }
   ~HostilePages() override { fs::remove_all(Root); }
 
