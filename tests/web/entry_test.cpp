@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/web/test_files.h"
 #include "web/library_entry.h"
 #include "web/report_files.h"
 
