@@ -220,7 +220,9 @@ TEST_F(HostilePages, SessionAddressWithoutItsSlashLeadsToThePageThatPostsRight) 
   for (const auto& [k, v] : r.Headers)
     if (k == "Location") to = v;
   EXPECT_EQ(to, location);
-  EXPECT_EQ(Server.HandleRequest({"GET", "/" + std::string(32, 'z'), "", {}, ""}).Status, 404);
+  // Appended rather than "/" + std::string(32, 'z'), which GCC 12 at -O3 warns of wrongly (-Wrestrict).
+  const std::string unknown = std::string("/").append(32, 'z');
+  EXPECT_EQ(Server.HandleRequest({"GET", unknown, "", {}, ""}).Status, 404);
 }
 
 }  // namespace
