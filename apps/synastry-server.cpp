@@ -57,7 +57,7 @@ fs::path ExecutableFolder() {
   return ec ? fs::current_path() : exe.parent_path();
 }
 
-// The repository's data/ when run from a build folder of a clone; else empty, the default.
+// The repository's data/ when run from a build folder of a clone; else empty, for the default.
 std::string ShippedDataFolder() {
   fs::path exe = ExecutableFolder();
   for (const fs::path& candidate : {exe / ".." / ".." / "data", exe / ".." / "data", exe / "data"}) {
