@@ -30,6 +30,7 @@
 
 #include "base/text.h"
 #include "host/http_host.h"
+#include "report/service_config.h"
 #include "web/extension_abi.h"
 #include "web/report_files.h"
 
@@ -42,9 +43,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TOptions {
-  std::string DataFolder;
-  std::string ReportFolder;
-  std::string ReportUrl = "/exe/Brellin/";
+  TServiceConfig Service;
   std::string Extension;
   std::string TlsCertFile, TlsKeyFile;
   int MaxSessions = 0;        // 0: the service's default
@@ -58,14 +57,14 @@ fs::path ExecutableFolder() {
   return ec ? fs::current_path() : exe.parent_path();
 }
 
-// The repository's data/ when run from a build folder of a clone, else ./data.
-std::string DefaultDataFolder() {
+// The repository's data/ when run from a build folder of a clone; else empty, for the default.
+std::string ShippedDataFolder() {
   fs::path exe = ExecutableFolder();
   for (const fs::path& candidate : {exe / ".." / ".." / "data", exe / ".." / "data", exe / "data"}) {
     std::error_code ec;
     if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate).string();
   }
-  return "data";
+  return {};
 }
 
 // The path part of the report address: "http://host/exe/Brellin/" gives "/exe/Brellin/".
@@ -106,14 +105,15 @@ int SessionBound(const std::string& text, const char* what) {
 
 TOptions ReadOptions(int argc, char** argv) {
   TOptions o;
+  std::string dataFolder, reportFolder, reportUrl;
   for (int i = 1; i < argc; ++i) {
     std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") Usage("help");
     if (i + 1 >= argc) Usage("missing value after " + flag);
     std::string value = argv[++i];
-    if (flag == "--data") o.DataFolder = value;
-    else if (flag == "--reports") o.ReportFolder = value;
-    else if (flag == "--report-url") o.ReportUrl = value;
+    if (flag == "--data") dataFolder = value;
+    else if (flag == "--reports") reportFolder = value;
+    else if (flag == "--report-url") reportUrl = value;
     else if (flag == "--port") o.Host.Port = ReadNumber(value, 0, 65535, "port");
     else if (flag == "--listen") o.Host.Listen = value;
     else if (flag == "--threads") o.Host.Workers = ReadNumber(value, 1, 1024, "thread count");
@@ -131,10 +131,7 @@ TOptions ReadOptions(int argc, char** argv) {
     else Usage("unknown flag " + flag);
   }
   if (o.TlsCertFile.empty() != o.TlsKeyFile.empty()) Usage("--tls-cert and --tls-key go together");
-  if (o.DataFolder.empty()) o.DataFolder = DefaultDataFolder();
-  o.DataFolder = WithTrailingSlash(o.DataFolder);
-  if (o.ReportFolder.empty()) o.ReportFolder = o.DataFolder + "Brellin/";
-  o.ReportFolder = WithTrailingSlash(o.ReportFolder);
+  o.Service = MakeServiceConfig(dataFolder.empty() ? ShippedDataFolder() : dataFolder, reportFolder, reportUrl);
   if (o.Extension.empty()) o.Extension = (ExecutableFolder() / SYN_EXTENSION_FILE).string();
   return o;
 }
@@ -248,9 +245,10 @@ int main(int argc, char** argv) {
               << " connections at once (the open-file limit)\n";
   }
   std::error_code ec;
-  fs::create_directories(options.ReportFolder, ec);
-  if (::access(options.ReportFolder.c_str(), W_OK | X_OK) != 0)
-    std::cerr << "synastry-server: warning: the report folder " << options.ReportFolder
+  const TServiceConfig& service = options.Service;
+  fs::create_directories(service.ReportFolder, ec);
+  if (::access(service.ReportFolder.c_str(), W_OK | X_OK) != 0)
+    std::cerr << "synastry-server: warning: the report folder " << service.ReportFolder
               << " cannot be written: " << std::strerror(errno) << "\n";
   if (!options.TlsCertFile.empty() && (!ReadPem(options.TlsCertFile, options.Host.TlsCertificate) ||
                                        !ReadPem(options.TlsKeyFile, options.Host.TlsKey))) {
@@ -267,8 +265,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const std::string reportPath = UrlPath(options.ReportUrl);
-  const std::string reportFolder = options.ReportFolder;
+  const std::string reportPath = UrlPath(service.ReportBaseUrl);
+  const std::string reportFolder = service.ReportFolder;
   TExtension ext;
   THttpHost host(options.Host, [&ext, reportPath, reportFolder](const THostRequest& req, THostResponse& res) {
     if ((req.Method == "GET" || req.Method == "HEAD") && req.Path.starts_with(reportPath))
@@ -286,9 +284,9 @@ int main(int argc, char** argv) {
   ext = LoadExtension(options.Extension);
   SynExtensionVersion version{};
   version.Version = SYN_EXTENSION_VERSION;
-  version.DataFolder = options.DataFolder.c_str();
-  version.ReportFolder = options.ReportFolder.c_str();
-  version.ReportBaseUrl = options.ReportUrl.c_str();
+  version.DataFolder = service.DataFolder.c_str();
+  version.ReportFolder = service.ReportFolder.c_str();
+  version.ReportBaseUrl = service.ReportBaseUrl.c_str();
   version.MaxSessions = options.MaxSessions;
   version.SessionsPerMinute = options.SessionsPerMinute;
   if (!ext.GetVersion(&version)) {
@@ -302,7 +300,7 @@ int main(int argc, char** argv) {
   }
   const std::string listen =
       options.Host.Listen.find(':') != std::string::npos ? "[" + options.Host.Listen + "]" : options.Host.Listen;
-  std::cout << "Data folder " << options.DataFolder << ", reports " << options.ReportFolder << " at "
+  std::cout << "Data folder " << service.DataFolder << ", reports " << service.ReportFolder << " at "
             << reportPath << "\n"
             << "Listening on " << (host.Tls() ? "https" : "http") << "://" << listen << ":" << host.Port() << "/"
             << std::endl;

@@ -38,9 +38,3 @@ bool TTextFile::ReadLine(std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
-
-void TTextFile::Rewind() {
-  if (std::fseek(file_.get(), 0, SEEK_SET) != 0) throw TIoError(errno);
-  std::clearerr(file_.get());
-  atEnd_ = false;
-}

@@ -15,7 +15,6 @@ class TTextFile {
   bool ReadLine(std::string& line);
   // True once the last line is read: the end is known without a further read.
   bool AtEnd() const { return atEnd_; }
-  void Rewind();
 
  private:
   // Owned through members, so that a constructor that raises still closes and frees them.

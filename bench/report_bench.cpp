@@ -47,8 +47,8 @@ class BenchPage : public TReportPage {
   void ShowReportMessage(const std::vector<std::string>&) override {}
 };
 
-TReportSettings BenchSettings(const std::string& data, const ScratchFolder& reports) {
-  TReportSettings s;
+TServiceConfig BenchSettings(const std::string& data, const ScratchFolder& reports) {
+  TServiceConfig s;
   s.DataFolder = data;
   s.ReportFolder = reports.prefix();
   return s;
@@ -56,7 +56,7 @@ TReportSettings BenchSettings(const std::string& data, const ScratchFolder& repo
 
 const TChartComputer kEngine = EngineChartComputer();
 
-void OneReport(const TReportSettings& settings) {
+void OneReport(const TServiceConfig& settings) {
   BenchPage page;
   const std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
   std::filesystem::remove(settings.ReportFolder + name);
@@ -106,7 +106,7 @@ void BM_TwoCharts(benchmark::State& state) {
 BENCHMARK(BM_TwoCharts)->Unit(benchmark::kMillisecond);
 
 // The reports that callgrind counts (see the head of this file).
-__attribute__((noinline)) void MeasuredReports(const TReportSettings& settings, int count) {
+__attribute__((noinline)) void MeasuredReports(const TServiceConfig& settings, int count) {
   for (int i = 0; i < count; ++i) OneReport(settings);
 }
 

@@ -3,8 +3,6 @@
 // Each family acts only when its macro occurs in run.Line, runs for all of its arguments before the
 // next family starts, and changes the line only through the run's operations (ReplaceMacroText,
 // ClearLine, AppendToLine), which keep the run's account of the macros the line holds.
-// A family whose own source is not written yet has a no-op definition in a *_pending.cpp file of
-// this folder; the family's source replaces it (delete the pending definition when adding it).
 // Person names and other visitor-typed text go into a line only through VisitorText (template.h).
 #pragma once
 

@@ -24,10 +24,6 @@
 
 namespace {
 
-TReportSettings& MutableSettings() {
-  static TReportSettings settings;
-  return settings;
-}
 
 // The report file, written through one buffer; every write is checked, and the file is closed on
 // every way out.
@@ -98,11 +94,6 @@ struct TReportTemplates {
 };
 
 }  // namespace
-
-const TReportSettings& ReportSettings() { return MutableSettings(); }
-void SetReportSettings(const TReportSettings& settings) { MutableSettings() = settings; }
-
-std::string DefaultReportFolder(const std::string& dataFolder) { return dataFolder + "Brellin/"; }
 
 TChartComputer EngineChartComputer() {
   // From the birth data, with speeds; the house system is the settings' (the polar rule included).
@@ -218,22 +209,18 @@ void SetReportObjectFlags(TChartRec& chart) {
   chart.ObjectFlags[ocMC] = FlagAllAspects;
 }
 
-std::string BuildReport(TReportPage& page, unsigned sections) {
-  return BuildReport(page, sections, ReportSettings(), EngineChartComputer());
-}
-
-std::string BuildReport(TReportPage& page, unsigned sections, const TReportSettings& settings,
+std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConfig& config,
                         const TChartComputer& compute) {
   const bool sameSex = page.ReportPersonSex(1) == page.ReportPersonSex(2);
   // One version of the knowledge text and of each template serves the whole report, however the
   // files change while it runs.
-  const std::shared_ptr<const TKnowledgeText> knowledge = SharedKnowledgeText(settings.DataFolder + "Full.txt");
-  const TReportTemplates templates(settings.DataFolder,
+  const std::shared_ptr<const TKnowledgeText> knowledge = SharedKnowledgeText(config.DataFolder + "Full.txt");
+  const TReportTemplates templates(config.DataFolder,
                                    {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"});
 
   std::string name = MakeReportFileName(ReportFilePrefix, ReportFileSuffix);
   std::string unfinished;
-  ReportFile file(CreateUnfinishedReport(settings.ReportFolder, unfinished));
+  ReportFile file(CreateUnfinishedReport(config.ReportFolder, unfinished));
 
   TReportRun run;
   TChartRec& chart1 = page.ReportChart(1);
@@ -286,9 +273,9 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TReportSetti
 
   file.Write("</BODY></HTML>");
   file.Close();
-  name = PublishReport(settings.ReportFolder, unfinished, name);
+  name = PublishReport(config.ReportFolder, unfinished, name);
 
-  const std::string address = settings.ReportBaseUrl + name;
+  const std::string address = config.ReportBaseUrl + name;
   page.ShowReportLink(address);
   page.ShowReportMessage({"Your report is ready. You can get it by clicking the link above.",
                           "Also you can get it by using this link " + address,

@@ -12,20 +12,8 @@
 #include <vector>
 
 #include "engine/chart_record.h"
+#include "report/service_config.h"
 #include "report/template.h"
-
-// Where the service keeps its data and its reports; set once at start, read-only afterwards.
-struct TReportSettings {
-  std::string DataFolder = "data/";            // templates and "Full.txt"; ends in "/"
-  std::string ReportFolder = "data/Brellin/";  // report files; ends in "/"
-  std::string ReportBaseUrl = "/exe/Brellin/";  // public address of ReportFolder; ends in "/"
-};
-
-// The process-wide settings. Setting them is for start-up only (before requests run).
-const TReportSettings& ReportSettings();
-void SetReportSettings(const TReportSettings& settings);
-// Default report folder for a data folder: its "Brellin/" subfolder.
-std::string DefaultReportFolder(const std::string& dataFolder);
 
 // What the report needs of the page that asks for it.
 class TReportPage {
@@ -54,12 +42,12 @@ inline constexpr const char* ReportFileSuffix = ".htm";
 inline constexpr const char* UnfinishedReportPrefix = ".brellin_synastry_unfinished_";
 inline constexpr const char* UnfinishedReportSuffix = ".part";
 
-// Writes one report. Errors (a template that cannot be read, a failed write, a report folder that
-// cannot be written) end the run with an exception; the part of the file written so far stays in
-// the report folder under its unfinished name, which is never served.
+// Writes one report: the templates and "Full.txt" from the data folder, the file into the report
+// folder, the link the report address + its name. Errors (a template that cannot be read, a failed
+// write, a report folder that cannot be written) end the run with an exception; the part of the
+// file written so far stays in the report folder under its unfinished name, which is never served.
 // Returns the report file's name (without folder).
-std::string BuildReport(TReportPage& page, unsigned sections);
-std::string BuildReport(TReportPage& page, unsigned sections, const TReportSettings& settings,
+std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConfig& config,
                         const TChartComputer& compute);
 
 // The report number: a whole number of 128 bits from the system's random source, in decimal

@@ -69,11 +69,11 @@ std::string ReportReachableAt(const std::string& reportBaseUrl, const std::strin
   return serviceAddress + (reportBaseUrl.starts_with("/") ? "" : "/") + reportBaseUrl;
 }
 
-TReportBuilder ServiceReportBuilder() {
-  return [](TCalculatePage& page) {
-    TReportSettings settings = ReportSettings();
-    settings.ReportBaseUrl = ReportReachableAt(settings.ReportBaseUrl, page.Link.Owner().Session().ServiceAddress);
-    BuildReport(page, ReportAllSections, settings, EngineChartComputer());
+TReportBuilder ServiceReportBuilder(const TServiceConfig& config) {
+  return [config](TCalculatePage& page) {
+    TServiceConfig reached = config;
+    reached.ReportBaseUrl = ReportReachableAt(config.ReportBaseUrl, page.Link.Owner().Session().ServiceAddress);
+    BuildReport(page, ReportAllSections, reached, EngineChartComputer());
   };
 }
 

@@ -72,10 +72,10 @@ class TCalculatePage : public TReportPage {
   TIWMemo& Memo;
 };
 
-// Runs the report over the page; the service's runs BuildReport with all three sections, its link a
-// whole address (ReportReachableAt).
+// Runs the report over the page; the service's runs BuildReport on the service's configuration with
+// all three sections, its link a whole address (ReportReachableAt).
 using TReportBuilder = std::function<void(TCalculatePage&)>;
-TReportBuilder ServiceReportBuilder();
+TReportBuilder ServiceReportBuilder(const TServiceConfig& config);
 
 // The report folder's address as a visitor can keep it: a whole address ("https://host/...") is
 // used as it stands; a path is put after the address the visitor reached the service at, when that

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <shared_mutex>
+#include <string>
+#include <string_view>
 
 #include "base/text.h"
 #include "engine/ext_ephemeris.h"
@@ -35,23 +37,22 @@ bool LoadPairTable() {
 }
 }  // namespace
 
+TServiceConfig ServiceConfigOf(const SynExtensionVersion& version) {
+  auto given = [](const char* value) { return std::string_view(value != nullptr ? value : ""); };
+  return MakeServiceConfig(given(version.DataFolder), given(version.ReportFolder), given(version.ReportBaseUrl));
+}
+
 int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   if (version == nullptr) return 0;
   std::unique_lock<std::shared_mutex> lock(ServerLock);
-  TReportSettings s = ReportSettings();
-  if (version->DataFolder != nullptr && *version->DataFolder != '\0') {
-    s.DataFolder = WithTrailingSlash(version->DataFolder);
-    s.ReportFolder = DefaultReportFolder(s.DataFolder);
-  }
-  if (version->ReportFolder != nullptr && *version->ReportFolder != '\0')
-    s.ReportFolder = WithTrailingSlash(version->ReportFolder);
-  if (version->ReportBaseUrl != nullptr && *version->ReportBaseUrl != '\0')
-    s.ReportBaseUrl = WithTrailingSlash(version->ReportBaseUrl);
-  SetReportSettings(s);
+  const TServiceConfig config = ServiceConfigOf(*version);
   InitExtEphem();  // no library is loaded: every chart from the built-in theories
   if (!PairTable && !LoadPairTable()) return 0;
-  RemoveUnfinishedReports(s.ReportFolder);
-  if (!Server) Server = IWRun<TformMain, TIWServerController>();
+  // A service already running keeps the configuration it started with and its reports in progress.
+  if (!Server) {
+    RemoveUnfinishedReports(config.ReportFolder);
+    Server = IWRun<TformMain, TIWServerController>(TMainPageOptions{config, {}, {}});
+  }
   if (version->Version >= 2) {
     TIWServerControllerBase& c = Server->Controller();
     if (version->MaxSessions != 0) c.MaxSessions = version->MaxSessions < 0 ? 0 : static_cast<std::size_t>(version->MaxSessions);

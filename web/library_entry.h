@@ -1,12 +1,13 @@
-// The library's entry: what the three exported entry points do. The start runs the toolkit with
-// the main page and the server controller; every request goes to the toolkit; the end frees it.
-// The folders and the report address are the process-wide ReportSettings, set at the start.
+// The library's entry: what the three exported entry points do. The start builds the service's
+// configuration from the host's version block and runs the toolkit with the main page, which gets
+// it, and the server controller; every request goes to the toolkit; the end frees it.
 #pragma once
 
-#include <string>
-
-#include "report/report.h"
+#include "report/service_config.h"
 #include "web/extension_abi.h"
+
+// The folders and the report address the host gives, the defaults where it gives none.
+TServiceConfig ServiceConfigOf(const SynExtensionVersion& version);
 
 int LibraryGetExtensionVersion(SynExtensionVersion* version);
 int LibraryHttpExtensionProc(SynExtensionControlBlock* block);

@@ -259,13 +259,11 @@ void TformMain::IWButton7Click(TIWControl&) {
   Payment->ShowPayment("Hallard Synastry Report", this, 5900, 5900, IWButton1, nullptr, nullptr, IWButton7);
 }
 
-std::string TformMain::DataFolder() const {
-  return FOptions.DataFolder.empty() ? ReportSettings().DataFolder : FOptions.DataFolder;
-}
+std::string TformMain::DataFolder() const { return FOptions.Config.DataFolder; }
 
 void TformMain::IWButton1Click(TIWControl&) {
   TCalculatePage page(CalculateBusy, Charts, PersonSex, Fields(1), Fields(2), *IWURL2, *IWMemo1);
-  CalculateClick(page, MakeReport ? MakeReport : ServiceReportBuilder());
+  CalculateClick(page, MakeReport ? MakeReport : ServiceReportBuilder(Config()));
 }
 
 TPersonFields TformMain::Fields(int n) {

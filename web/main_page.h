@@ -12,22 +12,23 @@
 
 #include "engine/chart_record.h"
 #include "engine/idle_holders.h"
+#include "report/service_config.h"
 #include "web/calculate.h"
 #include "web/toolkit/form.h"
 
 class T_Towns;
 class TCreditCardPayment;
 
-// What the page takes from its surroundings; the defaults are the service's own.
+// What the page takes from its surroundings.
 struct TMainPageOptions {
-  std::string DataFolder;                 // empty: the service's data folder
+  TServiceConfig Config;                  // the atlas, the report and its address
   std::function<std::time_t()> Now;       // empty: the system clock
   std::string PaymentsFolder;             // where "Payments.htm" goes; empty: the data folder
 };
 
 class TformMain : public TIWAppForm {
  public:
-  explicit TformMain(TIWSession& session, TMainPageOptions options = {});
+  TformMain(TIWSession& session, TMainPageOptions options);
   ~TformMain() override;
 
   // One person's controls; person 2's bear person 1's names with the suffix "A".
@@ -66,6 +67,7 @@ class TformMain : public TIWAppForm {
   TPersonFields Fields(int n);
   // How the report is made; empty: the service's report. Tests replace it.
   TReportBuilder MakeReport;
+  const TServiceConfig& Config() const { return FOptions.Config; }
   // Writes |x| as D.MMSS text into the edit and the side into the list (index 0 when x > 0).
   static void ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x);
 

@@ -52,20 +52,3 @@ int OpenReportFile(const std::string& folder, const std::string& name, std::size
   size = static_cast<std::size_t>(st.st_size);
   return fd;
 }
-
-bool ReadReportFile(const std::string& folder, const std::string& name, std::string& content) {
-  content.clear();
-  std::size_t size = 0;
-  const int fd = OpenReportFile(folder, name, size);
-  if (fd < 0) return false;
-  bool ok = true;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    content.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
-}

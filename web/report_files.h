@@ -15,5 +15,3 @@ bool IsReportFileName(std::string_view name);
 // Opens folder + name for reading when it has a report name's shape and is a regular file (no link
 // is followed); its size into `size`. -1 when it may not be served.
 int OpenReportFile(const std::string& folder, const std::string& name, std::size_t& size);
-// The same, read whole into `content`; false when it may not be served.
-bool ReadReportFile(const std::string& folder, const std::string& name, std::string& content);

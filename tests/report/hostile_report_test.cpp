@@ -27,7 +27,7 @@ class HostileReport : public testing::Test {
     return ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
   }
   ScratchFolder reports;
-  TReportSettings settings;
+  TServiceConfig settings;
   TestPage page;
 };
 

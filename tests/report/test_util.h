@@ -50,7 +50,7 @@ class ReportOnData {
   }
 
   ScratchFolder reports;
-  TReportSettings settings;
+  TServiceConfig settings;
   TestPage page;
 };
 

@@ -205,13 +205,13 @@ TEST_F(CalculateRequest, ErrorPassesOnAndLeavesItUsable) {
 
 fs::path FreshFolder(const std::string& name) { return ::FreshFolder("calculate_" + name); }
 
-TReportBuilder BuilderWith(const TReportSettings& settings) {
+TReportBuilder BuilderWith(const TServiceConfig& settings) {
   return [settings](TReportPage& page) { BuildReport(page, ReportAllSections, settings, EngineChartComputer()); };
 }
 
 TEST_F(CalculateRequest, ReportFromTheFieldsShowsLinkAndMessages) {
   const fs::path reports = FreshFolder("reports");
-  TReportSettings settings;
+  TServiceConfig settings;
   settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
   settings.ReportFolder = reports.string() + "/";
   settings.ReportBaseUrl = "/exe/Brellin/";
@@ -249,7 +249,7 @@ TEST_F(CalculateRequest, ReportFromTheFieldsShowsLinkAndMessages) {
 
 TEST_F(CalculateRequest, MissingTemplateIsAnErrorAndASecondClickRunsAgain) {
   const fs::path empty = FreshFolder("empty");
-  TReportSettings settings;
+  TServiceConfig settings;
   settings.DataFolder = empty.string() + "/";
   settings.ReportFolder = empty.string() + "/";
   for (int click = 0; click < 2; ++click) {

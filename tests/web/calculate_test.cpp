@@ -23,7 +23,7 @@ class TCalculateTest : public ::testing::Test {
  protected:
   TformMain& Page() {
     if (FPage == nullptr) {
-      FPage = &Session.CreateForm<TformMain>(TMainPageOptions{DataFolder, {}, {}});
+      FPage = &Session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
       FPage->MakeReport = [this](TReportPage&) { ++Reports; };
     }
     return *FPage;
@@ -165,7 +165,7 @@ TEST_F(TRoadTest, PaymentThenCalculateShowsTheReportLink) {
 
 TEST_F(TRoadTest, ReportErrorIsAnAlertAndCalculateWorksAgain) {
   Main->IWButton1->Enabled = true;
-  TReportSettings broken = ReportSettings();
+  TServiceConfig broken = Main->Config();
   broken.DataFolder = (Reports / "no-templates").string() + "/";
   int runs = 0;
   Main->MakeReport = [&](TReportPage& page) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/web/test_files.h"
 #include "web/library_entry.h"
 #include "web/report_files.h"
 
@@ -48,9 +49,10 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
   EXPECT_EQ(version.Version, SYN_EXTENSION_VERSION);
   EXPECT_STREQ(version.Description, "My Intraweb Application");
-  EXPECT_EQ(ReportSettings().DataFolder, data + "/");
-  EXPECT_EQ(ReportSettings().ReportFolder, data + "/Brellin/");
-  EXPECT_EQ(ReportSettings().ReportBaseUrl, "http://example.org/exe/Brellin/");
+  const TServiceConfig config = ServiceConfigOf(version);
+  EXPECT_EQ(config.DataFolder, data + "/");
+  EXPECT_EQ(config.ReportFolder, data + "/Brellin/");
+  EXPECT_EQ(config.ReportBaseUrl, "http://example.org/exe/Brellin/");
 
   TAnswer start = Call("GET", "/");
   ASSERT_EQ(start.Status, 302);
@@ -79,6 +81,8 @@ TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   version.ReportFolder = reports.c_str();
   version.MaxSessions = -1;        // no bound
   version.SessionsPerMinute = 2;
+  // No report address given: the default one.
+  EXPECT_EQ(ServiceConfigOf(version).ReportBaseUrl, DefaultReportBaseUrl);
   ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
   EXPECT_FALSE(std::filesystem::exists(leftover));
   auto from = [](const char* address) {

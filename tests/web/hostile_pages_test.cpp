@@ -24,17 +24,13 @@ class HostilePages : public ::testing::Test {
       : Root(FreshFolder("hostile_pages")),
         Server(std::make_unique<TIWServerController>(),
                [this](TIWSession& s) -> TIWAppForm& {
-                 return s.CreateForm<TformMain>(TMainPageOptions{DataFolder, {}, (Root / "payments").string() + "/"});
+                 const TServiceConfig config = MakeServiceConfig(DataFolder, (Root / "reports").string(), "/exe/Brellin/");
+                 return s.CreateForm<TformMain>(TMainPageOptions{config, {}, (Root / "payments").string() + "/"});
                },
                TIWClock{}, false),
         Client([this](const TIWRequest& r) { return Server.HandleRequest(r); }) {
     fs::create_directories(Root / "reports");
     fs::create_directories(Root / "payments");
-    TReportSettings settings;
-    settings.DataFolder = DataFolder;
-    settings.ReportFolder = (Root / "reports").string() + "/";
-    settings.ReportBaseUrl = "/exe/Brellin/";
-    SetReportSettings(settings);
   }
   ~HostilePages() override { fs::remove_all(Root); }
 
@@ -224,7 +220,9 @@ TEST_F(HostilePages, SessionAddressWithoutItsSlashLeadsToThePageThatPostsRight) 
   for (const auto& [k, v] : r.Headers)
     if (k == "Location") to = v;
   EXPECT_EQ(to, location);
-  EXPECT_EQ(Server.HandleRequest({"GET", "/" + std::string(32, 'z'), "", {}, ""}).Status, 404);
+  // Appended rather than "/" + std::string(32, 'z'), which GCC 12 at -O3 warns of wrongly (-Wrestrict).
+  const std::string unknown = std::string("/").append(32, 'z');
+  EXPECT_EQ(Server.HandleRequest({"GET", unknown, "", {}, ""}).Status, 404);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ int IndexOf(const std::vector<std::string>& items, const std::string& prefix) {
 class TMainPageTest : public ::testing::Test {
  protected:
   TformMain& NewPage(std::time_t now = LocalTime(2026, 3, 5, 10, 30)) {
-    return Session.CreateForm<TformMain>(TMainPageOptions{DataFolder, [now] { return now; }, {}});
+    return Session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), [now] { return now; }, {}});
   }
   // What the toolkit does for a list that posts: the selection is applied, then the handler runs.
   static void Choose(TIWComboBox& list, const std::string& prefix) {
@@ -253,7 +253,7 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
 TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
   TIWServer server(std::make_unique<TIWServerController>(),
                    [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{DataFolder, {}, {}});
+                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
                    },
                    {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
@@ -289,7 +289,7 @@ TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
 TEST(MainPageServerTest, MissingAtlasLeavesNoPageAndNoSession) {
   TIWServer server(std::make_unique<TIWServerController>(),
                    [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{"/nonexistent-folder/", {}, {}});
+                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
                    },
                    {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});

@@ -131,7 +131,7 @@ std::vector<TControlCase> PersonControls(bool first, const TItems& regions) {
 
 TEST(PageDefinitions, MainPageControls) {
   TIWSession session("s");
-  TformMain& page = session.CreateForm<TformMain>(TMainPageOptions{DataFolder, {}, {}});
+  TformMain& page = session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
   std::vector<TControlCase> cases = {
       {"IWRectangle1", kRectangle, "An Astrological Perspective on the Relationship", {}, -1, false, true, true},
       {"IWButton7", kButton, "Buy service", {}, -1, false, true, true},

@@ -12,23 +12,20 @@
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"
 
-// Sets the process's report settings, so one such service at a time; `opened` sees the main page
-// of every new session. The data folder is the shipped one unless another is given.
+// `opened` sees the main page of every new session. The data folder is the shipped one unless
+// another is given.
 inline std::unique_ptr<TIWServer> ServiceOnFolders(const std::filesystem::path& reports,
                                                    const std::filesystem::path& payments,
                                                    std::function<void(TformMain&)> opened = {},
                                                    const std::filesystem::path& data = {}) {
   std::filesystem::create_directories(reports);
   std::filesystem::create_directories(payments);
-  TReportSettings settings;
-  settings.DataFolder = data.empty() ? std::string(SYN_SOURCE_DIR) + "/data/" : data.string() + "/";
-  settings.ReportFolder = reports.string() + "/";
-  SetReportSettings(settings);
+  const TServiceConfig config =
+      MakeServiceConfig(data.empty() ? std::string(SYN_SOURCE_DIR) + "/data/" : data.string(), reports.string());
   return std::make_unique<TIWServer>(
       std::make_unique<TIWServerController>(),
-      [data = settings.DataFolder, paymentsFolder = payments.string() + "/",
-       opened = std::move(opened)](TIWSession& s) -> TIWAppForm& {
-        TformMain& page = s.CreateForm<TformMain>(TMainPageOptions{data, {}, paymentsFolder});
+      [config, paymentsFolder = payments.string() + "/", opened = std::move(opened)](TIWSession& s) -> TIWAppForm& {
+        TformMain& page = s.CreateForm<TformMain>(TMainPageOptions{config, {}, paymentsFolder});
         if (opened) opened(page);
         return page;
       },

@@ -41,7 +41,7 @@ TEST(TownFields, WhatAChosenTownWritesIntoTheFields) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(towns[i]);
     TIWSession session("s");
-    TformMain& page = session.CreateForm<TformMain>(TMainPageOptions{dir.Folder() + "/", {}, dir.Folder() + "/"});
+    TformMain& page = session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(dir.Folder()), {}, dir.Folder() + "/"});
     TformMain::TPerson& p = page.Person(1);
     for (TIWComboBox* list : {p.Region, p.Country, p.Town}) {
       list->ItemIndex = list == p.Town ? static_cast<int>(i) : 0;

@@ -32,22 +32,3 @@ def scramble(text: bytes) -> bytes:
         else:
             out.append(y)
     return bytes(out)
-
-
-def unscramble(stored: bytes) -> bytes:
-    out = bytearray()
-    keys = keystream(len(stored))
-    i = 0
-    pos = 0
-    while pos < len(stored):
-        y = stored[pos]
-        pos += 1
-        if y == ESCAPE:
-            if pos >= len(stored):
-                break  # a cut escape carries no byte
-            c = stored[pos]
-            pos += 1
-            y = RESERVED[c - ESC_BASE] if ESC_BASE <= c < ESC_BASE + len(RESERVED) else c
-        out.append(y ^ keys[i])
-        i += 1
-    return bytes(out)

@@ -10,7 +10,9 @@ The index is written in code page 1251, the sections in code page 866. Every arc
 included, is scrambled (scramble.py); the head names each section with the count of lines before
 it and the number of its last line. Lines end in CR LF.
 
-    python3 tools/atlas/write.py [SOURCE] [--out DIR]
+    python3 tools/atlas/write.py [SOURCE] [--out DIR] [--check]
+
+--check writes nothing and fails when the files in DIR are not what SOURCE gives.
 """
 
 import argparse
@@ -90,26 +92,42 @@ def archive_lines(sections):
     return head + [HEAD_END.encode("ascii")] + body
 
 
-def write(source, out_dir):
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def render(source):
+    """-> {file name: bytes} of the two atlas files."""
     index, sections = read_source(source)
     check_index(index, sections)
-    with open(os.path.join(out_dir, "towns.ndx"), "wb") as f:
-        for line in index:
-            f.write(encode(line, "cp1251", "index line") + EOL)
-    with open(os.path.join(out_dir, "towns.nd"), "wb") as f:
-        for line in archive_lines(sections):
-            f.write(scramble.scramble(line) + EOL)
+    return {
+        "towns.ndx": b"".join(encode(line, "cp1251", "index line") + EOL for line in index),
+        "towns.nd": b"".join(scramble.scramble(line) + EOL for line in archive_lines(sections)),
+    }
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("source", nargs="?", default=os.path.join(HERE, "atlas.txt"))
     ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "data"), help="folder of the atlas files")
+    ap.add_argument("--check", action="store_true", help="compare with the files in --out instead of writing")
     args = ap.parse_args()
     try:
-        write(args.source, args.out)
+        files = render(args.source)
     except SourceError as e:
         sys.exit("write.py: %s" % e)
+    if args.check:
+        stale = [name for name, data in files.items() if read_bytes(os.path.join(args.out, name)) != data]
+        if stale:
+            sys.exit("write.py: out of date in %s: %s" % (args.out, ", ".join(stale)))
+        return
+    for name, data in files.items():
+        with open(os.path.join(args.out, name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

@@ -212,7 +212,7 @@ class TCasePage : public TReportPage {
 // The digest of the case's report on the data folder; the report is written into reportFolder
 // (ending in "/") and removed again.
 inline std::string ReportDigest(const TCase& c, const std::string& dataFolder, const std::string& reportFolder) {
-  TReportSettings settings;
+  TServiceConfig settings;
   settings.DataFolder = dataFolder;
   settings.ReportFolder = reportFolder;
   settings.ReportBaseUrl = "/exe/Brellin/";

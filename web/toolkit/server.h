@@ -137,11 +137,11 @@ class TIWServer {
   std::thread FTimeoutThread;
 };
 
-// The toolkit's run routine: a server for the main page class and the server controller class.
-template <class TMainForm, class TController>
-std::unique_ptr<TIWServer> IWRun(TIWClock clock = {}, bool startTimeoutThread = true) {
-  return std::make_unique<TIWServer>(
-      std::make_unique<TController>(),
-      [](TIWSession& session) -> TIWAppForm& { return session.CreateForm<TMainForm>(); }, std::move(clock),
-      startTimeoutThread);
+// The toolkit's run routine: a server for the main page class and the server controller class;
+// every session's main page is made with the arguments given.
+template <class TMainForm, class TController, class... TFormArgs>
+std::unique_ptr<TIWServer> IWRun(TFormArgs... formArgs) {
+  return std::make_unique<TIWServer>(std::make_unique<TController>(), [formArgs...](TIWSession& session) -> TIWAppForm& {
+    return session.CreateForm<TMainForm>(formArgs...);
+  });
 }
