@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/reference_ratio.h"
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/houses.h"
 #include "engine/settings.h"

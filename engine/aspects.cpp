@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/calendar.h"
+#include "engine/angles.h"
 #include "engine/settings.h"
 
 namespace {
@@ -17,7 +17,7 @@ double KindAngle(int kind) {
 }
 
 bool InLongitudeAspect(double angle, double orb, double x, double y) {
-  const double d = ModReal(360, x - y);
+  const double d = Norm360(x - y);
   const double dev = std::fmin(std::fabs(d - angle), std::fabs(d - 360.0 + angle));
   return dev < orb;
 }
@@ -29,8 +29,8 @@ bool InAspect(double angle, double orb, double x, double y) {
   // The original met overflow and NaN with an arithmetic error, which answered false.
   if (!std::isfinite(x) || !std::isfinite(y)) return false;
   if (angle < 500) return InLongitudeAspect(angle, orb, x, y);
-  if (angle == AngleAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, 180.0 - x), y);
-  if (angle == AngleContraAntiscia) return InLongitudeAspect(0, 1.0, ModReal(360, -x), y);
+  if (angle == AngleAntiscia) return InLongitudeAspect(0, 1.0, Norm360(180.0 - x), y);
+  if (angle == AngleContraAntiscia) return InLongitudeAspect(0, 1.0, Norm360(-x), y);
   if (angle == AngleParallel) return std::fabs(x - y) < Settings().ParallelOrb;
   if (angle == AngleContraParallel) return std::fabs(x + y) < Settings().ParallelOrb;
   return false;
@@ -50,14 +50,14 @@ double AspectPoint(uint8_t kind, double x, double y) {
     case 1:
       return y;
     case 5:
-      return ModReal(360, y + 180.0);
+      return Norm360(y + 180.0);
     case 19:
-      return ModReal(360, 180.0 - y);
+      return Norm360(180.0 - y);
     case 20:
-      return ModReal(360, -y);
+      return Norm360(-y);
     default: {
       const double a = KindAngle(kind);
-      const double r1 = ModReal(360, y + a), r2 = ModReal(360, y - a);
+      const double r1 = Norm360(y + a), r2 = Norm360(y - a);
       return ArcDistance(r2 - x) > ArcDistance(r1 - x) ? r1 : r2;
     }
   }
@@ -68,8 +68,4 @@ double AspectOrb(uint8_t kind, double x, double y) {
   if (kind == kContraparallel) return x + y;
   const double p = AspectPoint(kind, x, y);
   return SignFactor[IsForward(x, p)] * ArcDistance(x - p);
-}
-
-double SignedArcDistance(double a, double b) {
-  return IsForward(a, b) ? ArcDistance(b - a) : -ArcDistance(b - a);
 }

@@ -20,6 +20,3 @@ double AspectPoint(uint8_t kind, double x, double y);
 
 // Signed deviation of x from exactness: + when the exact point lies ahead of x.
 double AspectOrb(uint8_t kind, double x, double y);
-
-// Shorter arc from a to b, positive when b lies within the half circle after a.
-double SignedArcDistance(double a, double b);

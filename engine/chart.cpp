@@ -149,7 +149,7 @@ void ComputeBodies(TChartRec& c, double deltaT) {
   c.HelioDist[0] = sun.HelioDist;
   c.HelioLat[0] = sun.HelioLat;
   c.Dist[0] = sun.HelioDist;
-  c.HelioLon[0] = ModReal(360, sun.Lon + 180);  // the Earth's
+  c.HelioLon[0] = Norm360(sun.Lon + 180);  // the Earth's
 
   const TMoonPlace moon = MoonPosition(ctx, c.T);
   c.Lon[1] = moon.Lon;
@@ -220,7 +220,7 @@ void ComputeHouses(TChartRec& c, const TChartPlace& at) {
   cusps.fill(NotComputed);
   CalcHouses(c, cusps, c.T, at.lonE, at.lat);
   for (int k = 1; k <= 12; ++k)
-    if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = ModReal(360, cusps[k - 1]);
+    if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = Norm360(cusps[k - 1]);
 }
 
 void ComputeLots(TChartRec& c) {
@@ -242,12 +242,12 @@ void ComputeLots(TChartRec& c) {
 
 void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
   const double sr = at.trig.SinTheta, cr = at.trig.CosTheta, ce = at.trig.CosEps, se = at.trig.SinEps;
-  if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2D(cr, -sr * ce);
+  if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2Deg360(cr, -sr * ce);
   if (c.ObjectFlags[ocVertex] != 0) {
     // Near the equator the latitude term would divide by almost zero.
     const double x = std::fabs(at.lat) < 0.1 ? sr * ce
                                              : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
-    c.Lon[ocVertex] = ArcTan2D(-cr, x);
+    c.Lon[ocVertex] = ArcTan2Deg360(-cr, x);
   }
 }
 
@@ -295,7 +295,7 @@ void ComputeMassCentre(TChartRec& c) {
     y += PlanetMasses[i - 2] * c.HelioDist[i] * SinD(c.HelioLon[i]);
   }
   c.HelioLon[ocNorthNode] =
-      ArcTan2D(static_cast<double>(y / m), static_cast<double>(x / m));
+      ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
 }
 
 void ComputeDerivedLongitudes(TChartRec& c) {
@@ -305,7 +305,7 @@ void ComputeDerivedLongitudes(TChartRec& c) {
   for (int i = 0; i < ObjectCount; ++i) {
     if (!Computed(c.Lon[i])) continue;
     c.SidLon[i] = c.Lon[i] + c.NegAyanamsa;
-    c.NodeLon[i] = ModReal(360, c.Lon[i] - c.Lon[ocNorthNode]);
+    c.NodeLon[i] = Norm360(c.Lon[i] - c.Lon[ocNorthNode]);
   }
 }
 
@@ -324,7 +324,7 @@ void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
 }
 
 double EqualDeclinationAt(double decl, double ra, double eps, double sinEps, double tanEps) {
-  const double a = ModReal(360, ra);
+  const double a = Norm360(ra);
   // A declination beyond the ecliptic's reach is mirrored back onto it.
   if (decl > eps) decl = 2 * eps - decl;
   if (decl < -eps) decl = -2 * eps - decl;
@@ -335,7 +335,7 @@ double EqualDeclinationAt(double decl, double ra, double eps, double sinEps, dou
   if (!(radicand >= 0)) return 0.0;
   double x = std::sqrt(radicand);
   if (a > 90 && a < 270) x = -x;
-  return ModReal(360, ArcTan2D(y, x));
+  return Norm360(ArcTan2Deg360(y, x));
 }
 
 void ComputeEqualDeclinations(TChartRec& c, const TChartPlace& at) {
@@ -429,7 +429,7 @@ void ComputeChart(TChartRec& c, double deltaT) {
   }
 
   for (int i = 0; i < ObjectCount; ++i)
-    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = ModReal(360, c.Lon[i]);
+    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = Norm360(c.Lon[i]);
   ComputeHelioCusps(c);
   c.ObjectFlags = keptFlags;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/settings.h"
 #include "engine/transforms.h"
@@ -13,17 +14,17 @@ constexpr double kPi = 3.141592653589793;
 // Ecliptic longitude [0, 360) cut by the house circle that meets the equator at right ascension a
 // and whose pole has the elevation whose tangent is q (q = tan(latitude) gives the horizon).
 double CircleLongitude(double a, double q, double sinEps, double cosEps) {
-  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps - q * sinEps);
+  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps - q * sinEps);
 }
 
 // Right ascension a projected onto the ecliptic along its hour circle.
 double EclipticOfRa(double a, double cosEps) {
-  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps);
+  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps);
 }
 
 // East Point of a local sidereal angle J (degrees).
 double EastPoint(double J, double cosEps) {
-  return RadToDeg * ArcTan2Pos(CosD(J), -SinD(J) * cosEps);
+  return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps);
 }
 
 bool IsQuadrantSystem(uint8_t s) { return s <= 4; }
@@ -126,7 +127,7 @@ void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ram
   // cusps 2/6 by half a circle close to the polar circle; the closed form has no such branch.
   const double v = std::tan(lat) * (1.0 - (n - 1) / 3.0);
   const double a = ramc + kPi / 2 + (n - 1) * 0.5235987755982989;
-  cusp = ArcTan2Pos(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
+  cusp = ArcTan2Rad2Pi(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
 }
 
 void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat) {
@@ -169,14 +170,14 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
     case 3:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double h = HouseOffset(k);
-        const double hp = RadToDeg * ArcTan2Pos(SinD(h) * CosD(phi), CosD(h));
+        const double hp = ArcTan2Deg360(SinD(h) * CosD(phi), CosD(h));
         cusps[k - 1] = CircleLongitude(theta + hp, tanPhi * SinD(hp), se, ce);
       }
       break;
     case 4: {
       const double ad = RadToDeg * ArcSinSafe(SinD(theta) * tanPhi * std::tan(eps * DegToRad));
       for (int k = 1; k <= 12; ++k) {
-        const double h = ModReal(360, 30.0 * k + 60.0);
+        const double h = Norm360(30.0 * k + 60.0);
         const bool east = h >= 0 && h < 180;
         const double g = east ? h / 90.0 - 1.0 : h / 90.0 - 3.0;
         cusps[k - 1] = CircleLongitude(theta + h + g * ad, (east ? 1.0 : -1.0) * tanPhi, se, ce);
@@ -187,8 +188,8 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = asc + 30.0 * (k - 1);
       break;
     case 6: {
-      const double mc = ModReal(360, EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, mc + 30.0 * (k - 10));
+      const double mc = Norm360(EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(mc + 30.0 * (k - 10));
       break;
     }
     case 7:
@@ -199,7 +200,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       const double J =
           15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
       const double ep = EastPoint(J, ce);
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, ep + 30.0 * (k - 1));
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(ep + 30.0 * (k - 1));
       break;
     }
     case 9: {
@@ -208,14 +209,14 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       const double lon = ChartLongitude(chart.Birth);
       for (int k = 1; k <= 12; ++k) {
         const double tk = t0 + (1.0 - 1.0 / TropicalYearDays) * DaysToCent * (k - 1) / 12.0;
-        cusps[k - 1] = ModReal(360, EastPoint(15.0 * SiderealTime(tk, lon), ce));
+        cusps[k - 1] = Norm360(EastPoint(15.0 * SiderealTime(tk, lon), ce));
       }
       break;
     }
     case 10:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double a = theta + HouseOffset(k);
-        cusps[k - 1] = RadToDeg * ArcTan2Pos(SinD(a) * ce, CosD(a));
+        cusps[k - 1] = ArcTan2Deg360(SinD(a) * ce, CosD(a));
       }
       break;
     case 11: {

@@ -139,11 +139,11 @@ double AscendantAt(double T, double lat, double lonEast) {
   const double ramc = 15 * SiderealTime(T, lonEast);
   const double eps = TrueObliquity(T);
   const double latP = RadToDeg * std::atan(std::tan(lat * DegToRad));
-  return ModReal(360, ArcTan2D(CosD(ramc), -(SinD(ramc) * CosD(eps) + SinD(eps) * std::tan(latP * DegToRad))));
+  return Norm360(ArcTan2Deg360(CosD(ramc), -(SinD(ramc) * CosD(eps) + SinD(eps) * std::tan(latP * DegToRad))));
 }
 
 bool SunIsUp(double sunLon, double asc) {
-  const double d = ModReal(360, sunLon - asc);
+  const double d = Norm360(sunLon - asc);
   return d == 0 || d > 180;
 }
 
@@ -152,13 +152,13 @@ double MoonRadius(double earthMoonDist) { return 99580.064793737073686 / (earthM
 
 double SunMoonSeparation(double moonLon, double moonLat, double sunLon, double sunLat) {
   const double c = CosD(std::fabs(moonLon - sunLon)) * CosD(std::fabs(moonLat - sunLat));
-  return ArcTan2D(std::sqrt(1 - c * c), std::fabs(c));
+  return ArcTan2Deg360(std::sqrt(1 - c * c), std::fabs(c));
 }
 
 double ObscurationPercent(double sep, double sunRadius) {
   const double half = sep / 2;
   const double q = std::sqrt(std::fabs(sunRadius * sunRadius - half * half));
-  const double theta = ArcTan2Pos(q, half);
+  const double theta = ArcTan2Rad2Pi(q, half);
   const double area = sunRadius * sunRadius * theta - half * q;
   return 2 * area / (std::numbers::pi * sunRadius * sunRadius) * 100;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/text.h"
 
@@ -61,7 +62,7 @@ double EvalFormula(std::string_view formula, const TObjectBlock& lons, double T)
     }
   }
   if (!std::isfinite(sum)) return NotComputed;
-  return ModReal(360, sum);
+  return Norm360(sum);
 }
 
 TObjectPeriod ObjectPeriodInfo(ObjectCode code, std::string_view formula) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/calendar.h"
+#include "engine/angles.h"
 #include "engine/settings.h"
 
 namespace {
@@ -12,7 +12,7 @@ constexpr int kFirstCusp = CuspObject(1);
 double Cusp(const TChartRec& chart, int house) { return chart.Lon[kFirstCusp + house - 1]; }
 
 uint8_t HouseBetweenCusps(const TChartRec& chart, double x) {
-  const double p = ModReal(360, x);
+  const double p = Norm360(x);
   for (int i = 1; i <= 12; ++i)
     if (IsOnArc(Cusp(chart, i), p, Cusp(chart, CycleStep(i, 12, 1)))) return static_cast<uint8_t>(i);
   return 0;
@@ -58,7 +58,7 @@ void HouseSignRulers(uint8_t house, const TObjectBlock& lon, TObjectSet& rulers)
   if (house < 1 || house > 12) return;
   const double c = lon[kFirstCusp + house - 1];
   if (c == NotComputed || !std::isfinite(c)) return;
-  const uint8_t sign = SignOf(ModReal(360, c));
+  const uint8_t sign = SignOf(Norm360(c));
   if (sign < 1 || sign > 12) return;
   rulers = SignRulers[sign - 1];
 }

@@ -26,7 +26,7 @@ void EquToEclBy(double ce, double se, double ra, double decl, double& lon, doubl
   const double ca = CosD(ra), sa = SinD(ra);
   const double cd = CosD(decl), sd = SinD(decl);
   lat = RadToDeg * ArcSinSafe(ce * sd - se * cd * sa);
-  lon = ModReal(360, RadToDeg * ArcTan2Pos(sa * cd * ce + sd * se, ca * cd));
+  lon = Norm360(ArcTan2Deg360(sa * cd * ce + sd * se, ca * cd));
 }
 
 void EquToEclIn(const TMomentFrame& f, double ra, double decl, double& lon, double& lat) {
@@ -49,13 +49,13 @@ TMoonPlace MoonPositionIn(const TMomentFrame& f) {
     node += m.NodeTerm;
   }
   // The mean perigee turned by half a circle.
-  m.MeanApogee = ModReal(360, 334.329555 + 4069.03503 * t + 180);
+  m.MeanApogee = Norm360(334.329555 + 4069.03503 * t + 180);
 
   double earthRadii;
   MoonEqu(f.Equator, f.TJ2000, m.RA, m.Decl, earthRadii);
   m.Dist = earthRadii * EarthRadiusAU;
   EquToEclIn(f, m.RA, m.Decl, m.Lon, m.Lat);
-  m.Node = ModReal(360, node);
+  m.Node = Norm360(node);
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 
 double SiderealTime(double T, double lonEast) {
@@ -28,7 +29,7 @@ void EclToEqu(double& ra, double& dec, double lambda, double beta, double T) {
   dec = RadToDeg * ArcSinSafe(sl * cb * se + ce * sb);
   const double y = ce * cb * sl - se * sb;
   const double x = cb * cl;
-  ra = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+  ra = Norm360(ArcTan2Deg360(y, x));
 }
 
 TTopocentricFrame TopocentricFrame(double phi, double theta, double eps) {
@@ -47,7 +48,7 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const 
   const double y = cb * SinD(lambda) - sp * (sf * se + cf * ce * st);
   const double z = sb - sp * (sf * ce - cf * se * st);
   if (x == 0.0) throw ArithmeticError("TopocentricEcl: division by zero");
-  const double l = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+  const double l = Norm360(ArcTan2Deg360(y, x));
   lat = RadToDeg * std::atan(z * CosD(l) / x);
   lon = l;
 }
@@ -68,7 +69,5 @@ double ArcSinSafe(double x) {
 double ArcCosSafe(double x) {
   if (x == 0.0) return M_PI / 2;
   if (!(std::fabs(x) <= 1.0)) throw ArithmeticError("ArcCosSafe: argument outside [-1, 1]");
-  return ArcTan2Pos(std::sqrt(1.0 - x * x), x);
+  return ArcTan2Rad2Pi(std::sqrt(1.0 - x * x), x);
 }
-
-double ArcTan2D(double y, double x) { return ArcTan2Pos(y, x) * 57.29577951308232; }

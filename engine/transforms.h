@@ -45,5 +45,3 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const 
 double ArcSinSafe(double x);
 double ArcCosSafe(double x);
 
-// Angle of the vector (x, y) in degrees, [0, 360); 90 for (0, 0).
-double ArcTan2D(double y, double x);

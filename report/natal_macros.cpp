@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/angles.h"
 #include "engine/aspects.h"
-#include "engine/calendar.h"
 #include "engine/placement.h"
 #include "engine/settings.h"
 #include "report/families.h"

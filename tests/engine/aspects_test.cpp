@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+
 TEST(InAspect, LongitudeKindsMarkersAndDeclinations) {
   struct Row {
     double angle, orb, x, y;
@@ -104,13 +105,4 @@ TEST(AspectOrb, SignShowsWhereExactnessLies) {
     EXPECT_NEAR(AspectOrb(r.kind, r.x, r.y), r.expected, 1e-12)
         << int(r.kind) << " " << r.x << " " << r.y;
   EXPECT_FALSE(std::signbit(AspectOrb(1, 10, 10))) << "exactness gives +0";
-}
-
-TEST(SignedArcDistance, ForwardWithinHalfACircle) {
-  struct Row {
-    double a, b, expected;
-  } rows[] = {{10, 12, 2}, {12, 10, -2}, {350, 10, 20}, {10, 350, -20}, {10, 190, 180},
-              {190, 10, 180}, {0, 0, 0}, {-30, 30, 60}};
-  for (const Row& r : rows)
-    EXPECT_NEAR(SignedArcDistance(r.a, r.b), r.expected, 1e-12) << r.a << " " << r.b;
 }

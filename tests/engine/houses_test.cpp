@@ -61,7 +61,7 @@ class Houses : public ::testing::Test {
 
 double Midheaven(const Birth& b) {
   const double ramc = 15.0 * SiderealTime(b.T, b.lonEast);
-  return RadToDeg * ArcTan2Pos(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
+  return ArcTan2Deg360(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
   // Put the ascendant at 29.9 degrees on the equator: RAMC + 90 is then the point's right ascension.
   const Birth b(0.0);
   const double eps = TrueObliquity(b.T);
-  const double ramc = RadToDeg * ArcTan2Pos(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
+  const double ramc = ArcTan2Deg360(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
   const double lonEast = ramc - 15.0 * SiderealTime(b.T, 0.0);
   UseSystem(5);
   THouseCusps equal{}, whole{};

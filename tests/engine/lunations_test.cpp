@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"

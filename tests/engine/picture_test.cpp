@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/settings.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/houses.h"
 #include "engine/settings.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/lunations.h"

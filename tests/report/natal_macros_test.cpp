@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/angles.h"
 #include "report/template.h"
 #include "tests/report/test_util.h"
 
