@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/angles.h"
-#include "engine/settings.h"
 #include "engine/text.h"
 
 const TDeltaTRow DeltaTTable[18] = {
@@ -97,11 +96,7 @@ double DeltaT(double T) {
 
 double ApplyDeltaT(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ? T : T + DeltaT(T); }
 
-double ApplyDeltaT(double T) { return ApplyDeltaT(T, Settings().DeltaTMode); }
-
 double DeltaTInUse(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ? 0.0 : DeltaT(T); }
-
-double DeltaTInUse(double T) { return DeltaTInUse(T, Settings().DeltaTMode); }
 
 std::int32_t FloorInt(double x) {
   if (std::isnan(x)) return 0;

@@ -43,13 +43,11 @@ double ChartLongitude(const TBirthData& b);
 
 // Delta T in Julian centuries at T (UT).
 double DeltaT(double T);
-// The dynamical moment from 1900 for the theories: T, plus Delta T when `deltaTMode` is 1.
+// The dynamical moment from 1900 for the theories: T, plus Delta T unless `deltaTMode` (the
+// setting DeltaTMode) is 0.
 double ApplyDeltaT(double T, std::uint8_t deltaTMode);
-// Same, with the process-wide DeltaTMode setting.
-double ApplyDeltaT(double T);
 // What ApplyDeltaT adds at T, in Julian centuries: DeltaT(T), or 0 when `deltaTMode` is 0.
 double DeltaTInUse(double T, std::uint8_t deltaTMode);
-double DeltaTInUse(double T);
 
 // Whole part for x >= 0; whole part minus 1 for x < 0, also for whole x (FloorInt(-2) is -3).
 // Saturates at the int32 limits; NaN gives 0.

@@ -27,7 +27,7 @@ double EastPoint(double J, double cosEps) {
   return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps);
 }
 
-bool IsQuadrantSystem(uint8_t s) { return s <= 4; }
+bool IsQuadrantSystem(THouseSystem s) { return s <= THouseSystem::Koch; }
 
 // cos(10 j degrees) for j = 1..8, each lowered by 1e-9: far more than the rounding of CosD or of the
 // sum in the root function, far less than the distance between two entries.
@@ -44,11 +44,10 @@ int SafeTenDegreeSteps(double k) {
 
 }  // namespace
 
-uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
-  const TSettings& set = Settings();
-  if (std::fabs(birthLatitude) > set.PolarLatitudeLimit && IsQuadrantSystem(system) &&
-      (set.PolarHouseChoice == 0 || set.PolarHouseChoice == 1))
-    return 9;  // the answer an interactive user would get preselected; a server asks nobody
+THouseSystem EffectiveHouseSystem(THouseSystem system, double birthLatitude, const TSettings& settings) {
+  if (std::fabs(birthLatitude) > settings.PolarLatitudeLimit && IsQuadrantSystem(system) &&
+      (settings.PolarHouseChoice == 0 || settings.PolarHouseChoice == 1))
+    return THouseSystem::DayOfEastPoints;  // an interactive user's preselected answer; a server asks nobody
   return system;
 }
 
@@ -130,8 +129,9 @@ void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ram
   cusp = ArcTan2Rad2Pi(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
 }
 
-void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat) {
-  const uint8_t s = EffectiveHouseSystem(Settings().HouseSystem, ChartLatitude(chart.Birth));
+void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat,
+                const TSettings& settings) {
+  const THouseSystem s = EffectiveHouseSystem(settings.HouseSystem, ChartLatitude(chart.Birth), settings);
   const double theta = 15.0 * SiderealTime(T, 0.0) + lonEast;  // RAMC, not reduced
   const double eps = TrueObliquity(T);
   const double se = SinD(eps), ce = CosD(eps);
@@ -140,7 +140,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
   const double asc = CircleLongitude(theta + 90.0, tanPhi, se, ce);
 
   switch (s) {
-    case 0: {
+    case THouseSystem::Topocentric: {
       const double toRad = kPi / 180.0;
       for (uint8_t n = 1; n <= 6; ++n) {
         double c;
@@ -150,7 +150,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       }
       break;
     }
-    case 1: {
+    case THouseSystem::Placidus: {
       const double k = tanPhi * std::tan(eps * DegToRad);
       for (int i = 7; i <= 12; ++i) {
         const double f = (i - 10) / 3.0;
@@ -161,20 +161,20 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int i = 1; i <= 6; ++i) cusps[i - 1] = cusps[i + 5] + 180.0;
       break;
     }
-    case 2:
+    case THouseSystem::Regiomontanus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double h = HouseOffset(k);
         cusps[k - 1] = CircleLongitude(theta + h, tanPhi * SinD(h), se, ce);
       }
       break;
-    case 3:
+    case THouseSystem::Campanus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double h = HouseOffset(k);
         const double hp = ArcTan2Deg360(SinD(h) * CosD(phi), CosD(h));
         cusps[k - 1] = CircleLongitude(theta + hp, tanPhi * SinD(hp), se, ce);
       }
       break;
-    case 4: {
+    case THouseSystem::Koch: {
       const double ad = RadToDeg * ArcSinSafe(SinD(theta) * tanPhi * std::tan(eps * DegToRad));
       for (int k = 1; k <= 12; ++k) {
         const double h = Norm360(30.0 * k + 60.0);
@@ -184,18 +184,18 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       }
       break;
     }
-    case 5:
+    case THouseSystem::EqualFromAsc:
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = asc + 30.0 * (k - 1);
       break;
-    case 6: {
+    case THouseSystem::EqualFromMC: {
       const double mc = Norm360(EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(mc + 30.0 * (k - 10));
       break;
     }
-    case 7:
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = chart.Lon[0] + 30.0 * (k - 1);
+    case THouseSystem::Solar:
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = chart.Lon[ocSun] + 30.0 * (k - 1);
       break;
-    case 8: {
+    case THouseSystem::EastPoint30: {
       // The chart's own moment and place, not the arguments.
       const double J =
           15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
@@ -203,7 +203,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(ep + 30.0 * (k - 1));
       break;
     }
-    case 9: {
+    case THouseSystem::DayOfEastPoints: {
       // Twelve moments one twelfth of a sidereal day apart, each giving one East Point.
       const double t0 = ChartMomentCent(chart.Birth);
       const double lon = ChartLongitude(chart.Birth);
@@ -213,13 +213,13 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       }
       break;
     }
-    case 10:
+    case THouseSystem::Morinus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double a = theta + HouseOffset(k);
         cusps[k - 1] = ArcTan2Deg360(SinD(a) * ce, CosD(a));
       }
       break;
-    case 11: {
+    case THouseSystem::WholeSign: {
       const double first = 30.0 * std::trunc(asc / 30.0);
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = first + 30.0 * (k - 1);
       break;

@@ -80,5 +80,3 @@ TObjectPeriod ObjectPeriodInfo(ObjectCode code, std::string_view formula) {
   r.Period = p;
   return r;
 }
-
-TObjectPeriod ObjectPeriodInfo(ObjectCode code) { return ObjectPeriodInfo(code, Settings().PictureFormula); }

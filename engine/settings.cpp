@@ -5,13 +5,6 @@
 
 #include "engine/calendar.h"
 
-namespace {
-TSettings& CurrentSettings() {
-  static TSettings s;
-  return s;
-}
-}  // namespace
-
 TObjectSet SetOf(std::initializer_list<int> members) {
   TObjectSet set;
   for (int m : members) set.Include(m);
@@ -26,7 +19,7 @@ ShortString<51> InitialPictureFormula() {
 TObjectSet InitialEnabledAspects() {
   TObjectSet set;
   for (int k = 1; k <= AspectKindCount; ++k)
-    if (k != 22 && k != 23) set.Include(k);  // the parallels go by declination only
+    if (k != AspectParallel && k != AspectContraparallel) set.Include(k);  // by declination only
   return set;
 }
 
@@ -57,10 +50,10 @@ TTechniqueFlags InitialTechniqueFlags() {
   return f;
 }
 
-const TSettings& Settings() { return CurrentSettings(); }
-
-TSettingsOverride::TSettingsOverride(const TSettings& s) : saved_(CurrentSettings()) { CurrentSettings() = s; }
-TSettingsOverride::~TSettingsOverride() { CurrentSettings() = saved_; }
+const TSettings& Settings() {
+  static const TSettings builtIn;
+  return builtIn;
+}
 
 const std::array<std::string_view, ObjectCount> ObjectNames = {
     "Sun",     "Moon",       "Mercury",    "Venus",       "Mars",       "Jupiter",     "Saturn",
@@ -101,20 +94,6 @@ void FillComputableObjects(TObjectSet& set) {
   for (int n = 0; n < ObjectCount; ++n)
     if (n < ocChiron || n > ocVesta) set.Include(n);
 }
-
-namespace {
-constexpr std::array<ObjectCode, 12> RulerOfSign = {ocMars, ocVenus, ocMercury, ocMoon,   ocSun,    ocMercury,
-                                                    ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
-std::array<TObjectSet, 12> MakeSignRulers() {
-  std::array<TObjectSet, 12> r{};
-  for (int s = 0; s < 12; ++s) r[s].Include(RulerOfSign[s]);
-  return r;
-}
-}  // namespace
-
-const std::array<TObjectSet, 12> SignRulers = MakeSignRulers();
-
-ObjectCode SignRuler(int sign) { return sign >= 1 && sign <= 12 ? RulerOfSign[sign - 1] : -1; }
 
 const std::array<std::string_view, HouseSystemCount> HouseSystemNames = {
     "TOPOCENTR",        "PLACIDUS", "REGIMONT", "CAMPANUS",      "KOCH",    "EQUAL HOUSES ASC",
@@ -204,8 +183,6 @@ double Ayanamsa(double T, int column) {
   }
   return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column] : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
 }
-
-double Ayanamsa(double T) { return Ayanamsa(T, Settings().AyanamsaIndex); }
 
 void InitAstroTables() {}
 

@@ -1,17 +1,35 @@
 // Settings that steer the chart engine, and the engine's reference tables: chart objects, house
 // systems, aspect kinds, sign rulers and ayanamsas.
 //
-// The settings live in one process-wide object holding the built-in values. It is read-only while
-// requests run; a test may replace it for its own scope with TSettingsOverride. The tables are
-// constant data.
+// The settings live in one process-wide object holding the built-in values, where the host starts;
+// the computations take the settings they read as arguments, so a test passes its own. The tables
+// are constant data.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "engine/chart_record.h"
+
+// House systems by the code the setting HouseSystem holds; HouseSystemNames names them.
+enum class THouseSystem : std::uint8_t {
+  Topocentric = 0,      // "TOPOCENTR"
+  Placidus = 1,         // "PLACIDUS"
+  Regiomontanus = 2,    // "REGIMONT"
+  Campanus = 3,         // "CAMPANUS"
+  Koch = 4,             // "KOCH"
+  EqualFromAsc = 5,     // "EQUAL HOUSES ASC"
+  EqualFromMC = 6,      // "EQUAL HOUSES MC"
+  Solar = 7,            // "SOLAR"
+  EastPoint30 = 8,      // "30-EP"
+  DayOfEastPoints = 9,  // "1 DAY - 12 EP": East Points at twelve moments of one sidereal day
+  Morinus = 10,         // "MORINUS"
+  WholeSign = 11,       // "WHOLE HOUSE"
+};
+inline constexpr int HouseSystemCount = 12;
 
 // Forecast techniques of the aspect finder are numbered 1..15; tables per technique keep row 0 for
 // the first chart.
@@ -29,7 +47,7 @@ TTechniqueSets InitialTechniqueAspects();
 TTechniqueFlags InitialTechniqueFlags();
 
 struct TSettings {
-  std::uint8_t HouseSystem = 1;          // house system code 0..11 when a calculation names none
+  THouseSystem HouseSystem = THouseSystem::Placidus;  // when a calculation names none
   std::uint8_t PolarHouseChoice = 0;     // what replaces systems 0..4 beyond PolarLatitudeLimit
   double PolarLatitudeLimit = 66.0;      // degrees of absolute latitude
   std::uint8_t HousePosMode = 0;         // 0: house of a point between cusps; 1: by the cusp's sign
@@ -67,20 +85,8 @@ struct TSettings {
   double ProgressionYearDays = 365.2422;                        // divisor of technique 11's time
 };
 
-// The process-wide settings.
+// The process-wide settings: the built-in values, constant.
 const TSettings& Settings();
-
-// Replaces the process-wide settings until destroyed; for tests only, never while requests run.
-class TSettingsOverride {
- public:
-  explicit TSettingsOverride(const TSettings& s);
-  ~TSettingsOverride();
-  TSettingsOverride(const TSettingsOverride&) = delete;
-  TSettingsOverride& operator=(const TSettingsOverride&) = delete;
-
- private:
-  TSettings saved_;
-};
 
 // ---- Constants -----------------------------------------------------------------------------
 inline constexpr double TropicalYearDays = 365.24219879;
@@ -107,15 +113,33 @@ extern const std::array<ObjectCode, 12> HouseCuspObject;
 void FillComputableObjects(TObjectSet& set);
 
 // ---- Signs and houses ----------------------------------------------------------------------
-// Ruler of sign s (1..12) at [s - 1], one object each.
-extern const std::array<TObjectSet, 12> SignRulers;
-// Single ruler of sign 1..12; -1 for any other number.
-ObjectCode SignRuler(int sign);
+// Ruler of sign s (1..12) at [s - 1], one planet each.
+inline constexpr std::array<ObjectCode, 12> SignRulers = {ocMars,    ocVenus,  ocMercury, ocMoon,
+                                                          ocSun,     ocMercury, ocVenus,  ocPluto,
+                                                          ocJupiter, ocSaturn, ocUranus, ocNeptune};
+// The ruler of sign 1..12; none for any other number.
+inline std::optional<ObjectCode> SignRuler(int sign) {
+  if (sign < 1 || sign > 12) return std::nullopt;
+  return SignRulers[static_cast<std::size_t>(sign - 1)];
+}
 
-inline constexpr int HouseSystemCount = 12;
+// Name of house system code c at [c].
 extern const std::array<std::string_view, HouseSystemCount> HouseSystemNames;
 
 // ---- Aspects -------------------------------------------------------------------------------
+// Aspect numbers (rows of AspectTable) that the code names. Plain numbers: they are the stored
+// byte of a found aspect, the members of the kind sets of the settings and the rows of the orb
+// table.
+inline constexpr int AspectConjunction = 1;
+inline constexpr int AspectSextile = 2;
+inline constexpr int AspectSquare = 3;
+inline constexpr int AspectTrine = 4;
+inline constexpr int AspectOpposition = 5;
+inline constexpr int AspectAntiscion = 19;
+inline constexpr int AspectContraAntiscion = 20;
+inline constexpr int AspectParallel = 22;
+inline constexpr int AspectContraparallel = 23;
+
 // Angle markers of the kinds that are not angles.
 inline constexpr double AngleAntiscia = 1000;
 inline constexpr double AngleContraAntiscia = 2000;
@@ -141,11 +165,10 @@ struct TAyanamsaRow {
 };
 extern const std::array<TAyanamsaRow, AyanamsaRowCount> AyanamsaTable;
 
-// Ayanamsa in degrees at T from column `column`, interpolated between rows and held at the first
-// and last row outside the table. A column outside 0..17 throws std::out_of_range.
+// Ayanamsa in degrees at T from column `column` (the setting AyanamsaIndex), interpolated between
+// rows and held at the first and last row outside the table. A column outside 0..17 throws
+// std::out_of_range.
 double Ayanamsa(double T, int column);
-// Same, with the column of the AyanamsaIndex setting.
-double Ayanamsa(double T);
 
 // ---- Load time and desktop leftovers -------------------------------------------------------
 // Load-time work of the tables; everything is constant data here, so it has nothing left to do.

@@ -267,7 +267,7 @@ void ExpandSynastryAspects(TTemplateRun& run, int variant) {
         if (chart.ObjectFlags[i] != FlagAllAspects || chart.ObjectFlags[j] != FlagAllAspects) continue;
         if (run.SynastryPairsTold[i][j]) continue;
         run.SynastryPairsTold[i][j] = 1;
-        const int kind = FindAspect(aspects, SynastryOrb, chart.Lon[i], other.Lon[j]);
+        const int kind = FindAspect(aspects, SynastryOrb, chart.Lon[i], other.Lon[j], Settings().AspectCount);
         if (kind != 0) InterpretAspectPair(run, 1, i, 2, j, kind, first);
       }
     }

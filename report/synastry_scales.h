@@ -19,11 +19,20 @@
 #include "engine/chart_record.h"
 #include "report/template.h"
 
+// n added to a set that is being built as a constant.
+constexpr void IncludeInConstant(TObjectSet& set, int n) {
+  if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
+}
 // A set of object codes (or aspect numbers) as a constant.
 constexpr TObjectSet ObjectSetOf(std::initializer_list<int> members) {
   TObjectSet set;
-  for (int n : members)
-    if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
+  for (int n : members) IncludeInConstant(set, n);
+  return set;
+}
+// The set of the codes first..last as a constant.
+constexpr TObjectSet ObjectSetRange(int first, int last) {
+  TObjectSet set;
+  for (int n = first; n <= last; ++n) IncludeInConstant(set, n);
   return set;
 }
 
@@ -33,17 +42,15 @@ inline constexpr TObjectSet SoftPlanets = ObjectSetOf({ocMoon, ocVenus, ocJupite
 inline constexpr TObjectSet HardPlanets = ObjectSetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
 
 // The objects whose aspects make up the density: the planets and the ascendant.
-inline constexpr TObjectSet DensityObjects = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc});
+inline constexpr TObjectSet DensityObjects = [] {
+  TObjectSet set = ObjectSetRange(ocSun, ocPluto);
+  IncludeInConstant(set, ocAsc);
+  return set;
+}();
 
 inline constexpr double SynastryOrb = 5.0;  // degrees, every aspect test of the two bars
 inline constexpr int HarmonicOffset = 12;   // added to the harmonic score before it is drawn
 inline constexpr int DensityOffset = 0;     // added to the density total before it is drawn
-
-// Aspect numbers of the five major aspects.
-inline constexpr int AspectSextile = 2;
-inline constexpr int AspectSquare = 3;
-inline constexpr int AspectTrine = 4;
-inline constexpr int AspectOpposition = 5;
 
 // Term predicates: each reads only the other chart and gives points or 0. The forms with the
 // other chart's houses (as a template run keeps them) give the same as those with the chart.

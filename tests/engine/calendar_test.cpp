@@ -148,11 +148,7 @@ TEST(DeltaT, TableAndPolynomial) {
 TEST(ApplyDeltaT, FollowsMode) {
   EXPECT_EQ(ApplyDeltaT(0.5, 0), 0.5);
   EXPECT_EQ(ApplyDeltaT(0.5, 1), 0.5 + DeltaT(0.5));
-  EXPECT_EQ(ApplyDeltaT(0.5), 0.5 + DeltaT(0.5));  // the built-in mode is 1
-  TSettings s;
-  s.DeltaTMode = 0;
-  TSettingsOverride o(s);
-  EXPECT_EQ(ApplyDeltaT(0.5), 0.5);
+  EXPECT_EQ(ApplyDeltaT(0.5, Settings().DeltaTMode), 0.5 + DeltaT(0.5));  // the built-in mode is 1
 }
 
 TEST(FloorAndFrac, NegativeWholeNumbers) {

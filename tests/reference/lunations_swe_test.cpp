@@ -20,16 +20,23 @@
 #include <vector>
 
 #include "engine/angles.h"
-#include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/lunations.h"
+#include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
 
+// The built-in settings with another eclipse rule.
+TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
+  TSettings s;
+  s.EclipseMode = mode, s.EclipseThreshold = threshold;
+  return s;
+}
+
 constexpr double JD1900 = 2415020.0;
 
-double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T); }
+double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T, Settings().DeltaTMode); }
 double CentUT(double jdUT) { return (jdUT - JD1900) / 36525.0; }
 
 std::string DateText(double jdUT) {
@@ -93,10 +100,10 @@ TEST_F(LunationsReference, NewMoonsAtTheConjunction) {
   for (double T : {DateToCent(2017, 8, 21, 18), DateToCent(2019, 12, 26, 5), DateToCent(2020, 6, 21, 6),
                    DateToCent(2024, 4, 8, 18), DateToCent(1600, 1, 1, 0), DateToCent(1890, 1, 1, 0),
                    DateToCent(2100, 1, 1, 0)})
-    moments.push_back(RefineNewMoon(MeanNear(T)));
+    moments.push_back(RefineNewMoon(MeanNear(T), Settings()));
   std::mt19937_64 rng(117);
   std::uniform_real_distribution<double> pick(-3.0, 2.0);  // 1600-2100
-  for (int i = 0; i < 300; ++i) moments.push_back(RefineNewMoon(MeanNewMoon(0, pick(rng))));
+  for (int i = 0; i < 300; ++i) moments.push_back(RefineNewMoon(MeanNewMoon(0, pick(rng)), Settings()));
 
   double worstModern = 0, worstEarly = 0, worstDeltaT = 0, deltaTAt2100 = 0;
   for (double n : moments) {
@@ -179,7 +186,7 @@ TEST_F(LunationsReference, GlobalDecisionsOverTwoCenturies) {
   const auto list = GlobalEclipses(swe_julday(1900, 1, 1, 0, SE_GREG_CAL), swe_julday(2100, 1, 1, 0, SE_GREG_CAL), 50);
   int counted = 0, notCounted = 0, open = 0, westernMissed = 0;
   for (const TRefEclipse& e : list) {
-    const bool found = IsSolarEclipse(MeanNewMoonOf(e), 0, 0, {EclipseAnywhere, 50});
+    const bool found = IsSolarEclipse(MeanNewMoonOf(e), 0, 0, EclipseRule(EclipseAnywhere, 50));
     if (e.Verdict == TVerdict::Open) {
       ++open;
     } else if (e.Verdict == TVerdict::NotCounted) {
@@ -215,7 +222,7 @@ TEST_F(LunationsReference, LocalDecisionsAtPlaces) {
     const auto list = LocalEclipses(p.Lat, p.Lon, swe_julday(1960, 1, 1, 0, SE_GREG_CAL),
                                     swe_julday(2040, 1, 1, 0, SE_GREG_CAL), 50);
     for (const TRefEclipse& e : list) {
-      const bool found = IsSolarEclipse(MeanNewMoonOf(e), p.Lat, p.Lon, {EclipseSeenAtBirthplace, 50});
+      const bool found = IsSolarEclipse(MeanNewMoonOf(e), p.Lat, p.Lon, EclipseRule(EclipseSeenAtBirthplace, 50));
       if (e.Verdict == TVerdict::Open) ++open;
       if (e.Verdict == TVerdict::Counted) ++counted;
       if (e.Verdict == TVerdict::NotCounted) ++notCounted;
@@ -276,7 +283,7 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
     const double span = local ? 36525 * 0.45 : 800;
     const auto list = local ? LocalEclipses(b.Place.Lat, b.Place.Lon, jd - span, jd + span, 50)
                             : GlobalEclipses(jd - span, jd + span, 50);
-    const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, {b.Mode, 50});
+    const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, EclipseRule(b.Mode, 50));
     for (int step : {-1, 1}) {
       const std::string what = std::string(b.Place.Name) + " " + std::to_string(b.Year) + (local ? " local" : " global") +
                                (step < 0 ? " previous" : " next");

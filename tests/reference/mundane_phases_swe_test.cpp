@@ -30,7 +30,7 @@ const int ReferenceBody[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE
 const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 
-double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T); }
+double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T, Settings().DeltaTMode); }
 
 // The ten bodies' chart at a moment (universal time) and place.
 TChartRec ChartAt(double T, double lat, double lon) {
@@ -40,7 +40,7 @@ TChartRec ChartAt(double T, double lat, double lon) {
   c.Birth.Zone = 0;
   c.Birth.Latitude = DecToDms(lat);
   c.Birth.Longitude = DecToDms(lon);
-  CalcChart(c, 1, 0);  // the birth date and clock time written from T
+  CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);  // the birth date and clock time written from T
   return c;
 }
 
