@@ -14,6 +14,7 @@
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/text.h"
 
 namespace {
@@ -46,8 +47,8 @@ const std::vector<Birth>& Births() {
       b.chart.Birth.Latitude = DecToDms(b.lat);
       b.chart.Birth.Longitude = DecToDms(b.lon);
       const double t = ChartMomentCent(b.chart.Birth);
-      b.jdUT = 2415020.0 + 36525.0 * t;
-      b.jdTT = 2415020.0 + 36525.0 * ApplyDeltaT(t, Settings().DeltaTMode);
+      b.jdUT = JulianDay1900 + DaysPerCentury * t;
+      b.jdTT = JulianDay1900 + DaysPerCentury * ApplyDeltaT(t, Settings().DeltaTMode);
       v.push_back(b);
     }
     return v;

@@ -15,6 +15,7 @@
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/lunations.h"
 #include "engine/settings.h"
 #include "engine/text.h"
@@ -43,7 +44,7 @@ const std::vector<TBirth>& Births() {
       b.T = pickT(rng);
       b.Lat = pickLat(rng);
       b.Lon = pickLon(rng);
-      b.JdUT = 2415020.0 + 36525.0 * b.T;
+      b.JdUT = JulianDay1900 + DaysPerCentury * b.T;
       for (int k = 0; k <= 9; ++k) b.Chart.ObjectFlags[k] = 1;
       for (int k = ocAsc; k <= ocCusp12; ++k) b.Chart.ObjectFlags[k] = 1;
       b.Chart.T = b.T;

@@ -5,6 +5,7 @@
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/positions.h"
 #include "engine/transforms.h"
 
@@ -93,7 +94,7 @@ bool SeenAnywhere(double meanT, const TSettings& settings) {
 }  // namespace
 
 double MeanNewMoon(std::int32_t offset, double T) {
-  double x = T * 36525 / 365.2558 * 12.3685;  // lunations since 1900, in years of 365.2558 days
+  double x = T * DaysPerCentury / 365.2558 * 12.3685;  // lunations since 1900, in years of 365.2558 days
   if (x < 0) x -= 1;
   const double k = std::trunc(x) + 1 + offset;
   const double tau = k / 1236.85;
@@ -109,7 +110,7 @@ double MeanNewMoon(std::int32_t offset, double T) {
   // The secular and long-period terms take the argument T itself, not the lunation's.
   const double jd = 2415020.75933 + 29.53058868 * k + 0.0001178 * T * T - 0.000000155 * T * T * T +
                     0.00033 * SinD(166.56 + 132.87 * T - 0.009173 * T * T) + C;
-  return (jd - 2415020) / 36525;
+  return (jd - JulianDay1900) / DaysPerCentury;
 }
 
 double RefineNewMoon(double T, const TSettings& settings) {

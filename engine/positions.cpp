@@ -5,6 +5,7 @@
 #include "engine/angles.h"
 #include "engine/apparent.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/moon.h"
 #include "engine/old_theory.h"
 #include "engine/planets.h"
@@ -80,7 +81,7 @@ TMomentFrame MomentFrame(double T, std::uint8_t deltaTMode) {
 TMomentFrame DynamicalFrame(double tDyn) {
   TMomentFrame f;
   f.TDyn = tDyn;
-  f.TJ2000 = f.TDyn - 1.0;
+  f.TJ2000 = f.TDyn - J2000Cent;
   f.Equator = EquatorRotation(f.TJ2000);
   const double eps = TrueObliquity(f.TDyn);
   f.CosEps = CosD(eps);

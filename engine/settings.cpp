@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 
 TObjectSet SetOf(std::initializer_list<int> members) {
   TObjectSet set;
@@ -71,7 +72,9 @@ const std::array<std::string_view, ObjectCount> ObjectAbbrevs = {
 };
 
 namespace {
-constexpr TObjectPeriod P(double days, std::uint8_t retro, std::uint8_t cls) { return {days / 36525.0, retro, cls}; }
+constexpr TObjectPeriod P(double days, std::uint8_t retro, std::uint8_t cls) {
+  return {days / DaysPerCentury, retro, cls};
+}
 }  // namespace
 
 const std::array<TObjectPeriod, ObjectCount> ObjectPeriods = {
@@ -149,7 +152,7 @@ constexpr double JanuaryFirstT(int year) {
     const long long A = Y / 100;
     days += 2 - A + A / 4;
   }
-  return (static_cast<double>(days) + 1720994.5 - 2415020.0) / 36525.0;
+  return (static_cast<double>(days) + 1720994.5 - JulianDay1900) / DaysPerCentury;
 }
 
 constexpr std::array<TAyanamsaRow, AyanamsaRowCount> MakeAyanamsaTable() {

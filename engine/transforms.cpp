@@ -15,9 +15,10 @@ double SiderealTime(double T, double lonEast) {
   return ModReal(24, s);
 }
 
-double TrueObliquity(double T) {
-  const double mean = 23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
-  const double nutation = (9.21 + 0.00091 * T) * CosD(259.1833 - 1934.142 * T + 0.002078 * T * T);
+double TrueObliquity(double t1900) {
+  const double t = t1900;
+  const double mean = 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t;
+  const double nutation = (9.21 + 0.00091 * t) * CosD(259.1833 - 1934.142 * t + 0.002078 * t * t);
   return mean + nutation / 3600.0;
 }
 

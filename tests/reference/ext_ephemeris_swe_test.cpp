@@ -13,6 +13,7 @@
 
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/settings.h"
 #include "engine/text.h"
@@ -69,7 +70,7 @@ class ExtEphemReference : public ReferenceEphemerisTest {
 
   // The reference's place of a body at the chart's moment (UT) with its own Delta T.
   static void Reference(double T, int ipl, int flags, double (&xx)[6], bool dynamical = true) {
-    const double jdUT = 2415020.0 + 36525.0 * T;
+    const double jdUT = JulianDay1900 + DaysPerCentury * T;
     char err[AS_MAXCH];
     const int ret = swe_calc(dynamical ? jdUT + swe_deltat(jdUT) : jdUT, ipl, SEFLG_SWIEPH | flags, xx, err);
     ASSERT_GE(ret, 0) << err;

@@ -21,6 +21,7 @@
 
 #include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/lunations.h"
 #include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
@@ -34,10 +35,9 @@ TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
   return s;
 }
 
-constexpr double JD1900 = 2415020.0;
 
-double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T, Settings().DeltaTMode); }
-double CentUT(double jdUT) { return (jdUT - JD1900) / 36525.0; }
+double JulianDayTT(double T) { return JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode); }
+double CentUT(double jdUT) { return (jdUT - JulianDay1900) / DaysPerCentury; }
 
 std::string DateText(double jdUT) {
   int y, m, d;
@@ -111,8 +111,9 @@ TEST_F(LunationsReference, NewMoonsAtTheConjunction) {
     const bool modern = n >= DateToCent(1890, 1, 1, 0);
     (modern ? worstModern : worstEarly) = std::fmax(modern ? worstModern : worstEarly, std::fabs(minutes));
     // The Moon's series is off by about half a minute of arc before 1890.
-    EXPECT_LE(std::fabs(minutes), modern ? 1.0 : 2.0) << DateText(JD1900 + 36525 * n);
-    const double deltaTMinutes = (DeltaT(n) * 36525 - swe_deltat(JD1900 + 36525 * n)) * 1440;
+    EXPECT_LE(std::fabs(minutes), modern ? 1.0 : 2.0) << DateText(JulianDay1900 + DaysPerCentury * n);
+    const double deltaTMinutes =
+        (DeltaT(n) * DaysPerCentury - swe_deltat(JulianDay1900 + DaysPerCentury * n)) * 1440;
     worstDeltaT = std::fmax(worstDeltaT, std::fabs(deltaTMinutes));
     if (n > DateToCent(2099, 12, 1, 0)) deltaTAt2100 = deltaTMinutes;
   }
@@ -278,9 +279,9 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
   double worstGap = 0;
   for (const Birth& b : births) {
     const double T = DateToCent(b.Year, b.Month, b.Day, 12.0);
-    const double jd = JD1900 + 36525 * T;
+    const double jd = JulianDay1900 + DaysPerCentury * T;
     const bool local = b.Mode == EclipseSeenAtBirthplace;
-    const double span = local ? 36525 * 0.45 : 800;
+    const double span = local ? DaysPerCentury * 0.45 : 800;
     const auto list = local ? LocalEclipses(b.Place.Lat, b.Place.Lon, jd - span, jd + span, 50)
                             : GlobalEclipses(jd - span, jd + span, 50);
     const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, EclipseRule(b.Mode, 50));
@@ -291,12 +292,12 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
       ASSERT_TRUE(ExpectedEclipse(list, jd, step, expected)) << what;
       const double t = step < 0 ? ours.PrevT : ours.NextT;
       ASSERT_NE(t, NotComputed) << what;
-      const double gapHours = (JD1900 + 36525 * t - expected.JdMax) * 24;
+      const double gapHours = (JulianDay1900 + DaysPerCentury * t - expected.JdMax) * 24;
       EXPECT_LT(std::fabs(gapHours), local ? 2.5 : 0.75) << what << ": " << DateText(expected.JdMax);
       EXPECT_LT(std::fabs(NewMoonMinutes(t)), 1.0) << what;
       if (!local) worstGap = std::fmax(worstGap, std::fabs(gapHours) * 60);
-      std::printf("%-28s %s, reference's greatest phase %s\n", what.c_str(), DateText(JD1900 + 36525 * t).c_str(),
-                  DateText(expected.JdMax).c_str());
+      std::printf("%-28s %s, reference's greatest phase %s\n", what.c_str(),
+                  DateText(JulianDay1900 + DaysPerCentury * t).c_str(), DateText(expected.JdMax).c_str());
     }
   }
   std::printf("global: the new moon within %.1f min (UT) of the reference's greatest eclipse\n", worstGap);

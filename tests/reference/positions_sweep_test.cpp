@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
@@ -24,7 +25,7 @@ class PositionsReference : public ReferenceEphemerisTest {
     lon = lat = 0;  // a failed assertion returns from here only
     double xx[6];
     char err[AS_MAXCH];
-    const int ret = swe_calc(2415020.0 + 36525.0 * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);
+    const int ret = swe_calc(JulianDay1900 + DaysPerCentury * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);
     ASSERT_GE(ret, 0) << err;
     ASSERT_TRUE(ret & SEFLG_SWIEPH) << "reference fell back from its data files: " << err;
     lon = xx[0];
