@@ -90,8 +90,6 @@ const std::array<TObjectPeriod, ObjectCount> ObjectPeriods = {
     P(1, 0, 5),            P(182500, 1, 4),       P(1, 0, 3),            P(1, 0, 3),
 };
 
-const std::array<ObjectCode, 12> HouseCuspObject = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
-
 void FillComputableObjects(TObjectSet& set) {
   set.Clear();
   for (int n = 0; n < ObjectCount; ++n)
@@ -186,7 +184,3 @@ double Ayanamsa(double T, int column) {
   }
   return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column] : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
 }
-
-void InitAstroTables() {}
-
-void BroadcastToForms(int, std::intptr_t, std::intptr_t) {}

@@ -106,9 +106,6 @@ struct TObjectPeriod {
 };
 extern const std::array<TObjectPeriod, ObjectCount> ObjectPeriods;
 
-// Object code of the cusp of house h at [h - 1].
-extern const std::array<ObjectCode, 12> HouseCuspObject;
-
 // Objects the chart computation can compute: 0..9 and 15..39.
 void FillComputableObjects(TObjectSet& set);
 
@@ -169,9 +166,3 @@ extern const std::array<TAyanamsaRow, AyanamsaRowCount> AyanamsaTable;
 // rows and held at the first and last row outside the table. A column outside 0..17 throws
 // std::out_of_range.
 double Ayanamsa(double T, int column);
-
-// ---- Load time and desktop leftovers -------------------------------------------------------
-// Load-time work of the tables; everything is constant data here, so it has nothing left to do.
-void InitAstroTables();
-// Notifies the desktop forms; a server has none.
-void BroadcastToForms(int message, std::intptr_t wParam, std::intptr_t lParam);
