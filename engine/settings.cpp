@@ -6,12 +6,6 @@
 #include "engine/calendar.h"
 #include "engine/epochs.h"
 
-TObjectSet SetOf(std::initializer_list<int> members) {
-  TObjectSet set;
-  for (int m : members) set.Include(m);
-  return set;
-}
-
 ShortString<51> InitialPictureFormula() {
   // Sun, plus, Moon, minus, Mercury.
   return ShortString<51>(std::string_view("\x00\xFA\x01\xFB\x02", 5));
@@ -34,7 +28,7 @@ TTechniqueSets InitialTechniqueOptions() {
 
 TTechniqueSets InitialTechniqueAspects() {
   TTechniqueSets t{};
-  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOf({1, 2, 3, 4, 5});
+  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOfRange(AspectConjunction, AspectOpposition);
   return t;
 }
 

@@ -31,14 +31,41 @@ enum class THouseSystem : std::uint8_t {
 };
 inline constexpr int HouseSystemCount = 12;
 
+// Aspect numbers (rows of AspectTable) that the code names. Plain numbers: they are the stored
+// byte of a found aspect, the members of the kind sets of the settings and the rows of the orb
+// table.
+inline constexpr int AspectConjunction = 1;
+inline constexpr int AspectSextile = 2;
+inline constexpr int AspectSquare = 3;
+inline constexpr int AspectTrine = 4;
+inline constexpr int AspectOpposition = 5;
+inline constexpr int AspectAntiscion = 19;
+inline constexpr int AspectContraAntiscion = 20;
+inline constexpr int AspectParallel = 22;
+inline constexpr int AspectContraparallel = 23;
+
 // Forecast techniques of the aspect finder are numbered 1..15; tables per technique keep row 0 for
 // the first chart.
 inline constexpr int TechniqueCount = 15;
 using TTechniqueSets = std::array<TObjectSet, TechniqueCount + 1>;
 using TTechniqueFlags = std::array<std::array<std::int16_t, ObjectCount>, TechniqueCount + 1>;
 
-// The set of the given small numbers (aspect kinds, techniques, options).
-TObjectSet SetOf(std::initializer_list<int> members);
+// n added to a set, in a constant expression too; numbers outside the set's range are left out.
+constexpr void IncludeIn(TObjectSet& set, int n) {
+  if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
+}
+// The set of the given small numbers (object codes, aspect kinds, techniques, options).
+constexpr TObjectSet SetOf(std::initializer_list<int> members) {
+  TObjectSet set;
+  for (int n : members) IncludeIn(set, n);
+  return set;
+}
+// The set of first..last.
+constexpr TObjectSet SetOfRange(int first, int last) {
+  TObjectSet set;
+  for (int n = first; n <= last; ++n) IncludeIn(set, n);
+  return set;
+}
 // Initial values of the settings that are tables (see TSettings).
 ShortString<51> InitialPictureFormula();
 TObjectSet InitialEnabledAspects();
@@ -75,8 +102,9 @@ struct TSettings {
   ShortString<83> EphemerisPath = "EPHE/";   // data folder of the external ephemeris
   ShortString<83> EphemerisPathAlt;          // tried once after a failure; empty: none
   TObjectSet EnabledAspects = InitialEnabledAspects();        // kinds searched by longitude at all
-  TObjectSet NatalAspectKinds = SetOf({1, 2, 3, 4, 5});       // within one chart, parallels too
-  TObjectSet SynastryAspectKinds = SetOf({1, 2, 3, 4, 5});    // between two charts, parallels too
+  // Kinds within one chart and between two charts, the parallels' too.
+  TObjectSet NatalAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
+  TObjectSet SynastryAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
   TObjectSet EnabledTechniques = SetOf({1});                  // techniques compared at all
   // Per technique: 1 compare with the first chart, 2 among its own objects, 4 with the fixed stars.
   TTechniqueSets TechniqueOptions = InitialTechniqueOptions();
@@ -124,19 +152,6 @@ inline std::optional<ObjectCode> SignRuler(int sign) {
 extern const std::array<std::string_view, HouseSystemCount> HouseSystemNames;
 
 // ---- Aspects -------------------------------------------------------------------------------
-// Aspect numbers (rows of AspectTable) that the code names. Plain numbers: they are the stored
-// byte of a found aspect, the members of the kind sets of the settings and the rows of the orb
-// table.
-inline constexpr int AspectConjunction = 1;
-inline constexpr int AspectSextile = 2;
-inline constexpr int AspectSquare = 3;
-inline constexpr int AspectTrine = 4;
-inline constexpr int AspectOpposition = 5;
-inline constexpr int AspectAntiscion = 19;
-inline constexpr int AspectContraAntiscion = 20;
-inline constexpr int AspectParallel = 22;
-inline constexpr int AspectContraparallel = 23;
-
 // Angle markers of the kinds that are not angles.
 inline constexpr double AngleAntiscia = 1000;
 inline constexpr double AngleContraAntiscia = 2000;

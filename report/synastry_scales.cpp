@@ -27,8 +27,8 @@ constexpr std::array<int, BodyCount> kHomeSign = [] {
   return home;
 }();
 
-constexpr TObjectSet kPlanetSet = ObjectSetRange(ocSun, ocPluto);
-constexpr TObjectSet kHardAspects = ObjectSetOf({AspectConjunction, AspectSquare, AspectOpposition});
+constexpr TObjectSet kPlanetSet = SetOfRange(ocSun, ocPluto);
+constexpr TObjectSet kHardAspects = SetOf({AspectConjunction, AspectSquare, AspectOpposition});
 
 double AspectAngle(int kind) { return AspectTable[static_cast<std::size_t>(kind - 1)].Angle; }
 
@@ -94,8 +94,8 @@ int SynastrySignScore(const TChartHouses& houses, const TOrbTable& orbs, int sig
   }
   total += ScoreOtherObjectInSign(other, ocAsc, sign, 5);
   total += ScoreRulerIsAscRuler(other, *ruler, 1);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocSun}), kHardAspects, 5);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocMoon}), kHardAspects, 4);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocSun}), kHardAspects, 5);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocMoon}), kHardAspects, 4);
   return total;
 }
 
@@ -143,19 +143,19 @@ int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TO
 }
 
 int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
-  const TObjectSet lights = ObjectSetOf({ocSun, ocMoon});
-  const TObjectSet asc = ObjectSetOf({ocAsc});
-  const TObjectSet lightsAndAsc = ObjectSetOf({ocSun, ocMoon, ocAsc});
-  const TObjectSet mercury = ObjectSetOf({ocMercury});
-  const TObjectSet tense = ObjectSetOf({AspectSquare, AspectOpposition});
-  const TObjectSet easy = ObjectSetOf({AspectSextile, AspectTrine});
-  const TObjectSet square = ObjectSetOf({AspectSquare});
-  const TObjectSet trine = ObjectSetOf({AspectTrine});
-  const TObjectSet conj = ObjectSetOf({AspectConjunction});
+  const TObjectSet lights = SetOf({ocSun, ocMoon});
+  const TObjectSet asc = SetOf({ocAsc});
+  const TObjectSet lightsAndAsc = SetOf({ocSun, ocMoon, ocAsc});
+  const TObjectSet mercury = SetOf({ocMercury});
+  const TObjectSet tense = SetOf({AspectSquare, AspectOpposition});
+  const TObjectSet easy = SetOf({AspectSextile, AspectTrine});
+  const TObjectSet square = SetOf({AspectSquare});
+  const TObjectSet trine = SetOf({AspectTrine});
+  const TObjectSet conj = SetOf({AspectConjunction});
 
   // Each side's lovers group takes in the ruler of its own ascendant, and its rest group leaves it
   // out; an ascendant without a sign has no ruler to move.
-  TObjectSet loversA = ObjectSetOf({ocVenus, ocMars}), loversB = loversA;
+  TObjectSet loversA = SetOf({ocVenus, ocMars}), loversB = loversA;
   TObjectSet restA = Without(kPlanetSet, {ocSun, ocMoon, ocVenus, ocMars}), restB = restA;
   if (auto rA = AscendantRuler(chart)) {
     loversA.Include(*rA);

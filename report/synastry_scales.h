@@ -12,39 +12,22 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "engine/chart_record.h"
+#include "engine/settings.h"
 #include "report/template.h"
-
-// n added to a set that is being built as a constant.
-constexpr void IncludeInConstant(TObjectSet& set, int n) {
-  if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
-}
-// A set of object codes (or aspect numbers) as a constant.
-constexpr TObjectSet ObjectSetOf(std::initializer_list<int> members) {
-  TObjectSet set;
-  for (int n : members) IncludeInConstant(set, n);
-  return set;
-}
-// The set of the codes first..last as a constant.
-constexpr TObjectSet ObjectSetRange(int first, int last) {
-  TObjectSet set;
-  for (int n = first; n <= last; ++n) IncludeInConstant(set, n);
-  return set;
-}
 
 // The gentle and the hard planets: their conjunctions with each other score the harmonic scale and
 // decide the reading of a conjunction between the charts.
-inline constexpr TObjectSet SoftPlanets = ObjectSetOf({ocMoon, ocVenus, ocJupiter, ocNeptune});
-inline constexpr TObjectSet HardPlanets = ObjectSetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
+inline constexpr TObjectSet SoftPlanets = SetOf({ocMoon, ocVenus, ocJupiter, ocNeptune});
+inline constexpr TObjectSet HardPlanets = SetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
 
 // The objects whose aspects make up the density: the planets and the ascendant.
 inline constexpr TObjectSet DensityObjects = [] {
-  TObjectSet set = ObjectSetRange(ocSun, ocPluto);
-  IncludeInConstant(set, ocAsc);
+  TObjectSet set = SetOfRange(ocSun, ocPluto);
+  IncludeIn(set, ocAsc);
   return set;
 }();
 
