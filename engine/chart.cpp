@@ -71,8 +71,7 @@ constexpr double NodeEpoch = J2000Cent + 0.0000000127;
 // Node of the Moon's orbit at the chart moment T: the mean node, with the principal periodic term
 // at the bodies' dynamical moment tDyn unless nodeMode (the setting NodeMode) keeps the mean one.
 double LunarNode(double T, double tDyn, std::uint8_t nodeMode) {
-  const double centuriesFromNodeEpoch = T - NodeEpoch;
-  const double p = centuriesFromNodeEpoch, p2 = p * p;
+  const double p = T - NodeEpoch, p2 = p * p;  // centuries from the node's epoch
   double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
                 p2 * p2 / 60616000;
   if (nodeMode == 0) node += TrueNodeTerm(tDyn);
