@@ -4,8 +4,8 @@
 // December 31, 12:00, the epoch 1900 January 0.5). The theories run on the dynamical scale:
 // tDyn = T plus Delta T (ApplyDeltaT), still counted from 1900; the series take
 // tJ2000 = tDyn - J2000Cent, Julian centuries of dynamical time from J2000.0. Parameters are named
-// after their scale: T (or tUT) universal from 1900, tDyn dynamical from 1900, tJ2000 dynamical
-// from J2000.0.
+// after their scale: T universal from 1900, tDyn dynamical from 1900, tJ2000 dynamical from
+// J2000.0, and t1900 where a formula serves either scale from 1900.
 #pragma once
 
 // Julian day of T = 0.
