@@ -48,7 +48,7 @@ const std::vector<TChartRec>& Births() {
 const std::vector<TChartRec>& Charts() {
   static const std::vector<TChartRec> charts = [] {
     std::vector<TChartRec> v = Births();
-    for (TChartRec& c : v) CalcChart(c, 0, 1);
+    for (TChartRec& c : v) CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     return v;
   }();
   return charts;
@@ -61,19 +61,19 @@ struct TFinderTables {
 };
 
 int FindWithin(TFinderTables& f, const TChartRec& c) {
-  FindAspects(c, c, f.list, 0, 1, 0, 0, 0, TObjectSet{}, f.orbs, f.positions);
+  FindAspects(c, c, f.list, 0, 1, 0, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
   return f.list.Count;
 }
 
 int FindBetween(TFinderTables& f, const TChartRec& a, const TChartRec& b) {
-  FindAspects(a, b, f.list, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions);
+  FindAspects(a, b, f.list, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
   return f.list.Count;
 }
 
 double Chart(std::size_t i, bool picture) {
   TChartRec c = Births()[i % Births().size()];
   c.ObjectFlags[ocPicture] = picture ? 1 : 0;
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   return c.Lon[ocAsc] + (picture ? c.Lon[ocPicture] : 0);
 }
 

@@ -15,6 +15,7 @@
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ const std::vector<Birth>& Births() {
       b.chart.Birth.Latitude = DecToDms(b.lat);
       b.chart.Birth.Longitude = DecToDms(b.lon);
       const double t = ChartMomentCent(b.chart.Birth);
-      b.jdUT = 2415020.0 + 36525.0 * t;
-      b.jdTT = 2415020.0 + 36525.0 * ApplyDeltaT(t);
+      b.jdUT = JulianDay1900 + DaysPerCentury * t;
+      b.jdTT = JulianDay1900 + DaysPerCentury * ApplyDeltaT(t, Settings().DeltaTMode);
       v.push_back(b);
     }
     return v;
@@ -67,7 +68,7 @@ void CalcChartWithSpeeds(benchmark::State& state) {
   TChartRec c;
   for (auto _ : state) {
     c = births[i].chart;
-    CalcChart(c, 0, 1);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     benchmark::DoNotOptimize(c.Lon);
     i = (i + 1) % births.size();
   }
@@ -97,7 +98,7 @@ BENCHMARK(ReferenceChartWithSpeeds);
   TChartRec c;
   for (int i = 0; i < n; ++i) {
     c = births[i % births.size()].chart;
-    CalcChart(c, 0, 1);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     sum += c.Lon[ocAsc];
   }
   return sum;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/reference_ratio.h"
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/houses.h"
 #include "engine/settings.h"
@@ -49,14 +50,13 @@ const System kSystems[] = {{"Topocentric", 0, 'T'}, {"Placidus", 1, 'P'},
 
 void Ours(benchmark::State& state, System sys) {
   TSettings s = Settings();
-  s.HouseSystem = sys.code;
-  const TSettingsOverride scope(s);
+  s.HouseSystem = static_cast<THouseSystem>(sys.code);
   const auto& places = Places();
   size_t i = 0;
   for (auto _ : state) {
     const Place& p = places[i];
     THouseCusps cusps;
-    CalcHouses(p.chart, cusps, p.T, p.lonEast, p.lat);
+    CalcHouses(p.chart, cusps, p.T, p.lonEast, p.lat, s);
     benchmark::DoNotOptimize(cusps);
     i = (i + 1) % places.size();
   }

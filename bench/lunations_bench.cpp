@@ -16,10 +16,18 @@
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/lunations.h"
 #include "engine/settings.h"
 
 namespace {
+
+// The built-in settings with another eclipse rule.
+TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
+  TSettings s;
+  s.EclipseMode = mode, s.EclipseThreshold = threshold;
+  return s;
+}
 
 struct TBirth {
   TChartRec Chart;  // the web road's selection, ready for CalcChart
@@ -36,7 +44,7 @@ const std::vector<TBirth>& Births() {
       b.T = pickT(rng);
       b.Lat = pickLat(rng);
       b.Lon = pickLon(rng);
-      b.JdUT = 2415020.0 + 36525.0 * b.T;
+      b.JdUT = JulianDay1900 + DaysPerCentury * b.T;
       for (int k = 0; k <= 9; ++k) b.Chart.ObjectFlags[k] = 1;
       for (int k = ocAsc; k <= ocCusp12; ++k) b.Chart.ObjectFlags[k] = 1;
       b.Chart.T = b.T;
@@ -54,7 +62,7 @@ void FindEclipsesIn(benchmark::State& state, std::uint8_t mode) {
   std::size_t i = 0;
   for (auto _ : state) {
     const TBirth& b = births[i];
-    benchmark::DoNotOptimize(FindEclipses(b.T, b.Lat, b.Lon, {mode, 50}));
+    benchmark::DoNotOptimize(FindEclipses(b.T, b.Lat, b.Lon, EclipseRule(mode, 50)));
     i = (i + 1) % births.size();
   }
 }
@@ -98,7 +106,7 @@ void PrenatalNewMoonOfBirths(benchmark::State& state) {
   std::size_t i = 0;
   double newMoonT;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PrenatalNewMoon(births[i].T, newMoonT));
+    benchmark::DoNotOptimize(PrenatalNewMoon(births[i].T, newMoonT, Settings()));
     i = (i + 1) % births.size();
   }
 }
@@ -107,15 +115,16 @@ BENCHMARK(PrenatalNewMoonOfBirths);
 // The speed pass of the web road's chart, plus objects 15-17 when `mode` is an eclipse mode.
 double ChartOf(const TBirth& b, int mode) {
   TChartRec c = b.Chart;
-  if (mode >= 0) c.ObjectFlags[ocEclipsePrev] = c.ObjectFlags[ocEclipseNext] = c.ObjectFlags[ocNewMoon] = 1;
-  CalcChart(c, 1, 1);
+  TSettings s;
+  if (mode >= 0) {
+    c.ObjectFlags[ocEclipsePrev] = c.ObjectFlags[ocEclipseNext] = c.ObjectFlags[ocNewMoon] = 1;
+    s.EclipseMode = static_cast<std::uint8_t>(mode);
+  }
+  CalcChart(c, TDateMode::FromMoment, TSpeedPass::WithSpeeds, s);
   return c.Lon[ocAsc];
 }
 
 void ChartIn(benchmark::State& state, int mode) {
-  TSettings s;
-  if (mode >= 0) s.EclipseMode = static_cast<std::uint8_t>(mode);
-  TSettingsOverride use(s);
   const auto& births = Births();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -135,7 +144,7 @@ double FindEclipsesOfBirths(int n, std::uint8_t mode) {
   double sum = 0;
   for (int i = 0; i < n; ++i) {
     const TBirth& b = Births()[static_cast<std::size_t>(i) % Births().size()];
-    sum += FindEclipses(b.T, b.Lat, b.Lon, {mode, 50}).NextT;
+    sum += FindEclipses(b.T, b.Lat, b.Lon, EclipseRule(mode, 50)).NextT;
   }
   return sum;
 }
@@ -143,7 +152,8 @@ double FindEclipsesOfBirths(int n, std::uint8_t mode) {
 [[gnu::noinline]] double LocalEclipsesForCount(int n) { return FindEclipsesOfBirths(n, EclipseSeenAtBirthplace); }
 [[gnu::noinline]] double PrenatalNewMoonForCount(int n) {
   double sum = 0, newMoonT;
-  for (int i = 0; i < n; ++i) sum += PrenatalNewMoon(Births()[static_cast<std::size_t>(i) % Births().size()].T, newMoonT);
+  for (int i = 0; i < n; ++i)
+    sum += PrenatalNewMoon(Births()[static_cast<std::size_t>(i) % Births().size()].T, newMoonT, Settings());
   return sum;
 }
 [[gnu::noinline]] double ChartsWithoutForCount(int n) {

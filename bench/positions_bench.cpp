@@ -5,6 +5,7 @@
 
 #include "bench/reference_ratio.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/positions.h"
 
 namespace {
@@ -21,7 +22,7 @@ const std::vector<Moment>& Moments() {
     std::vector<Moment> v;
     for (int i = 0; i < 256; ++i) {
       const double T = pick(rng);
-      v.push_back({T, 2415020.0 + 36525.0 * ApplyDeltaT(T)});
+      v.push_back({T, JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode)});
     }
     return v;
   }();
@@ -34,9 +35,9 @@ void TenBodyPositions(benchmark::State& state) {
   for (auto _ : state) {
     const double T = moments[i].T;
     TPositionContext ctx;
-    benchmark::DoNotOptimize(SunPosition(ctx, T));
-    benchmark::DoNotOptimize(MoonPosition(T));
-    for (int body = 2; body <= 9; ++body) benchmark::DoNotOptimize(PlanetPosition(ctx, body, T));
+    benchmark::DoNotOptimize(SunPosition(ctx, T, Settings()));
+    benchmark::DoNotOptimize(MoonPosition(T, Settings()));
+    for (int body = 2; body <= 9; ++body) benchmark::DoNotOptimize(PlanetPosition(ctx, body, T, Settings()));
     i = (i + 1) % moments.size();
   }
 }

@@ -24,9 +24,7 @@ const std::array<TFixedStar, FixedStarCount> FixedStars = {{
 
 namespace {
 
-constexpr int kConjunction = 1;
-constexpr int kParallel = 22, kContraparallel = 23;
-constexpr int kParallelKinds[2] = {kParallel, kContraparallel};
+constexpr int kParallelKinds[2] = {AspectParallel, AspectContraparallel};
 // Declinations follow the 40 longitudes in a row of the technique positions.
 constexpr int kDecl = ObjectCount;
 
@@ -91,21 +89,21 @@ void WithinChart(TSearch& s, const TChartRec& c, bool second) {
     TAspectRec* r = second ? s.Append(found, 0, j, i, k, c.Lon[j], c.Lon[i])
                            : s.Append(found, 0, i, j, k, c.Lon[i], c.Lon[j]);
     if (r == nullptr) return;
-    if (!second && k != kParallel && k != kContraparallel) OrderAspectPair(*r, s.Set.PictureFormula);
+    if (!second && k != AspectParallel && k != AspectContraparallel) OrderAspectPair(*r, s.Set.PictureFormula);
     r->Exactness = static_cast<float>(exactness);
   };
   for (int i = 1; i < ObjectCount; ++i)
     for (int j = 0; j < i; ++j) {
       if (f[i] != FlagAllAspects || f[j] != FlagAllAspects) continue;
       for (const std::uint8_t k : searched)
-        if (InAspect(KindAngle(k), PairOrb(s.Orbs, k, i, j), c.Lon[i], c.Lon[j]))
+        if (InAspect(KindAngle(k), PairOrb(s.Orbs, k, i, j), c.Lon[i], c.Lon[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(k, c.Lon[i], c.Lon[j]));
     }
   for (int i = 1; i < BodyCount; ++i)
     for (int j = 0; j < i; ++j) {
       if (f[i] != FlagAllAspects || f[j] != FlagAllAspects) continue;
       for (int k : kParallelKinds)
-        if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c.Decl[i], c.Decl[j]))
+        if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c.Decl[i], c.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c.Decl[i], c.Decl[j]));
     }
 }
@@ -123,13 +121,14 @@ void BetweenCharts(TSearch& s, const TChartRec& c1, const TChartRec& c2) {
     for (int j = 0; j < ObjectCount; ++j) {
       if (c1.ObjectFlags[i] != FlagAllAspects || c2.ObjectFlags[j] != FlagAllAspects) continue;
       for (const std::uint8_t k : searched)
-        if (InAspect(KindAngle(k), orb, c1.Lon[i], c2.Lon[j])) record(i, j, k, AspectOrb(k, c1.Lon[i], c2.Lon[j]));
+        if (InAspect(KindAngle(k), orb, c1.Lon[i], c2.Lon[j], s.Set.ParallelOrb))
+          record(i, j, k, AspectOrb(k, c1.Lon[i], c2.Lon[j]));
     }
   for (int i = 0; i < BodyCount; ++i)
     for (int j = 0; j < BodyCount; ++j) {
       if (c1.ObjectFlags[i] != FlagAllAspects || c2.ObjectFlags[j] != FlagAllAspects) continue;
       for (int k : kParallelKinds)
-        if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c1.Decl[i], c2.Decl[j]))
+        if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c1.Decl[i], c2.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c1.Decl[i], c2.Decl[j]));
     }
 }
@@ -158,11 +157,11 @@ bool HasParallels(int technique) {
 
 // A technique flag q takes part with a partner flagged p in aspect kind l.
 bool TakesPartWithChart(std::int16_t q, int l) {
-  return q == FlagAllAspects || (q == FlagConjunctionsOnly && l == kConjunction);
+  return q == FlagAllAspects || (q == FlagConjunctionsOnly && l == AspectConjunction);
 }
 bool TakesPartWithin(std::int16_t qj, std::int16_t qk, int l) {
   return qj == FlagAllAspects || qk == FlagAllAspects ||
-         (qj == FlagConjunctionsOnly && qk == FlagConjunctionsOnly && l == kConjunction);
+         (qj == FlagConjunctionsOnly && qk == FlagConjunctionsOnly && l == AspectConjunction);
 }
 
 void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions& pos, double T) {
@@ -188,7 +187,7 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
       for (int k = 0; k < ObjectCount; ++k) {
         if (c1.ObjectFlags[k] != FlagAllAspects) continue;
         for (const std::uint8_t l : searched)
-          if (TakesPartWithChart(q[j], l) && InAspect(KindAngle(l), orb, P[j], N[k]))
+          if (TakesPartWithChart(q[j], l) && InAspect(KindAngle(l), orb, P[j], N[k], s.Set.ParallelOrb))
             record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[j], N[k]);
       }
     }
@@ -198,30 +197,31 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
       for (int k = j + 1; k < ObjectCount; ++k) {
         if (q[k] == 0) continue;
         for (const std::uint8_t l : searched)
-          if (TakesPartWithin(q[j], q[k], l) && InAspect(KindAngle(l), orb, P[j], P[k]))
+          if (TakesPartWithin(q[j], q[k], l) && InAspect(KindAngle(l), orb, P[j], P[k], s.Set.ParallelOrb))
             record(FoundWithinTechnique, j, k, l, P[j], P[k], P[j], P[k]);
       }
     }
+  // The parallels run over the bodies and Chiron.
   if (HasParallels(i)) {
     if (options.Contains(1))
-      for (int j = 0; j <= 10; ++j) {
+      for (int j = ocSun; j <= ocChiron; ++j) {
         if (q[j] == 0) continue;
-        for (int k = 0; k <= 10; ++k) {
+        for (int k = ocSun; k <= ocChiron; ++k) {
           if (c1.ObjectFlags[k] != FlagAllAspects) continue;
           for (int l : kParallelKinds)
             if (kinds.Contains(l) && TakesPartWithChart(q[j], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], N[kDecl + k]))
+                InAspect(KindAngle(l), orb, P[kDecl + j], N[kDecl + k], s.Set.ParallelOrb))
               record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[kDecl + j], N[kDecl + k]);
         }
       }
     if (options.Contains(2))
-      for (int j = 0; j <= 9; ++j) {
+      for (int j = ocSun; j <= ocPluto; ++j) {
         if (q[j] == 0) continue;
-        for (int k = j + 1; k <= 10; ++k) {
+        for (int k = j + 1; k <= ocChiron; ++k) {
           if (q[k] == 0) continue;
           for (int l : kParallelKinds)
             if (kinds.Contains(l) && TakesPartWithin(q[j], q[k], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], P[kDecl + k]))
+                InAspect(KindAngle(l), orb, P[kDecl + j], P[kDecl + k], s.Set.ParallelOrb))
               record(FoundWithinTechnique, j, k, l, P[j], P[k], P[kDecl + j], P[kDecl + k]);
         }
       }
@@ -262,11 +262,11 @@ void FindAspects(const TChartRec& chart1, const TChartRec& chart2, TAspectList& 
   SortAspects(list, settings.SortMode);
 }
 
-void FindSynastryAspects(TCharts& charts, const TObjectSet& options, std::uint8_t dateMode, TAspectList& list,
-                         const TOrbTable& orbs, TTechniquePositions& positions) {
-  if (options.Contains(1)) RecalcChart(charts[1], dateMode);
-  if (options.Contains(2)) RecalcChart(charts[2], dateMode);
-  const TSettings& s = Settings();
+void FindSynastryAspects(TCharts& charts, const TObjectSet& options, TDateMode dateMode, TAspectList& list,
+                         const TOrbTable& orbs, TTechniquePositions& positions, const TSettings& settings) {
+  if (options.Contains(1)) RecalcChart(charts[1], dateMode, settings);
+  if (options.Contains(2)) RecalcChart(charts[2], dateMode, settings);
+  const TSettings& s = settings;
   FindAspects(charts[1], charts[2], list, 0, s.AspectsInChart1, s.AspectsBetweenCharts, s.AspectsInChart2, 0,
               TObjectSet{}, orbs, positions, s);
 }
@@ -331,8 +331,8 @@ int FixedStarConjunction(double& exactness, double lon, double t) {
   const double p = StarPrecession(0.74, t);
   for (int s = 1; s <= FixedStarCount; ++s) {
     const double star = FixedStars[s - 1].Longitude + p;
-    if (InAspect(0, FixedStars[s - 1].Orb / 100.0, lon, star)) {
-      exactness = AspectOrb(kConjunction, lon, star);
+    if (InAspectByLongitude(0, FixedStars[s - 1].Orb / 100.0, lon, star)) {
+      exactness = AspectOrb(AspectConjunction, lon, star);
       return s;
     }
   }

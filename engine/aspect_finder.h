@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/chart.h"
 #include "engine/chart_record.h"
 #include "engine/orb_table.h"
 #include "engine/settings.h"
@@ -63,17 +64,18 @@ extern const std::array<TFixedStar, FixedStarCount> FixedStars;
 void FindAspects(const TChartRec& chart1, const TChartRec& chart2, TAspectList& list, double T,
                  std::uint8_t withinChart1, std::uint8_t betweenCharts, std::uint8_t withinChart2,
                  std::uint8_t forecast, const TObjectSet& options, const TOrbTable& orbs,
-                 TTechniquePositions& positions, const TSettings& settings = Settings());
+                 TTechniquePositions& positions, const TSettings& settings);
 
 // The aspects of a page's two charts as the settings AspectsInChart1, AspectsBetweenCharts and
 // AspectsInChart2 ask (initially those between the charts); member 1 of options recomputes chart 1
-// first (RecalcChart with dateMode), member 2 chart 2.
-void FindSynastryAspects(TCharts& charts, const TObjectSet& options, std::uint8_t dateMode, TAspectList& list,
-                         const TOrbTable& orbs, TTechniquePositions& positions);
+// first (RecalcChart with dateMode and the settings), member 2 chart 2.
+void FindSynastryAspects(TCharts& charts, const TObjectSet& options, TDateMode dateMode, TAspectList& list,
+                         const TOrbTable& orbs, TTechniquePositions& positions, const TSettings& settings);
 
-// Kinds 2 and 10: the object of the shorter period (ObjectPeriodInfo with the formula) first; only
-// the two object numbers move. Equal periods, other kinds and codes beyond 39 keep the order.
-void OrderAspectPair(TAspectRec& record, std::string_view pictureFormula = Settings().PictureFormula);
+// Kinds 2 and 10: the object of the shorter period (ObjectPeriodInfo with the formula, the setting
+// PictureFormula) first; only the two object numbers move. Equal periods, other kinds and codes
+// beyond 39 keep the order.
+void OrderAspectPair(TAspectRec& record, std::string_view pictureFormula);
 
 // Sorts in place, stably: mode 1 by technique, kind and pair (the Moon ranks before the Sun), mode 2
 // by technique and |Exactness|; any other mode leaves the list. A key that is not a number ends the

@@ -2,12 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <numbers>
-#include <stdexcept>
 
 #include "base/numbers.h"
 #include "engine/angles.h"
-#include "engine/settings.h"
 
 const TDeltaTRow DeltaTTable[18] = {
     {1900, -4.22f}, {1905, 3.036f}, {1910, 10.174f}, {1915, 15.799f}, {1920, 19.756f}, {1925, 22.0f},
@@ -79,74 +76,11 @@ double DeltaT(double T) {
 
 double ApplyDeltaT(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ? T : T + DeltaT(T); }
 
-double ApplyDeltaT(double T) { return ApplyDeltaT(T, Settings().DeltaTMode); }
-
 double DeltaTInUse(double T, std::uint8_t deltaTMode) { return deltaTMode == 0 ? 0.0 : DeltaT(T); }
-
-double DeltaTInUse(double T) { return DeltaTInUse(T, Settings().DeltaTMode); }
-
-std::uint8_t SignOf(double lon) {
-  if (!(lon >= 0 && lon <= 360)) {
-    lon = ModReal(360, lon);
-    if (!(lon >= 0 && lon <= 360)) return 1;  // NaN or infinite
-  }
-  const int s = static_cast<int>(std::trunc(lon / 30.0)) + 1;
-  return static_cast<std::uint8_t>(s >= 13 ? 1 : s);
-}
-
-double ArcTan2Pos(double y, double x) {
-  constexpr double pi = std::numbers::pi;
-  const double r = x == 0 ? pi / 2 : std::fabs(std::atan(y / x));
-  if (x > 0) return y >= 0 ? r : 2 * pi - r;
-  return y >= 0 ? pi - r : pi + r;
-}
 
 std::int32_t FloorInt(double x) {
   if (std::isnan(x)) return 0;
   return TruncToInt32(x >= 0 ? std::trunc(x) : std::trunc(x) - 1.0);
-}
-
-double FracPos(double x) { return x >= 0 ? x - std::trunc(x) : x - std::trunc(x) + 1.0; }
-
-double ModReal(std::uint16_t n, double x) {
-  if (n == 0) throw std::invalid_argument("ModReal: modulus 0");
-  // The floor is kept as a double (fmod is exact), so values beyond the 32-bit range reduce as well.
-  // Where it fits a 64-bit integer the remainder is taken there: the same exact value, at a fraction
-  // of fmod's cost (angles are reduced many times in every chart).
-  // Already inside: trunc(x) + (x - trunc(x)) is x itself (-0 is not taken here: it comes back +0).
-  if (x > 0 && x < n) return x;
-  const double t = std::trunc(x);
-  constexpr double IntegerRange = 4503599627370496.0;  // 2^52: t - 1 stays exact below it
-  if (x >= 0) {
-    if (t < IntegerRange)
-      return static_cast<double>(static_cast<std::int64_t>(t) % n) + (x - t);
-    return std::fmod(t, n) + FracPos(x);
-  }
-  if (t > -IntegerRange) {
-    const std::int64_t c = (static_cast<std::int64_t>(t) - 1) % n;
-    const double f = x - t + 1.0;
-    return c != 0 ? static_cast<double>(c) + f + n : f;
-  }
-  const double c = std::fmod(t - 1.0, n);
-  return c != 0 ? c + FracPos(x) + n : FracPos(x);
-}
-
-bool IsForward(double a, double b) { return ModReal(360, b - a) <= 180; }
-
-double ArcDistance(double x) {
-  const double m = ModReal(360, x);
-  return m > 180 ? 360 - m : m;
-}
-
-bool IsOnArc(double start, double x, double end) {
-  if (!IsForward(start, end)) std::swap(start, end);
-  return ModReal(360, x - start) <= ModReal(360, end - start);
-}
-
-int CycleStep(int a, int n, std::uint8_t direction) {
-  if (direction == 1) return a >= n ? 1 : a + 1;
-  if (direction == 255) return a <= 1 ? n : a - 1;
-  return a;
 }
 
 long double Interpolate(long double y0, long double y1, long double x0, long double x1, long double x) {

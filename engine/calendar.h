@@ -1,8 +1,8 @@
-// Calendar, time base and circle arithmetic of the chart engine.
+// Calendar and time base of the chart engine, with the straight-line helpers of the scales.
 //
 // T is a moment in Julian centuries of 36525 days from JD 2415020.0 (1899 Dec 31, 12:00); charts
 // hold universal time. Dates are historical (no year 0: the year before 1 is -1), Julian up to
-// 1582 Oct 4 and Gregorian from 1582 Oct 15. Angles are degrees unless a name says radians.
+// 1582 Oct 4 and Gregorian from 1582 Oct 15. The circle arithmetic is in engine/angles.h.
 // Every operation is a pure function; absurd input (huge years, NotComputed, NaN) gets a defined
 // result instead of overflowing.
 #pragma once
@@ -42,35 +42,15 @@ double ChartLongitude(const TBirthData& b);
 
 // Delta T in Julian centuries at T (UT).
 double DeltaT(double T);
-// The dynamical moment from 1900 for the theories: T, plus Delta T when `deltaTMode` is 1.
+// The dynamical moment from 1900 for the theories: T, plus Delta T unless `deltaTMode` (the
+// setting DeltaTMode) is 0.
 double ApplyDeltaT(double T, std::uint8_t deltaTMode);
-// Same, with the process-wide DeltaTMode setting.
-double ApplyDeltaT(double T);
 // What ApplyDeltaT adds at T, in Julian centuries: DeltaT(T), or 0 when `deltaTMode` is 0.
 double DeltaTInUse(double T, std::uint8_t deltaTMode);
-double DeltaTInUse(double T);
 
-// Zodiac sign 1..12 of a longitude in [0, 360] (360 is sign 1). Longitudes outside that range are
-// reduced first, so the result can always index a 12-entry table.
-std::uint8_t SignOf(double lon);
-// Direction of the vector (x, y) in radians, [0, 2pi); (0, 0) gives pi/2.
-double ArcTan2Pos(double y, double x);
 // Whole part for x >= 0; whole part minus 1 for x < 0, also for whole x (FloorInt(-2) is -3).
 // Saturates at the int32 limits; NaN gives 0.
 std::int32_t FloorInt(double x);
-// Fractional part; plus 1 for x < 0 (FracPos(-2) is 1).
-double FracPos(double x);
-// x into the circle of n: [0, n) for x >= 0, (0, n] for x < 0 (ModReal(360, -360) is 360).
-// n = 0 is a programming error and throws std::invalid_argument.
-double ModReal(std::uint16_t n, double x);
-// True when b lies on the half circle that follows a.
-bool IsForward(double a, double b);
-// Length of the shorter arc for the angle x, in [0, 180].
-double ArcDistance(double x);
-// True when x lies on the shorter arc between start and end, both ends included.
-bool IsOnArc(double start, double x, double end);
-// a + 1 (1 after n) for direction 1, a - 1 (n before 1) for direction 255, else a.
-int CycleStep(int a, int n, std::uint8_t direction);
 // Straight line through (x0, y0), (x1, y1) at x; y0 when x1 = x0 or the arithmetic fails.
 long double Interpolate(long double y0, long double y1, long double x0, long double x1, long double x);
 // lo + Round((x - xLo)(hi - lo)/(xHi - xLo)); lo when the arithmetic fails (xHi = xLo, overflow).

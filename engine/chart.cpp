@@ -4,8 +4,8 @@
 
 #include "base/numbers.h"
 #include "engine/angles.h"
-#include "engine/aspects.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/houses.h"
 #include "engine/lunations.h"
@@ -37,10 +37,10 @@ void WriteBirthDate(TBirthData& b, double T) {
   b.Time = packed;
 }
 
-void ApplyDateMode(TChartRec& chart, std::uint8_t dateMode) {
-  if (dateMode == 0)
+void ApplyDateMode(TChartRec& chart, TDateMode dateMode) {
+  if (dateMode == TDateMode::FromBirthData)
     chart.T = ChartMomentCent(chart.Birth);
-  else if (dateMode == 1)
+  else if (dateMode == TDateMode::FromMoment)
     WriteBirthDate(chart.Birth, chart.T);
 }
 
@@ -55,14 +55,26 @@ void ClearNextLongitudes(TChartRec& c) {
   Fill(c.NodeLonNext);
 }
 
-// Node of the Moon's orbit: the mean node, with the principal periodic term unless the settings
-// keep the mean one. The term is the one the Moon theory added to its own node at the same moment.
-double LunarNode(double T, std::uint8_t nodeMode, const TMoonPlace& moon) {
-  const double p = T - 1.0000000127;
-  const double p2 = p * p;
+// The principal periodic term of the lunar node (degrees, within +-1.6) from the Moon's mean
+// elongation and argument of latitude at tDyn: the mean node plus this term is the true node.
+double TrueNodeTerm(double tDyn) {
+  const double t2 = tDyn * tDyn, t3 = t2 * tDyn;
+  const double D = 350.737486 + 445267.1142 * tDyn - 0.001436 * t2 + 0.0000019 * t3;
+  const double F = 11.250889 + 483202.0251 * tDyn - 0.003211 * t2 - 0.0000003 * t3;
+  return -1.6 * SinD(2 * D - 2 * F);
+}
+
+// The moment the mean node's polynomial counts from, as a T: J2000.0 and 40 seconds
+// (0.0000000127 centuries), taken on the chart's universal-time scale.
+constexpr double NodeEpoch = J2000Cent + 0.0000000127;
+
+// Node of the Moon's orbit at the chart moment T: the mean node, with the principal periodic term
+// at the bodies' dynamical moment tDyn unless nodeMode (the setting NodeMode) keeps the mean one.
+double LunarNode(double T, double tDyn, std::uint8_t nodeMode) {
+  const double p = T - NodeEpoch, p2 = p * p;  // centuries from the node's epoch
   double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
                 p2 * p2 / 60616000;
-  if (nodeMode == 0) node += moon.NodeTerm;
+  if (nodeMode == 0) node += TrueNodeTerm(tDyn);
   return node;
 }
 
@@ -78,9 +90,9 @@ double LinearWhiteMoon(double T) {
 
 // The external library's place of a body. Whatever it raises is swallowed and gives nothing, so
 // that the chart keeps its built-in values.
-bool AskExternal(std::int32_t body, double T, TExtEphemPlace& p) {
+bool AskExternal(const TSettings& s, std::int32_t body, double T, TExtEphemPlace& p) {
   try {
-    return ExtEphemCalcBody(body, T, p);
+    return ExtEphemCalcBody(s, body, T, p);
   } catch (...) {
     p = TExtEphemPlace{};
     return false;
@@ -102,34 +114,34 @@ void TakeExternalPlace(TChartRec& c, int body, const TExtEphemPlace& p) {
   take(c.HelioDist[body], p.HelioDist);
 }
 
-void ExternalBody(TChartRec& c, int body) {
+void ExternalBody(TChartRec& c, int body, const TSettings& s) {
   TExtEphemPlace p;
-  AskExternal(body, c.T, p);
+  AskExternal(s, body, c.T, p);
   TakeExternalPlace(c, body, p);
 }
 
-void ExternalNode(TChartRec& c) {
+void ExternalNode(TChartRec& c, const TSettings& s) {
   if (c.ObjectFlags[ocNorthNode] == 0 && c.ObjectFlags[ocSouthNode] == 0) return;
   TExtEphemPlace p;
-  const std::int32_t body = Settings().NodeMode != 0 ? EphemMeanNode : EphemTrueNode;
-  if (AskExternal(body, c.T, p) && Computed(p.Lon)) {
+  const std::int32_t body = s.NodeMode != 0 ? EphemMeanNode : EphemTrueNode;
+  if (AskExternal(s, body, c.T, p) && Computed(p.Lon)) {
     c.Lon[ocNorthNode] = p.Lon;
     c.Lon[ocSouthNode] = p.Lon + 180;
   }
 }
 
 // Every selected body, the node and the mean apogee from the library.
-void ExternalBodies(TChartRec& c) {
-  for (int body = 0; body <= 9; ++body)
-    if (c.ObjectFlags[body] != 0) ExternalBody(c, body);
-  ExternalNode(c);
+void ExternalBodies(TChartRec& c, const TSettings& s) {
+  for (int body = ocSun; body <= ocPluto; ++body)
+    if (c.ObjectFlags[body] != 0) ExternalBody(c, body, s);
+  ExternalNode(c, s);
   if (c.ObjectFlags[ocWhiteMoon] == 0 && c.ObjectFlags[ocBlackMoon] == 0) return;
   TExtEphemPlace p;
-  AskExternal(EphemMeanApogee, c.T, p);
+  AskExternal(s, EphemMeanApogee, c.T, p);
   if (!Computed(p.Lon)) return;
   c.Lon[ocBlackMoon] = p.Lon;
   c.Lon[ocWhiteMoon] = p.Lon + 180;
-  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
+  if (s.WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
 }
 
 // The chart's place and moment with the trigonometry that many of its objects share.
@@ -139,41 +151,41 @@ struct TChartPlace {
   TTopocentricFrame trig;  // of lat, ramc and eps
 };
 
-void ComputeBodies(TChartRec& c, double deltaT) {
+void ComputeBodies(TChartRec& c, double deltaT, const TSettings& s) {
   TPositionContext ctx;
-  const TSunPlace sun = SunPosition(ctx, c.T, c.T + deltaT);
-  c.Lon[0] = sun.Lon;
-  c.Lat[0] = sun.Lat;
-  c.Decl[0] = sun.Decl;
-  c.RA[0] = sun.RA;
-  c.HelioDist[0] = sun.HelioDist;
-  c.HelioLat[0] = sun.HelioLat;
-  c.Dist[0] = sun.HelioDist;
-  c.HelioLon[0] = ModReal(360, sun.Lon + 180);  // the Earth's
+  const TSunPlace sun = SunPosition(ctx, c.T, c.T + deltaT, s);
+  c.Lon[ocSun] = sun.Lon;
+  c.Lat[ocSun] = sun.Lat;
+  c.Decl[ocSun] = sun.Decl;
+  c.RA[ocSun] = sun.RA;
+  c.HelioDist[ocSun] = sun.HelioDist;
+  c.HelioLat[ocSun] = sun.HelioLat;
+  c.Dist[ocSun] = sun.HelioDist;
+  c.HelioLon[ocSun] = Norm360(sun.Lon + 180);  // the Earth's
 
-  const TMoonPlace moon = MoonPosition(ctx, c.T);
-  c.Lon[1] = moon.Lon;
-  c.Lat[1] = moon.Lat;
-  c.Dist[1] = moon.Dist;
-  c.Decl[1] = moon.Decl;
-  c.RA[1] = moon.RA;
+  const TMoonPlace moon = MoonPosition(ctx, c.T, s);
+  c.Lon[ocMoon] = moon.Lon;
+  c.Lat[ocMoon] = moon.Lat;
+  c.Dist[ocMoon] = moon.Dist;
+  c.Decl[ocMoon] = moon.Decl;
+  c.RA[ocMoon] = moon.RA;
   c.Lon[ocBlackMoon] = moon.MeanApogee;
   c.Lon[ocWhiteMoon] = moon.MeanApogee + 180;
 
-  // The chart's node replaces the Moon theory's in every chart, selected or not.
-  c.Lon[ocNorthNode] = LunarNode(c.T, Settings().NodeMode, moon);
+  // The node in every chart, selected or not.
+  c.Lon[ocNorthNode] = LunarNode(c.T, ctx.Frame.TDyn, s.NodeMode);
   c.Lon[ocSouthNode] = c.Lon[ocNorthNode] + 180;
 
   const bool external = ExtEphemLoaded();
-  const std::int32_t ephemerisMode = Settings().EphemerisMode;
-  if (external && ephemerisMode != 2) ExternalNode(c);
+  const std::int32_t ephemerisMode = s.EphemerisMode;
+  if (external && ephemerisMode != 2) ExternalNode(c, s);
 
-  if (Settings().WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
+  if (s.WhiteMoonMode == 1 && c.ObjectFlags[ocWhiteMoon] != 0) c.Lon[ocWhiteMoon] = LinearWhiteMoon(c.T);
 
   // The built-in planets also when the library gives all bodies: what it fails to deliver keeps them.
-  for (int body = 2; body <= 9; ++body) {
+  for (int body = ocMercury; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
-    const TPlanetPlace p = PlanetPosition(ctx, body, c.T);
+    const TPlanetPlace p = PlanetPosition(ctx, body, c.T, s);
     c.HelioLon[body] = p.HelioLon;
     c.HelioLat[body] = p.HelioLat;
     c.Decl[body] = p.Decl;
@@ -184,17 +196,17 @@ void ComputeBodies(TChartRec& c, double deltaT) {
     c.HelioDist[body] = p.HelioDist;
   }
 
-  if (external && ephemerisMode == 2) ExternalBodies(c);
+  if (external && ephemerisMode == 2) ExternalBodies(c, s);
   // Pluto beyond the years its series covers.
   if (external && ephemerisMode == 1 && c.ObjectFlags[ocPluto] != 0 &&
       (c.T < DateToCent(1897, 1, 1, 0) || c.T > DateToCent(2050, 1, 1, 0)))
-    ExternalBody(c, ocPluto);
+    ExternalBody(c, ocPluto, s);
 }
 
-void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
-  const bool topocentric = Settings().TopocentricMode != 0;
+void ComputeTopocentric(TChartRec& c, const TChartPlace& at, const TSettings& s) {
+  const bool topocentric = s.TopocentricMode != 0;
   if (topocentric) {
-    for (int body = 0; body <= 9; ++body) {
+    for (int body = ocSun; body <= ocPluto; ++body) {
       if (c.ObjectFlags[body] == 0) continue;
       if (!Computed(c.Lon[body]) || !Computed(c.Lat[body]) || !Computed(c.Dist[body])) continue;
       double lon, lat;
@@ -205,34 +217,34 @@ void ComputeTopocentric(TChartRec& c, const TChartPlace& at) {
   }
   c.TopoMoonLon = c.TopoMoonLat = NotComputed;
   if (topocentric) {
-    c.TopoMoonLon = c.Lon[1];
-    c.TopoMoonLat = c.Lat[1];
-  } else if (c.ObjectFlags[1] != 0) {
-    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[1], c.Lat[1], at.trig, c.Dist[1]);
+    c.TopoMoonLon = c.Lon[ocMoon];
+    c.TopoMoonLat = c.Lat[ocMoon];
+  } else if (c.ObjectFlags[ocMoon] != 0) {
+    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[ocMoon], c.Lat[ocMoon], at.trig, c.Dist[ocMoon]);
   }
 }
 
-void ComputeHouses(TChartRec& c, const TChartPlace& at) {
+void ComputeHouses(TChartRec& c, const TChartPlace& at, const TSettings& s) {
   bool wanted = c.ObjectFlags[ocFortune] != 0 || c.ObjectFlags[ocSaturnPoint] != 0;
   for (int k = 1; k <= 12; ++k) wanted = wanted || c.ObjectFlags[CuspObject(k)] != 0;
   if (!wanted) return;
   THouseCusps cusps;
   cusps.fill(NotComputed);
-  CalcHouses(c, cusps, c.T, at.lonE, at.lat);
+  CalcHouses(c, cusps, c.T, at.lonE, at.lat, s);
   for (int k = 1; k <= 12; ++k)
-    if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = ModReal(360, cusps[k - 1]);
+    if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = Norm360(cusps[k - 1]);
 }
 
-void ComputeLots(TChartRec& c) {
-  const std::uint8_t mode = Settings().NightFormulaMode;
+void ComputeLots(TChartRec& c, const TSettings& s) {
+  const std::uint8_t mode = s.NightFormulaMode;
   if (mode != 0 && mode != 1) return;
   if (c.ObjectFlags[ocFortune] == 0 && c.ObjectFlags[ocSaturnPoint] == 0) return;
   const double asc = c.Lon[ocAsc];
-  const bool day = mode == 0 || IsDayChart(c);
+  const bool day = mode == 0 || IsDayChart(c, s.HousePosMode);
   struct Lot {
     int code, a, b;
   };
-  for (const Lot& lot : {Lot{ocFortune, 1, 0}, Lot{ocSaturnPoint, 4, 6}}) {
+  for (const Lot& lot : {Lot{ocFortune, ocMoon, ocSun}, Lot{ocSaturnPoint, ocMars, ocSaturn}}) {
     if (c.ObjectFlags[lot.code] == 0) continue;
     // Formed from a value that is not computed (no cusps), the point is not computed either.
     if (!Computed(asc) || !Computed(c.Lon[lot.a]) || !Computed(c.Lon[lot.b])) continue;
@@ -242,32 +254,31 @@ void ComputeLots(TChartRec& c) {
 
 void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
   const double sr = at.trig.SinTheta, cr = at.trig.CosTheta, ce = at.trig.CosEps, se = at.trig.SinEps;
-  if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2D(cr, -sr * ce);
+  if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2Deg360(cr, -sr * ce);
   if (c.ObjectFlags[ocVertex] != 0) {
     // Near the equator the latitude term would divide by almost zero.
     const double x = std::fabs(at.lat) < 0.1 ? sr * ce
                                              : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
-    c.Lon[ocVertex] = ArcTan2D(-cr, x);
+    c.Lon[ocVertex] = ArcTan2Deg360(-cr, x);
   }
 }
 
 // The prenatal new moon and the eclipses around birth; searches of many lunations, so only when
 // selected.
-void ComputeLunations(TChartRec& c, const TChartPlace& at) {
+void ComputeLunations(TChartRec& c, const TChartPlace& at, const TSettings& s) {
   if (c.ObjectFlags[ocNewMoon] != 0) {
     double newMoonT;
-    c.Lon[ocNewMoon] = PrenatalNewMoon(c.T, newMoonT);
+    c.Lon[ocNewMoon] = PrenatalNewMoon(c.T, newMoonT, s);
   }
   if (c.ObjectFlags[ocEclipsePrev] == 0 && c.ObjectFlags[ocEclipseNext] == 0) return;
-  const TEclipses e = FindEclipses(c.T, at.lat, at.lonE, {Settings().EclipseMode, Settings().EclipseThreshold});
+  const TEclipses e = FindEclipses(c.T, at.lat, at.lonE, s);
   c.Lon[ocEclipsePrev] = e.PrevMoonLon;
   c.Lon[ocEclipseNext] = e.NextMoonLon;
   c.PrevEclipseT = e.PrevT;
   c.NextEclipseT = e.NextT;
 }
 
-void ComputeHelioCusps(TChartRec& c) {
-  const std::uint8_t mode = Settings().HelioCuspMode;
+void ComputeHelioCusps(TChartRec& c, std::uint8_t mode) {
   for (int i = ocAsc; i <= ocCusp12; ++i) {
     if (mode == 1)
       c.HelioLon[i] = (i - ocAsc) * 30.0;
@@ -280,7 +291,7 @@ void ComputeHelioCusps(TChartRec& c) {
 
 // Heliocentric direction of the mass centre of the Sun and the planets.
 void ComputeMassCentre(TChartRec& c) {
-  for (int i = 2; i <= 9; ++i)
+  for (int i = ocMercury; i <= ocPluto; ++i)
     if (!Computed(c.HelioLon[i])) {
       c.HelioLon[ocNorthNode] = NotComputed;
       return;
@@ -288,29 +299,29 @@ void ComputeMassCentre(TChartRec& c) {
   // The sums run in extended precision; the directions' cosines and sines need no more than double.
   long double m = 1 + EarthMass;
   for (long double mi : PlanetMasses) m += mi;
-  long double x = EarthMass * c.HelioDist[0] * CosD(c.Lon[0] + 180);
-  long double y = EarthMass * c.HelioDist[0] * SinD(c.Lon[0] + 180);
-  for (int i = 2; i <= 9; ++i) {
-    x += PlanetMasses[i - 2] * c.HelioDist[i] * CosD(c.HelioLon[i]);
-    y += PlanetMasses[i - 2] * c.HelioDist[i] * SinD(c.HelioLon[i]);
+  long double x = EarthMass * c.HelioDist[ocSun] * CosD(c.Lon[ocSun] + 180);
+  long double y = EarthMass * c.HelioDist[ocSun] * SinD(c.Lon[ocSun] + 180);
+  for (int i = ocMercury; i <= ocPluto; ++i) {
+    x += PlanetMasses[i - ocMercury] * c.HelioDist[i] * CosD(c.HelioLon[i]);
+    y += PlanetMasses[i - ocMercury] * c.HelioDist[i] * SinD(c.HelioLon[i]);
   }
   c.HelioLon[ocNorthNode] =
-      ArcTan2D(static_cast<double>(y / m), static_cast<double>(x / m));
+      ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
 }
 
-void ComputeDerivedLongitudes(TChartRec& c) {
-  c.NegAyanamsa = -Ayanamsa(c.T);
+void ComputeDerivedLongitudes(TChartRec& c, std::int32_t ayanamsaIndex) {
+  c.NegAyanamsa = -Ayanamsa(c.T, ayanamsaIndex);
   c.SidLon = c.Lon;
   c.NodeLon = c.Lon;
   for (int i = 0; i < ObjectCount; ++i) {
     if (!Computed(c.Lon[i])) continue;
     c.SidLon[i] = c.Lon[i] + c.NegAyanamsa;
-    c.NodeLon[i] = ModReal(360, c.Lon[i] - c.Lon[ocNorthNode]);
+    c.NodeLon[i] = Norm360(c.Lon[i] - c.Lon[ocNorthNode]);
   }
 }
 
 void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
-  for (int body = 0; body <= 9; ++body) {
+  for (int body = ocSun; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body]) || !Computed(c.RA[body])) continue;
     const double h = at.ramc - c.RA[body];
@@ -324,7 +335,7 @@ void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
 }
 
 double EqualDeclinationAt(double decl, double ra, double eps, double sinEps, double tanEps) {
-  const double a = ModReal(360, ra);
+  const double a = Norm360(ra);
   // A declination beyond the ecliptic's reach is mirrored back onto it.
   if (decl > eps) decl = 2 * eps - decl;
   if (decl < -eps) decl = -2 * eps - decl;
@@ -335,12 +346,12 @@ double EqualDeclinationAt(double decl, double ra, double eps, double sinEps, dou
   if (!(radicand >= 0)) return 0.0;
   double x = std::sqrt(radicand);
   if (a > 90 && a < 270) x = -x;
-  return ModReal(360, ArcTan2D(y, x));
+  return Norm360(ArcTan2Deg360(y, x));
 }
 
 void ComputeEqualDeclinations(TChartRec& c, const TChartPlace& at) {
   c.EqDeclLon = c.Lon;
-  for (int body = 0; body <= 9; ++body) {
+  for (int body = ocSun; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body])) continue;
     c.EqDeclLon[body] =
@@ -364,9 +375,9 @@ void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
 
 }  // namespace
 
-void ComputeChart(TChartRec& c) { ComputeChart(c, DeltaTInUse(c.T)); }
+void ComputeChart(TChartRec& c, const TSettings& s) { ComputeChart(c, DeltaTInUse(c.T, s.DeltaTMode), s); }
 
-void ComputeChart(TChartRec& c, double deltaT) {
+void ComputeChart(TChartRec& c, double deltaT, const TSettings& s) {
   const std::lock_guard<std::mutex> busy(ChartBusy);
   c.PrevEclipseT = c.NextEclipseT = NotComputed;
   static const TObjectSet computable = [] {
@@ -399,12 +410,12 @@ void ComputeChart(TChartRec& c, double deltaT) {
   if (f[ocFortune] != 0) f[ocAsc] = f[ocMoon] = 1;
   if (f[ocSaturnPoint] != 0) f[ocMars] = f[ocSaturn] = f[ocAsc] = 1;
   if (f[ocPicture] != 0) {
-    const TObjectSet operands = FormulaObjects(Settings().PictureFormula);
+    const TObjectSet operands = FormulaObjects(s.PictureFormula);
     for (int code = 0; code < ObjectCount; ++code)
       if (operands.Contains(code)) f[code] = 1;
   }
   if (f[ocNorthNode] != 0)
-    for (int body = 0; body <= 9; ++body) f[body] = 1;
+    for (int body = ocSun; body <= ocPluto; ++body) f[body] = 1;
 
   TChartPlace at;
   at.lat = ChartLatitude(c.Birth);
@@ -415,13 +426,13 @@ void ComputeChart(TChartRec& c, double deltaT) {
   at.trig = TopocentricFrame(at.lat, at.ramc, at.eps);
 
   try {
-    ComputeBodies(c, deltaT);
-    ComputeTopocentric(c, at);
+    ComputeBodies(c, deltaT, s);
+    ComputeTopocentric(c, at, s);
     if (f[ocProserpine] != 0) c.Lon[ocProserpine] = ProserpineLongitude(c.T);
-    ComputeHouses(c, at);
-    ComputeLots(c);
+    ComputeHouses(c, at, s);
+    ComputeLots(c, s);
     ComputeEastPointAndVertex(c, at);
-    ComputeLunations(c, at);
+    ComputeLunations(c, at, s);
   } catch (...) {
     // A failed chart still hands back the selection it was given.
     c.ObjectFlags = keptFlags;
@@ -429,16 +440,16 @@ void ComputeChart(TChartRec& c, double deltaT) {
   }
 
   for (int i = 0; i < ObjectCount; ++i)
-    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = ModReal(360, c.Lon[i]);
-  ComputeHelioCusps(c);
+    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = Norm360(c.Lon[i]);
+  ComputeHelioCusps(c, s.HelioCuspMode);
   c.ObjectFlags = keptFlags;
 
   ComputeMassCentre(c);
   if (f[ocPicture] != 0) {
-    c.Lon[ocPicture] = EvalFormula(Settings().PictureFormula, c.Lon, c.T);
-    c.HelioLon[ocPicture] = EvalFormula(Settings().PictureFormula, c.HelioLon, c.T);
+    c.Lon[ocPicture] = EvalFormula(s.PictureFormula, c.Lon, c.T);
+    c.HelioLon[ocPicture] = EvalFormula(s.PictureFormula, c.HelioLon, c.T);
   }
-  ComputeDerivedLongitudes(c);
+  ComputeDerivedLongitudes(c, s.AyanamsaIndex);
   ComputeAltitudes(c, at);
   MundanePositions(c.Birth, c.RA, c.Decl, c.Mundane);
   ComputeEqualDeclinations(c, at);
@@ -446,11 +457,11 @@ void ComputeChart(TChartRec& c, double deltaT) {
   CalcPhases(c);
 }
 
-void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds) {
-  if (withSpeeds > 1) return;
-  if (withSpeeds == 0) {
+void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds, const TSettings& settings) {
+  if (speeds != TSpeedPass::OnePass && speeds != TSpeedPass::WithSpeeds) return;
+  if (speeds == TSpeedPass::OnePass) {
     ApplyDateMode(chart, dateMode);
-    ComputeChart(chart);
+    ComputeChart(chart, settings);
     ClearNextLongitudes(chart);
     Fill(chart.EqDeclLonNext);
     Fill(chart.DeclNext);
@@ -460,32 +471,32 @@ void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds)
 
   // First the moment one step later, then the moment itself, so that the record ends at T.
   const double t0 = chart.T;
-  const double own = dateMode == 0 ? ChartMomentCent(chart.Birth) : t0;
+  const double own = dateMode == TDateMode::FromBirthData ? ChartMomentCent(chart.Birth) : t0;
   // Both passes take the Delta T of the chart's own moment: the speeds are the theories' rates,
   // not the steps of the Delta T model, which jumps by up to 21.6 s where its pieces meet.
-  const double deltaT = DeltaTInUse(own);
-  if (dateMode == 0) {
+  const double deltaT = DeltaTInUse(own, settings.DeltaTMode);
+  if (dateMode == TDateMode::FromBirthData) {
     chart.T = own + SpeedStep;
-  } else if (dateMode == 1) {
+  } else if (dateMode == TDateMode::FromMoment) {
     chart.T = t0 + SpeedStep;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart, deltaT);
+  ComputeChart(chart, deltaT, settings);
   // Only the blocks the second pass hands on; the record itself is large.
   struct {
     TObjectBlock Lon, Decl, SidLon, NodeLon, EqDeclLon;
     TBodyBlock Phase;
   } const later = {chart.Lon, chart.Decl, chart.SidLon, chart.NodeLon, chart.EqDeclLon, chart.Phase};
 
-  if (dateMode == 0) {
+  if (dateMode == TDateMode::FromBirthData) {
     chart.T = own;
-  } else if (dateMode == 1) {
+  } else if (dateMode == TDateMode::FromMoment) {
     chart.T = t0;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart, deltaT);
+  ComputeChart(chart, deltaT, settings);
 
-  for (int body = 0; body <= 9; ++body) {
+  for (int body = ocSun; body <= ocPluto; ++body) {
     if (chart.ObjectFlags[body] == 0) continue;
     if (!Computed(chart.Lon[body]) || !Computed(later.Lon[body])) continue;
     chart.Speed[body] =
@@ -499,11 +510,15 @@ void CalcChart(TChartRec& chart, std::uint8_t dateMode, std::uint8_t withSpeeds)
   chart.PhaseNext = later.Phase;
 }
 
-void RecalcChart(TChartRec& chart, std::uint8_t dateMode) {
+void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds) {
+  CalcChart(chart, dateMode, speeds, Settings());
+}
+
+void RecalcChart(TChartRec& chart, TDateMode dateMode, const TSettings& settings) {
   ApplyDateMode(chart, dateMode);
-  ComputeChart(chart);
+  ComputeChart(chart, settings);
   ClearNextLongitudes(chart);
-  for (int body = 0; body <= 9; ++body) chart.DeclNext[body] = NotComputed;
+  for (int body = ocSun; body <= ocPluto; ++body) chart.DeclNext[body] = NotComputed;
 }
 
 double EqualDeclinationLongitude(double decl, double ra, double T) {

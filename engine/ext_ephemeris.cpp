@@ -76,8 +76,8 @@ bool ExtEphemCalcBody(const TExtEphemeris& lib, const TSettings& settings, std::
   }
 }
 
-bool ExtEphemCalcBody(std::int32_t body, double T, TExtEphemPlace& place) {
-  return ExtEphemCalcBody(Library, Settings(), body, T, place);
+bool ExtEphemCalcBody(const TSettings& settings, std::int32_t body, double T, TExtEphemPlace& place) {
+  return ExtEphemCalcBody(Library, settings, body, T, place);
 }
 
 bool ExtEphemLoaded() { return Loaded; }

@@ -58,8 +58,8 @@ struct TExtEphemPlace {
 // raised inside the library reach the caller.
 bool ExtEphemCalcBody(const TExtEphemeris& lib, const TSettings& settings, std::int32_t body, double T,
                       TExtEphemPlace& place);
-// Same, with the process-wide table and settings.
-bool ExtEphemCalcBody(std::int32_t body, double T, TExtEphemPlace& place);
+// Same, with the process-wide table.
+bool ExtEphemCalcBody(const TSettings& settings, std::int32_t body, double T, TExtEphemPlace& place);
 
 // The calendar date of T, Gregorian for every date (also before 1582 Oct 15), with decimal and
 // packed (H.MMSS) hours of the day. A negative year is lowered by one, year 0 stays.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/settings.h"
 #include "engine/transforms.h"
@@ -13,20 +14,20 @@ constexpr double kPi = 3.141592653589793;
 // Ecliptic longitude [0, 360) cut by the house circle that meets the equator at right ascension a
 // and whose pole has the elevation whose tangent is q (q = tan(latitude) gives the horizon).
 double CircleLongitude(double a, double q, double sinEps, double cosEps) {
-  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps - q * sinEps);
+  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps - q * sinEps);
 }
 
 // Right ascension a projected onto the ecliptic along its hour circle.
 double EclipticOfRa(double a, double cosEps) {
-  return RadToDeg * ArcTan2Pos(SinD(a), CosD(a) * cosEps);
+  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps);
 }
 
 // East Point of a local sidereal angle J (degrees).
 double EastPoint(double J, double cosEps) {
-  return RadToDeg * ArcTan2Pos(CosD(J), -SinD(J) * cosEps);
+  return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps);
 }
 
-bool IsQuadrantSystem(uint8_t s) { return s <= 4; }
+bool IsQuadrantSystem(THouseSystem s) { return s <= THouseSystem::Koch; }
 
 // cos(10 j degrees) for j = 1..8, each lowered by 1e-9: far more than the rounding of CosD or of the
 // sum in the root function, far less than the distance between two entries.
@@ -43,11 +44,10 @@ int SafeTenDegreeSteps(double k) {
 
 }  // namespace
 
-uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude) {
-  const TSettings& set = Settings();
-  if (std::fabs(birthLatitude) > set.PolarLatitudeLimit && IsQuadrantSystem(system) &&
-      (set.PolarHouseChoice == 0 || set.PolarHouseChoice == 1))
-    return 9;  // the answer an interactive user would get preselected; a server asks nobody
+THouseSystem EffectiveHouseSystem(THouseSystem system, double birthLatitude, const TSettings& settings) {
+  if (std::fabs(birthLatitude) > settings.PolarLatitudeLimit && IsQuadrantSystem(system) &&
+      (settings.PolarHouseChoice == 0 || settings.PolarHouseChoice == 1))
+    return THouseSystem::DayOfEastPoints;  // an interactive user's preselected answer; a server asks nobody
   return system;
 }
 
@@ -126,11 +126,12 @@ void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ram
   // cusps 2/6 by half a circle close to the polar circle; the closed form has no such branch.
   const double v = std::tan(lat) * (1.0 - (n - 1) / 3.0);
   const double a = ramc + kPi / 2 + (n - 1) * 0.5235987755982989;
-  cusp = ArcTan2Pos(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
+  cusp = ArcTan2Rad2Pi(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
 }
 
-void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat) {
-  const uint8_t s = EffectiveHouseSystem(Settings().HouseSystem, ChartLatitude(chart.Birth));
+void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat,
+                const TSettings& settings) {
+  const THouseSystem s = EffectiveHouseSystem(settings.HouseSystem, ChartLatitude(chart.Birth), settings);
   const double theta = 15.0 * SiderealTime(T, 0.0) + lonEast;  // RAMC, not reduced
   const double eps = TrueObliquity(T);
   const double se = SinD(eps), ce = CosD(eps);
@@ -139,7 +140,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
   const double asc = CircleLongitude(theta + 90.0, tanPhi, se, ce);
 
   switch (s) {
-    case 0: {
+    case THouseSystem::Topocentric: {
       const double toRad = kPi / 180.0;
       for (uint8_t n = 1; n <= 6; ++n) {
         double c;
@@ -149,7 +150,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       }
       break;
     }
-    case 1: {
+    case THouseSystem::Placidus: {
       const double k = tanPhi * std::tan(eps * DegToRad);
       for (int i = 7; i <= 12; ++i) {
         const double f = (i - 10) / 3.0;
@@ -160,65 +161,65 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int i = 1; i <= 6; ++i) cusps[i - 1] = cusps[i + 5] + 180.0;
       break;
     }
-    case 2:
+    case THouseSystem::Regiomontanus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double h = HouseOffset(k);
         cusps[k - 1] = CircleLongitude(theta + h, tanPhi * SinD(h), se, ce);
       }
       break;
-    case 3:
+    case THouseSystem::Campanus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double h = HouseOffset(k);
-        const double hp = RadToDeg * ArcTan2Pos(SinD(h) * CosD(phi), CosD(h));
+        const double hp = ArcTan2Deg360(SinD(h) * CosD(phi), CosD(h));
         cusps[k - 1] = CircleLongitude(theta + hp, tanPhi * SinD(hp), se, ce);
       }
       break;
-    case 4: {
+    case THouseSystem::Koch: {
       const double ad = RadToDeg * ArcSinSafe(SinD(theta) * tanPhi * std::tan(eps * DegToRad));
       for (int k = 1; k <= 12; ++k) {
-        const double h = ModReal(360, 30.0 * k + 60.0);
+        const double h = Norm360(30.0 * k + 60.0);
         const bool east = h >= 0 && h < 180;
         const double g = east ? h / 90.0 - 1.0 : h / 90.0 - 3.0;
         cusps[k - 1] = CircleLongitude(theta + h + g * ad, (east ? 1.0 : -1.0) * tanPhi, se, ce);
       }
       break;
     }
-    case 5:
+    case THouseSystem::EqualFromAsc:
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = asc + 30.0 * (k - 1);
       break;
-    case 6: {
-      const double mc = ModReal(360, EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, mc + 30.0 * (k - 10));
+    case THouseSystem::EqualFromMC: {
+      const double mc = Norm360(EclipticOfRa(15.0 * SiderealTime(T, lonEast), ce));
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(mc + 30.0 * (k - 10));
       break;
     }
-    case 7:
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = chart.Lon[0] + 30.0 * (k - 1);
+    case THouseSystem::Solar:
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = chart.Lon[ocSun] + 30.0 * (k - 1);
       break;
-    case 8: {
+    case THouseSystem::EastPoint30: {
       // The chart's own moment and place, not the arguments.
       const double J =
           15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
       const double ep = EastPoint(J, ce);
-      for (int k = 1; k <= 12; ++k) cusps[k - 1] = ModReal(360, ep + 30.0 * (k - 1));
+      for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(ep + 30.0 * (k - 1));
       break;
     }
-    case 9: {
+    case THouseSystem::DayOfEastPoints: {
       // Twelve moments one twelfth of a sidereal day apart, each giving one East Point.
       const double t0 = ChartMomentCent(chart.Birth);
       const double lon = ChartLongitude(chart.Birth);
       for (int k = 1; k <= 12; ++k) {
         const double tk = t0 + (1.0 - 1.0 / TropicalYearDays) * DaysToCent * (k - 1) / 12.0;
-        cusps[k - 1] = ModReal(360, EastPoint(15.0 * SiderealTime(tk, lon), ce));
+        cusps[k - 1] = Norm360(EastPoint(15.0 * SiderealTime(tk, lon), ce));
       }
       break;
     }
-    case 10:
+    case THouseSystem::Morinus:
       for (uint8_t k = 1; k <= 12; ++k) {
         const double a = theta + HouseOffset(k);
-        cusps[k - 1] = RadToDeg * ArcTan2Pos(SinD(a) * ce, CosD(a));
+        cusps[k - 1] = ArcTan2Deg360(SinD(a) * ce, CosD(a));
       }
       break;
-    case 11: {
+    case THouseSystem::WholeSign: {
       const double first = 30.0 * std::trunc(asc / 30.0);
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = first + 30.0 * (k - 1);
       break;

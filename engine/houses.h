@@ -1,25 +1,29 @@
 // The twelve house systems. CalcHouses writes the cusps of houses 1..12 as ecliptic longitudes of
 // date in degrees for the house system of the settings, after the polar rule: beyond the latitude
-// limit the quadrant systems (codes 0..4) give way to "1 DAY - 12 EP" unless the settings keep them.
-// Systems that do not reduce their cusps may return values up to 720; the caller reduces.
+// limit the quadrant systems (Topocentric to Koch) give way to "1 DAY - 12 EP" unless the settings
+// keep them. Systems that do not reduce their cusps may return values up to 720; the caller reduces.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "engine/chart_record.h"
+#include "engine/settings.h"
 
 // Cusp k (1..12) is at index k - 1.
 using THouseCusps = std::array<double, 12>;
 
 // T: the chart moment (UT centuries from 1900); lonEast, lat: the birthplace in decimal degrees.
 // The chart supplies the birth data (polar rule, the East Point systems) and the Sun (solar houses).
-// A system code outside 0..11 writes nothing. Koch throws ArithmeticError beyond the polar circle
-// where its arcsine leaves the domain (reachable only when the settings keep it there).
-void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat);
+// Reads the settings HouseSystem, PolarHouseChoice and PolarLatitudeLimit. A system code outside
+// 0..11 writes nothing. Koch throws ArithmeticError beyond the polar circle where its arcsine
+// leaves the domain (reachable only when the settings keep it there).
+void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lonEast, double lat,
+                const TSettings& settings);
 
-// The system CalcHouses uses for a chart at this absolute birth latitude in degrees.
-uint8_t EffectiveHouseSystem(uint8_t system, double birthLatitude);
+// The system CalcHouses uses for a chart at this birth latitude in degrees, by the polar rule of
+// the settings PolarHouseChoice and PolarLatitudeLimit.
+THouseSystem EffectiveHouseSystem(THouseSystem system, double birthLatitude, const TSettings& settings);
 
 // Lower end of a bracket of at most 0.001 degree holding the first root above x0 of
 // k sin(f x + ramc) + cos x = 0 (degrees). Throws ArithmeticError when no root lies within a

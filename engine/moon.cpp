@@ -18,22 +18,22 @@ struct TLongPeriodic {
   double DL0, DL, DLS, DF, DD, DGAM;
 };
 
-TLongPeriodic MoonLongPeriodic(double T) {
-  const double s1 = Sine(0.19833 + 0.05611 * T);
-  const double s2 = Sine(0.27869 + 0.04508 * T);
-  const double s3 = Sine(0.16827 - 0.36903 * T);
-  const double s4 = Sine(0.34734 - 5.37261 * T);
-  const double s5 = Sine(0.10498 - 5.37899 * T);
-  const double s6 = Sine(0.42681 - 0.41855 * T);
-  const double s7 = Sine(0.14943 - 5.37511 * T);
+TLongPeriodic MoonLongPeriodic(double tJ2000) {
+  const double s1 = Sine(0.19833 + 0.05611 * tJ2000);
+  const double s2 = Sine(0.27869 + 0.04508 * tJ2000);
+  const double s3 = Sine(0.16827 - 0.36903 * tJ2000);
+  const double s4 = Sine(0.34734 - 5.37261 * tJ2000);
+  const double s5 = Sine(0.10498 - 5.37899 * tJ2000);
+  const double s6 = Sine(0.42681 - 0.41855 * tJ2000);
+  const double s7 = Sine(0.14943 - 5.37511 * tJ2000);
   TLongPeriodic p;
   p.DL0 = 0.84 * s1 + 0.31 * s2 + 14.27 * s3 + 7.26 * s4 + 0.28 * s5 + 0.24 * s6;
   p.DL = 2.94 * s1 + 0.31 * s2 + 14.27 * s3 + 9.34 * s4 + 1.12 * s5 + 0.83 * s6;
   p.DLS = -6.40 * s1 - 1.89 * s6;
   p.DF = 0.21 * s1 + 0.31 * s2 + 14.27 * s3 - 88.70 * s4 - 15.30 * s5 + 0.24 * s6 - 1.86 * s7;
   p.DD = p.DL0 - p.DLS;
-  p.DGAM = -0.000003332 * Sine(0.59734 - 5.37261 * T) - 0.000000539 * Sine(0.35498 - 5.37899 * T) -
-           0.000000064 * Sine(0.39943 - 5.37511 * T);
+  p.DGAM = -0.000003332 * Sine(0.59734 - 5.37261 * tJ2000) - 0.000000539 * Sine(0.35498 - 5.37899 * tJ2000) -
+           0.000000064 * Sine(0.39943 - 5.37511 * tJ2000);
   return p;
 }
 
@@ -63,18 +63,18 @@ std::array<TRowArguments, N> RowArgumentsOf(const std::array<Row, N>& rows) {
 // Working state of one evaluation.
 class TMoonState {
  public:
-  explicit TMoonState(double T) {
-    const TLongPeriodic lp = MoonLongPeriodic(T);
-    const double t2 = T * T;
-    L0 = MoonTwoPi * Frac(0.60643382 + 1336.85522467 * T - 0.00000313 * t2) + lp.DL0 / Arc;
-    const double l = MoonTwoPi * Frac(0.37489701 + 1325.55240982 * T + 0.00002565 * t2) + lp.DL / Arc;
-    const double ls = MoonTwoPi * Frac(0.99312619 + 99.99735956 * T - 0.00000044 * t2) + lp.DLS / Arc;
-    F = MoonTwoPi * Frac(0.25909118 + 1342.22782980 * T - 0.00000892 * t2) + lp.DF / Arc;
-    const double d = MoonTwoPi * Frac(0.82736186 + 1236.85308708 * T - 0.00000397 * t2) + lp.DD / Arc;
+  explicit TMoonState(double tJ2000) {
+    const TLongPeriodic lp = MoonLongPeriodic(tJ2000);
+    const double t2 = tJ2000 * tJ2000;
+    L0 = MoonTwoPi * Frac(0.60643382 + 1336.85522467 * tJ2000 - 0.00000313 * t2) + lp.DL0 / Arc;
+    const double l = MoonTwoPi * Frac(0.37489701 + 1325.55240982 * tJ2000 + 0.00002565 * t2) + lp.DL / Arc;
+    const double ls = MoonTwoPi * Frac(0.99312619 + 99.99735956 * tJ2000 - 0.00000044 * t2) + lp.DLS / Arc;
+    F = MoonTwoPi * Frac(0.25909118 + 1342.22782980 * tJ2000 - 0.00000892 * t2) + lp.DF / Arc;
+    const double d = MoonTwoPi * Frac(0.82736186 + 1236.85308708 * tJ2000 - 0.00000397 * t2) + lp.DD / Arc;
     LatitudeFactor = 1.000002708 + 139.978 * lp.DGAM;
     // Each first harmonic carries a factor, so multiple j carries it to the power |j|.
     Multiples(0, l, 4, 1.000002208);
-    Multiples(1, ls, 3, 0.997504612 - 0.002495388 * T);
+    Multiples(1, ls, 3, 0.997504612 - 0.002495388 * tJ2000);
     Multiples(2, F, 4, LatitudeFactor);
     Multiples(3, d, 6, 1.0);
   }
@@ -135,19 +135,19 @@ double MoonSolarN(const TMoonState& st) {
   return n;
 }
 
-void MoonPlanetary(double T, double& dlam) {
-  for (const TMoonPlanetaryRow& row : MoonPlanetaryRows) dlam += row.c * Sine(row.a + row.n * T);
+void MoonPlanetary(double tJ2000, double& dlam) {
+  for (const TMoonPlanetaryRow& row : MoonPlanetaryRows) dlam += row.c * Sine(row.a + row.n * tJ2000);
 }
 
 }  // namespace
 
-void Moon(double T, double& lambda, double& beta, double& R) {
-  TMoonState st(T);
+void Moon(double tJ2000, double& lambda, double& beta, double& R) {
+  TMoonState st(tJ2000);
   AddSolarRows(st, MoonSolar1Rows);
   AddSolarRows(st, MoonSolar2Rows);
   AddSolarRows(st, MoonSolar3Rows);
   const double n = MoonSolarN(st);
-  MoonPlanetary(T, st.DLAM);
+  MoonPlanetary(tJ2000, st.DLAM);
 
   lambda = 360.0 * Frac((st.L0 + st.DLAM / Arc) / MoonTwoPi);
   const double s = st.F + st.DS / Arc;
@@ -159,8 +159,8 @@ void Moon(double T, double& lambda, double& beta, double& R) {
 
 namespace {
 
-void MeanObliquityRotation(double T, double& c, double& s) {
-  const double eps = 23.43929111 - (46.8150 + (0.00059 - 0.001813 * T) * T) * T / 3600.0;
+void MeanObliquityRotation(double tJ2000, double& c, double& s) {
+  const double eps = 23.43929111 - (46.8150 + (0.00059 - 0.001813 * tJ2000) * tJ2000) * tJ2000 / 3600.0;
   c = CosD(eps);
   s = SinD(eps);
 }
@@ -172,14 +172,14 @@ void RotateEclEqu(double c, double s, double& y, double& z) {
   z = z1;
 }
 
-void NutationRotation(double T, double& c, double& s, double& deps) {
+void NutationRotation(double tJ2000, double& c, double& s, double& deps) {
   constexpr double twoPi = 6.283185307;
   constexpr double arc = 206264.8062;
-  const double ls = twoPi * SignedFrac(0.993133 + 99.997306 * T);
-  const double d = twoPi * SignedFrac(0.827362 + 1236.853087 * T);
-  const double f = twoPi * SignedFrac(0.259089 + 1342.227826 * T);
-  const double n = twoPi * SignedFrac(0.347346 - 5.372447 * T);
-  const double eps = 0.4090928 - 0.00022696 * T;
+  const double ls = twoPi * SignedFrac(0.993133 + 99.997306 * tJ2000);
+  const double d = twoPi * SignedFrac(0.827362 + 1236.853087 * tJ2000);
+  const double f = twoPi * SignedFrac(0.259089 + 1342.227826 * tJ2000);
+  const double n = twoPi * SignedFrac(0.347346 - 5.372447 * tJ2000);
+  const double eps = 0.4090928 - 0.00022696 * tJ2000;
   using std::cos, std::sin;
   const double dpsi = (-17.200 * sin(n) - 1.319 * sin(2.0 * (f - d + n)) - 0.227 * sin(2.0 * (f + n)) +
                        0.206 * sin(2.0 * n) + 0.143 * sin(ls)) /
@@ -202,22 +202,22 @@ void RotateNutEqu(double c, double s, double deps, double& x, double& y, double&
 
 }  // namespace
 
-void EclEqu(double T, [[maybe_unused]] double& x, double& y, double& z) {
+void EclEqu(double tJ2000, [[maybe_unused]] double& x, double& y, double& z) {
   double c, s;
-  MeanObliquityRotation(T, c, s);
+  MeanObliquityRotation(tJ2000, c, s);
   RotateEclEqu(c, s, y, z);
 }
 
-void NutEqu(double T, double& x, double& y, double& z) {
+void NutEqu(double tJ2000, double& x, double& y, double& z) {
   double c, s, deps;
-  NutationRotation(T, c, s, deps);
+  NutationRotation(tJ2000, c, s, deps);
   RotateNutEqu(c, s, deps, x, y, z);
 }
 
-TEquatorRotation EquatorRotation(double T) {
+TEquatorRotation EquatorRotation(double tJ2000) {
   TEquatorRotation r;
-  MeanObliquityRotation(T, r.CosEps, r.SinEps);
-  NutationRotation(T, r.NutC, r.NutS, r.NutDeps);
+  MeanObliquityRotation(tJ2000, r.CosEps, r.SinEps);
+  NutationRotation(tJ2000, r.NutC, r.NutS, r.NutDeps);
   return r;
 }
 
@@ -226,13 +226,15 @@ void EclToTrueEqu(const TEquatorRotation& r, double& x, double& y, double& z) {
   RotateNutEqu(r.NutC, r.NutS, r.NutDeps, x, y, z);
 }
 
-void MoonEqu(const TEquatorRotation& r, double T, double& ra, double& decl, double& R) {
+void MoonEqu(const TEquatorRotation& r, double tJ2000, double& ra, double& decl, double& R) {
   double lambda, beta;
-  Moon(T, lambda, beta, R);
+  Moon(tJ2000, lambda, beta, R);
   double x, y, z;
   CartFromPolar(R, beta, lambda, x, y, z);
   EclToTrueEqu(r, x, y, z);
   PolarFromCart(x, y, z, R, decl, ra);
 }
 
-void MoonEqu(double T, double& ra, double& decl, double& R) { MoonEqu(EquatorRotation(T), T, ra, decl, R); }
+void MoonEqu(double tJ2000, double& ra, double& decl, double& R) {
+  MoonEqu(EquatorRotation(tJ2000), tJ2000, ra, decl, R);
+}

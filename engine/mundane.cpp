@@ -46,7 +46,7 @@ bool RootOnPiece(TFunction f, double x1, double x2, double& root) {
 // Beyond the reach of the regular equation: Chebyshev's third-order iteration on
 // g(x) = K x - k - sin(x - w), in radians. Degrees, not reduced.
 double PolarMundane(double lat, double decl, double ra, double ramc, double k, bool above) {
-  double w = ModReal(360, ra - ramc + 270);
+  double w = Norm360(ra - ramc + 270);
   const bool turned = w > 180;
   if (turned) {
     w -= 180;
@@ -106,7 +106,7 @@ std::array<double, 4> SolveMundane(double lat, double decl, double ra, double ra
   int slot = 0;
   for (int piece = 0; piece + 1 < n; ++piece) {
     double x;
-    if (RootOnPiece(f, ends[piece], ends[piece + 1], x)) roots[slot++] = ModReal(360, x - 90);
+    if (RootOnPiece(f, ends[piece], ends[piece + 1], x)) roots[slot++] = Norm360(x - 90);
   }
   return roots;
 }
@@ -119,14 +119,14 @@ void MundanePositions(const TBirthData& birth, const TBodyBlock& ra, const TObje
   for (int body = 0; body < BodyCount; ++body) {
     if (!Computed(ra[body]) || !Computed(decl[body])) continue;
     const double r = SolveMundane(lat, decl[body], ra[body], ramc)[0];
-    if (Computed(r)) mundane[body] = ModReal(360, r);
+    if (Computed(r)) mundane[body] = Norm360(r);
   }
 }
 
 double PhaseAngle(int body, const TPhaseInputs& in) {
   if (body == ocMoon) {
     if (!Computed(in.Lon) || !Computed(in.SunLon)) return NotComputed;
-    return ModReal(360, in.Lon - in.SunLon);
+    return Norm360(in.Lon - in.SunLon);
   }
   if (body < ocMercury || body > ocPluto) return NotComputed;
   for (double v : {in.HelioLon, in.HelioLat, in.HelioDist, in.EarthHelioLon, in.EarthHelioDist})
@@ -135,12 +135,12 @@ double PhaseAngle(int body, const TPhaseInputs& in) {
   const double R = in.EarthHelioDist;
   // The angle at the Sun, counted from the inner of the two towards the outer.
   const bool inner = body == ocMercury || body == ocVenus;
-  const double d = inner ? ModReal(360, in.HelioLon - in.EarthHelioLon) : ModReal(360, in.EarthHelioLon - in.HelioLon);
+  const double d = inner ? Norm360(in.HelioLon - in.EarthHelioLon) : Norm360(in.EarthHelioLon - in.HelioLon);
   const double a = inner ? r : R, b = inner ? R : r;
   const double rho = std::sqrt(a * a + b * b - 2 * a * b * CosD(d));
   const double s = SinD(d) * a / rho;
   if (!(std::fabs(s) <= 1)) return NotComputed;  // the planet at the Earth's place
-  return ModReal(360, d + RadToDeg * std::asin(s));
+  return Norm360(d + RadToDeg * std::asin(s));
 }
 
 void CalcPhases(TChartRec& c) {

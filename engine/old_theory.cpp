@@ -132,15 +132,15 @@ bool OldTheoryPosition(OldTheoryPlanet planet, double tDyn, double sunAppLon, do
 
   const double E = SolveKepler(el.M, el.e);
   const double trueAnomaly =
-      2 * ArcTan2D(std::sqrt((1 + el.e) / (1 - el.e)) * SinD(E / 2), CosD(E / 2));
+      2 * ArcTan2Deg360(std::sqrt((1 + el.e) / (1 - el.e)) * SinD(E / 2), CosD(E / 2));
   const double r = el.a * (1 - el.e * CosD(E)) + p.Dr;
   const double u = el.L + trueAnomaly - el.M - el.Node;
-  const double l = ArcTan2D(CosD(el.i) * SinD(u), CosD(u)) + el.Node + p.Dl;
+  const double l = ArcTan2Deg360(CosD(el.i) * SinD(u), CosD(u)) + el.Node + p.Dl;
   const double b = ArcSinSafe(SinD(el.i) * SinD(u)) * (180.0 / std::numbers::pi) + p.Db;
 
   const double n = r * CosD(b) * SinD(l - sunAppLon);
   const double d = r * CosD(b) * CosD(l - sunAppLon) + sunGeoDist;
-  const double result = sunAppLon + ArcTan2D(n, d);
+  const double result = sunAppLon + ArcTan2Deg360(n, d);
   if (!std::isfinite(result)) return false;
   lon = result;
   return true;

@@ -3,10 +3,11 @@
 TOrbTable BuildOrbTable() {
   TOrbTable orbs;
   for (auto& row : orbs) row.fill(50);
-  // aspect: orb of the Sun and the Moon, orb of every other object (tenths of a degree)
-  static constexpr std::uint8_t kMajor[5][2] = {{100, 70}, {70, 50}, {70, 50}, {90, 60}, {100, 70}};
-  for (int a = 0; a < 5; ++a)
-    for (int obj = 0; obj < ObjectCount; ++obj) orbs[a][obj] = kMajor[a][obj <= ocMoon ? 0 : 1];
+  // The major kinds, conjunction to opposition: orb of the Sun and the Moon, orb of every other
+  // object (tenths of a degree).
+  static constexpr std::uint8_t kMajor[AspectOpposition][2] = {{100, 70}, {70, 50}, {70, 50}, {90, 60}, {100, 70}};
+  for (int kind = AspectConjunction; kind <= AspectOpposition; ++kind)
+    for (int obj = 0; obj < ObjectCount; ++obj) orbs[kind - 1][obj] = kMajor[kind - 1][obj <= ocMoon ? 0 : 1];
   return orbs;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/short_string.h"
+#include "engine/angles.h"
 #include "engine/calendar.h"
 
 namespace {
@@ -62,7 +63,7 @@ double EvalFormula(std::string_view formula, const TObjectBlock& lons, double T)
     }
   }
   if (!std::isfinite(sum)) return NotComputed;
-  return ModReal(360, sum);
+  return Norm360(sum);
 }
 
 TObjectPeriod ObjectPeriodInfo(ObjectCode code, std::string_view formula) {
@@ -80,5 +81,3 @@ TObjectPeriod ObjectPeriodInfo(ObjectCode code, std::string_view formula) {
   r.Period = p;
   return r;
 }
-
-TObjectPeriod ObjectPeriodInfo(ObjectCode code) { return ObjectPeriodInfo(code, Settings().PictureFormula); }

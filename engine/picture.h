@@ -34,8 +34,6 @@ TObjectSet FormulaObjects(std::string_view formula);
 double EvalFormula(std::string_view formula, const TObjectBlock& lons, double T);
 
 // The period record of an object: its row of ObjectPeriods, except that object 34 takes the
-// shortest period of the formula's operands (at most 9.99315537255 centuries) and can retrograde
-// when one of them can. Codes outside 0..39 throw std::out_of_range.
+// shortest period of the formula's operands (the setting PictureFormula; at most 9.99315537255
+// centuries) and can retrograde when one of them can. Codes outside 0..39 throw std::out_of_range.
 TObjectPeriod ObjectPeriodInfo(ObjectCode code, std::string_view formula);
-// Same, with the PictureFormula setting.
-TObjectPeriod ObjectPeriodInfo(ObjectCode code);

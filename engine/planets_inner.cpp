@@ -52,32 +52,32 @@ constexpr TSeriesClosing MarsClosing = {0.9334591, 6615.5, 1.1, 1.5303352, 0.000
 
 }  // namespace
 
-void HelioMercury(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioMercury(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(MercurySeries, f, m);
   // The Saturn block's one row uses the multiple -2 alone.
   f.SetPert(-2, std::cos(2.0 * m[6]), -std::sin(2.0 * m[6]));
   f.AddRows(MercurySaturnRows);
-  f.DL += 2.8 + 3.2 * T;
+  f.DL += 2.8 + 3.2 * tJ2000;
   f.Close(m[1], MercuryClosing, L, B, R);
 }
 
-void HelioVenus(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioVenus(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(VenusSeries, f, m);
-  f.DL += 2.74 * LongPeriodSine(0.0764, 0.4174, T) + 0.27 * LongPeriodSine(0.9201, 0.3307, T) + 1.9 +
-          1.8 * T;
+  f.DL += 2.74 * LongPeriodSine(0.0764, 0.4174, tJ2000) + 0.27 * LongPeriodSine(0.9201, 0.3307, tJ2000) + 1.9 +
+          1.8 * tJ2000;
   f.Close(m[2], VenusClosing, L, B, R);
 }
 
-void HelioMars(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioMars(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(MarsSeries, f, m);
-  f.DL += 52.49 * LongPeriodSine(0.1868, 0.0549, T) + 0.61 * LongPeriodSine(0.9220, 0.3307, T) +
-          0.32 * LongPeriodSine(0.4731, 2.1485, T) + 0.28 * LongPeriodSine(0.9467, 0.1133, T) + 0.14 +
-          0.87 * T - 0.11 * T * T;
+  f.DL += 52.49 * LongPeriodSine(0.1868, 0.0549, tJ2000) + 0.61 * LongPeriodSine(0.9220, 0.3307, tJ2000) +
+          0.32 * LongPeriodSine(0.4731, 2.1485, tJ2000) + 0.28 * LongPeriodSine(0.9467, 0.1133, tJ2000) + 0.14 +
+          0.87 * tJ2000 - 0.11 * tJ2000 * tJ2000;
   f.Close(m[4], MarsClosing, L, B, R);
 }

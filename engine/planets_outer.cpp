@@ -82,12 +82,12 @@ void PertJupSatUraOfJupiter(TSeriesFrame& f, double m5, double m6, double m7) {
 }
 
 void PertJupSatUraOfSaturn(TSeriesFrame& f, double m5, double m6, double m7) {
-  const double T = f.T;
+  const double tJ2000 = f.TJ2000;
   const double phi = -2.0 * m5 + 5.0 * m6 - 3.0 * m7;
   double x = std::cos(phi), y = std::sin(phi);
   f.Add(-0.8, -0.1, -0.2, 1.8, 0.3, 0.5, x, y);
   AddOwn(f, x, y);
-  f.Add(2.4 - 0.7 * T, 27.8 - 0.4 * T, 2.1, -0.2, 0.0, 0.0, x, y);
+  f.Add(2.4 - 0.7 * tJ2000, 27.8 - 0.4 * tJ2000, 2.1, -0.2, 0.0, 0.0, x, y);
   AddOwn(f, x, y);
   f.Add(0.1, 1.6, -3.6, 0.3, -0.2, 0.6, x, y);
 }
@@ -115,24 +115,24 @@ void PertJupSatOfPluto(TSeriesFrame& f, double m5, double m6) {
 
 }  // namespace
 
-void HelioJupiter(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioJupiter(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(JupiterSeries, f, m);
   PertJupSatUraOfJupiter(f, m[5], m[6], m[7]);
   f.Close(m[5], JupiterClosing, L, B, R);
 }
 
-void HelioSaturn(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioSaturn(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(SaturnSeries, f, m);
   PertJupSatUraOfSaturn(f, m[5], m[6], m[7]);
   f.Close(m[6], SaturnClosing, L, B, R);
 }
 
-void HelioUranus(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioUranus(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(UranusSeries, f, m);
   PrepareJupSatOfUranus(f, m[5], m[6]);
@@ -140,15 +140,15 @@ void HelioUranus(double T, double& L, double& B, double& R) {
   f.Close(m[7], UranusClosing, L, B, R);
 }
 
-void HelioNeptune(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioNeptune(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(NeptuneSeries, f, m);
   f.Close(m[8], NeptuneClosing, L, B, R);
 }
 
-void HelioPluto(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void HelioPluto(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(PlutoSeries, f, m);
   PertJupSatOfPluto(f, m[5], m[6]);
@@ -156,12 +156,12 @@ void HelioPluto(double T, double& L, double& B, double& R) {
   L = 360.0 * Frac(0.6232469 + m[9] / SeriesTwoPi + f.DL / ArcsecPerCircle);
   R = 40.7247248 + f.DR * 1e-5;
   B = -3.909434 + f.DB / 3600.0;
-  PrecessPluto(T, L, B);
+  PrecessPluto(tJ2000, L, B);
 }
 
-void PrecessPluto(double T, double& L, double& B) {
+void PrecessPluto(double tJ2000, double& L, double& B) {
   constexpr double deg = 57.2957795;
-  const double d = T + 0.5;  // centuries from 1950.0
+  const double d = tJ2000 + 0.5;  // centuries from 1950.0
   const double l = L / deg, b = B / deg;
   const double node = 3.044;
   const double incl = 0.000228 * d;

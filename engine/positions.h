@@ -1,15 +1,16 @@
 // Body positions: for one chart moment the places of the Sun, the Moon and Mercury..Pluto in the form
 // the chart record holds them (geocentric ecliptic longitude and latitude of date, right ascension,
-// declination, distance; heliocentric values; the Moon's node and mean apogee).
+// declination, distance; heliocentric values; the Moon's mean apogee).
 //
 // Input T: Julian centuries from JD 2415020.0 in universal time. Each operation adds Delta T
 // (tDyn, still from 1900) and runs the theories at tJ2000 = tDyn - 1. Angles in degrees, longitudes
 // and right ascensions in [0, 360) (except the older Uranus/Neptune theory before 1600, [0, 720)),
-// distances in AU. Reads the settings ApparentPositions and NodeMode.
+// distances in AU. The settings DeltaTMode and ApparentPositions come in as arguments.
 #pragma once
 
 #include "engine/apparent.h"
 #include "engine/moon.h"
+#include "engine/settings.h"
 
 // What every body of one moment shares: the moment on the dynamical scale and the rotations to the
 // equator of date and back.
@@ -19,7 +20,8 @@ struct TMomentFrame {
   TEquatorRotation Equator{};
   double CosEps = 0, SinEps = 0;  // true obliquity at TDyn
 };
-TMomentFrame MomentFrame(double T);
+// The frame of the UT moment T, with Delta T as the setting DeltaTMode says.
+TMomentFrame MomentFrame(double T, std::uint8_t deltaTMode);
 // The same for a dynamical moment given as it is (centuries from 1900).
 TMomentFrame DynamicalFrame(double tDyn);
 
@@ -48,8 +50,7 @@ struct TSunPlace {
 struct TMoonPlace {
   double Lon, Lat;  // geocentric, of date, with nutation, no light time or aberration
   double Dist;      // AU
-  double MeanApogee, Node;
-  double NodeTerm;  // the periodic term in Node (TrueNodeTerm), 0 for the mean node
+  double MeanApogee;
   double RA, Decl;
 };
 
@@ -64,18 +65,14 @@ struct TPlanetPlace {
 // with the true obliquity at tDyn (centuries from 1900, dynamical).
 void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat);
 
-// The principal periodic term of the lunar node (degrees, within +-1.6) from the Moon's mean
-// elongation and argument of latitude at tDyn: the mean node plus this term is the true node.
-double TrueNodeTerm(double tDyn);
-
-TSunPlace SunPosition(TPositionContext& ctx, double T);
+TSunPlace SunPosition(TPositionContext& ctx, double T, const TSettings& settings);
 // The same with the theories at the dynamical moment tDyn rather than at T plus its own Delta T:
 // a speed pass keeps the Delta T of its chart's moment in both passes. The Moon and the planets of
 // moment T then take the same tDyn from ctx.
-TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn);
-TMoonPlace MoonPosition(double T);
+TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn, const TSettings& settings);
+TMoonPlace MoonPosition(double T, const TSettings& settings);
 // The same, with the moment's reductions taken from ctx when it holds the Sun of moment T.
-TMoonPlace MoonPosition(const TPositionContext& ctx, double T);
-// body: object code 2..9. Throws std::logic_error for any other code, or when ctx holds no Sun of
-// the same moment T.
-TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T);
+TMoonPlace MoonPosition(const TPositionContext& ctx, double T, const TSettings& settings);
+// body: object code Mercury..Pluto. Throws std::logic_error for any other code, or when ctx holds
+// no Sun of the same moment T.
+TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T, const TSettings& settings);

@@ -4,7 +4,7 @@
 // series) and DBC*U + DBS*V to DB (seconds of arc), where U, V are the cosine and sine of
 // I1*Mp + I*Mq: Mp the series' own mean anomaly, Mq the perturber of the block. Both come from tables
 // of multiples built once per block through the addition theorem, so no row calls a trigonometric
-// function. T is in Julian centuries (TT) from J2000.
+// function. The moment, tJ2000 (T in the formulas below), is in Julian centuries (TT) from J2000.
 #pragma once
 
 #include <array>
@@ -18,11 +18,11 @@ inline constexpr double SeriesTwoPi = 6.283185307;
 inline constexpr double ArcsecPerCircle = 1296000.0;
 
 // Mean anomaly in radians, [0, 2 pi): a in revolutions, n in revolutions per century.
-inline double SeriesAnomaly(double a, double n, double T) { return SeriesTwoPi * Frac(a + n * T); }
+inline double SeriesAnomaly(double a, double n, double tJ2000) { return SeriesTwoPi * Frac(a + n * tJ2000); }
 
 // sin(2 pi (a + n T)) of a long-period term, taken without reducing the argument.
-inline double LongPeriodSine(double a, double n, double T) {
-  return std::sin(SeriesTwoPi * (a + n * T));
+inline double LongPeriodSine(double a, double n, double tJ2000) {
+  return std::sin(SeriesTwoPi * (a + n * tJ2000));
 }
 
 // Constants of the final formulas: L/360 = Frac(L0 + Mp/2pi + ((c1 + c2 T) T + DL)/1296000),
@@ -38,7 +38,7 @@ class TSeriesFrame {
   // Widest ranges over all series: own multiples -2..16 (Mars), perturber multiples 1..-10 (Jupiter).
   static constexpr int OwnLow = -2, OwnHigh = 16, PertLow = -10, PertHigh = 1;
 
-  explicit TSeriesFrame(double t) : T(t) {
+  explicit TSeriesFrame(double tJ2000) : TJ2000(tJ2000) {
     c_[-PertLow] = 1.0;
     s_[-PertLow] = 0.0;
   }
@@ -79,8 +79,8 @@ class TSeriesFrame {
       AddAngles(OwnCos(r.I1), OwnSin(r.I1), c(r.I), s(r.I), u_, v_);
     } else {
       // Continues the row before it with one more power of T.
-      u_ *= T;
-      v_ *= T;
+      u_ *= TJ2000;
+      v_ *= TJ2000;
     }
     Add(r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS, u_, v_);
   }
@@ -105,12 +105,12 @@ class TSeriesFrame {
   }
 
   void Close(double mp, const TSeriesClosing& k, double& L, double& B, double& R) const {
-    L = 360.0 * Frac(k.L0 + mp / SeriesTwoPi + ((k.c1 + k.c2 * T) * T + DL) / ArcsecPerCircle);
-    R = k.R0 + (k.r1 + k.r2 * T) * T + DR * k.rUnit;
-    B = (k.B0 + (k.b1 + k.b2 * T) * T + DB) / 3600.0;
+    L = 360.0 * Frac(k.L0 + mp / SeriesTwoPi + ((k.c1 + k.c2 * TJ2000) * TJ2000 + DL) / ArcsecPerCircle);
+    R = k.R0 + (k.r1 + k.r2 * TJ2000) * TJ2000 + DR * k.rUnit;
+    B = (k.B0 + (k.b1 + k.b2 * TJ2000) * TJ2000 + DB) / 3600.0;
   }
 
-  const double T;
+  const double TJ2000;
   double DL = 0.0, DR = 0.0, DB = 0.0;
 
  private:

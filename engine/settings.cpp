@@ -4,19 +4,7 @@
 #include <stdexcept>
 
 #include "engine/calendar.h"
-
-namespace {
-TSettings& CurrentSettings() {
-  static TSettings s;
-  return s;
-}
-}  // namespace
-
-TObjectSet SetOf(std::initializer_list<int> members) {
-  TObjectSet set;
-  for (int m : members) set.Include(m);
-  return set;
-}
+#include "engine/epochs.h"
 
 ShortString<51> InitialPictureFormula() {
   // Sun, plus, Moon, minus, Mercury.
@@ -26,7 +14,7 @@ ShortString<51> InitialPictureFormula() {
 TObjectSet InitialEnabledAspects() {
   TObjectSet set;
   for (int k = 1; k <= AspectKindCount; ++k)
-    if (k != 22 && k != 23) set.Include(k);  // the parallels go by declination only
+    if (k != AspectParallel && k != AspectContraparallel) set.Include(k);  // by declination only
   return set;
 }
 
@@ -40,7 +28,7 @@ TTechniqueSets InitialTechniqueOptions() {
 
 TTechniqueSets InitialTechniqueAspects() {
   TTechniqueSets t{};
-  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOf({1, 2, 3, 4, 5});
+  for (int i = 1; i <= TechniqueCount; ++i) t[i] = SetOfRange(AspectConjunction, AspectOpposition);
   return t;
 }
 
@@ -57,10 +45,10 @@ TTechniqueFlags InitialTechniqueFlags() {
   return f;
 }
 
-const TSettings& Settings() { return CurrentSettings(); }
-
-TSettingsOverride::TSettingsOverride(const TSettings& s) : saved_(CurrentSettings()) { CurrentSettings() = s; }
-TSettingsOverride::~TSettingsOverride() { CurrentSettings() = saved_; }
+const TSettings& Settings() {
+  static const TSettings builtIn;
+  return builtIn;
+}
 
 const std::array<std::string_view, ObjectCount> ObjectNames = {
     "Sun",     "Moon",       "Mercury",    "Venus",       "Mars",       "Jupiter",     "Saturn",
@@ -78,7 +66,9 @@ const std::array<std::string_view, ObjectCount> ObjectAbbrevs = {
 };
 
 namespace {
-constexpr TObjectPeriod P(double days, std::uint8_t retro, std::uint8_t cls) { return {days / 36525.0, retro, cls}; }
+constexpr TObjectPeriod P(double days, std::uint8_t retro, std::uint8_t cls) {
+  return {days / DaysPerCentury, retro, cls};
+}
 }  // namespace
 
 const std::array<TObjectPeriod, ObjectCount> ObjectPeriods = {
@@ -94,27 +84,11 @@ const std::array<TObjectPeriod, ObjectCount> ObjectPeriods = {
     P(1, 0, 5),            P(182500, 1, 4),       P(1, 0, 3),            P(1, 0, 3),
 };
 
-const std::array<ObjectCode, 12> HouseCuspObject = {18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
-
 void FillComputableObjects(TObjectSet& set) {
   set.Clear();
   for (int n = 0; n < ObjectCount; ++n)
     if (n < ocChiron || n > ocVesta) set.Include(n);
 }
-
-namespace {
-constexpr std::array<ObjectCode, 12> RulerOfSign = {ocMars, ocVenus, ocMercury, ocMoon,   ocSun,    ocMercury,
-                                                    ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
-std::array<TObjectSet, 12> MakeSignRulers() {
-  std::array<TObjectSet, 12> r{};
-  for (int s = 0; s < 12; ++s) r[s].Include(RulerOfSign[s]);
-  return r;
-}
-}  // namespace
-
-const std::array<TObjectSet, 12> SignRulers = MakeSignRulers();
-
-ObjectCode SignRuler(int sign) { return sign >= 1 && sign <= 12 ? RulerOfSign[sign - 1] : -1; }
 
 const std::array<std::string_view, HouseSystemCount> HouseSystemNames = {
     "TOPOCENTR",        "PLACIDUS", "REGIMONT", "CAMPANUS",      "KOCH",    "EQUAL HOUSES ASC",
@@ -170,7 +144,7 @@ constexpr double JanuaryFirstT(int year) {
     const long long A = Y / 100;
     days += 2 - A + A / 4;
   }
-  return (static_cast<double>(days) + 1720994.5 - 2415020.0) / 36525.0;
+  return (static_cast<double>(days) + 1720994.5 - JulianDay1900) / DaysPerCentury;
 }
 
 constexpr std::array<TAyanamsaRow, AyanamsaRowCount> MakeAyanamsaTable() {
@@ -204,9 +178,3 @@ double Ayanamsa(double T, int column) {
   }
   return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column] : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
 }
-
-double Ayanamsa(double T) { return Ayanamsa(T, Settings().AyanamsaIndex); }
-
-void InitAstroTables() {}
-
-void BroadcastToForms(int, std::intptr_t, std::intptr_t) {}

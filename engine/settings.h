@@ -1,17 +1,48 @@
 // Settings that steer the chart engine, and the engine's reference tables: chart objects, house
 // systems, aspect kinds, sign rulers and ayanamsas.
 //
-// The settings live in one process-wide object holding the built-in values. It is read-only while
-// requests run; a test may replace it for its own scope with TSettingsOverride. The tables are
-// constant data.
+// The settings live in one process-wide object holding the built-in values, where the host starts;
+// the computations take the settings they read as arguments, so a test passes its own. The tables
+// are constant data.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "engine/chart_record.h"
+
+// House systems by the code the setting HouseSystem holds; HouseSystemNames names them.
+enum class THouseSystem : std::uint8_t {
+  Topocentric = 0,      // "TOPOCENTR"
+  Placidus = 1,         // "PLACIDUS"
+  Regiomontanus = 2,    // "REGIMONT"
+  Campanus = 3,         // "CAMPANUS"
+  Koch = 4,             // "KOCH"
+  EqualFromAsc = 5,     // "EQUAL HOUSES ASC"
+  EqualFromMC = 6,      // "EQUAL HOUSES MC"
+  Solar = 7,            // "SOLAR"
+  EastPoint30 = 8,      // "30-EP"
+  DayOfEastPoints = 9,  // "1 DAY - 12 EP": East Points at twelve moments of one sidereal day
+  Morinus = 10,         // "MORINUS"
+  WholeSign = 11,       // "WHOLE HOUSE"
+};
+inline constexpr int HouseSystemCount = 12;
+
+// Aspect numbers (rows of AspectTable) that the code names. Plain numbers: they are the stored
+// byte of a found aspect, the members of the kind sets of the settings and the rows of the orb
+// table.
+inline constexpr int AspectConjunction = 1;
+inline constexpr int AspectSextile = 2;
+inline constexpr int AspectSquare = 3;
+inline constexpr int AspectTrine = 4;
+inline constexpr int AspectOpposition = 5;
+inline constexpr int AspectAntiscion = 19;
+inline constexpr int AspectContraAntiscion = 20;
+inline constexpr int AspectParallel = 22;
+inline constexpr int AspectContraparallel = 23;
 
 // Forecast techniques of the aspect finder are numbered 1..15; tables per technique keep row 0 for
 // the first chart.
@@ -19,8 +50,22 @@ inline constexpr int TechniqueCount = 15;
 using TTechniqueSets = std::array<TObjectSet, TechniqueCount + 1>;
 using TTechniqueFlags = std::array<std::array<std::int16_t, ObjectCount>, TechniqueCount + 1>;
 
-// The set of the given small numbers (aspect kinds, techniques, options).
-TObjectSet SetOf(std::initializer_list<int> members);
+// n added to a set, in a constant expression too; numbers outside the set's range are left out.
+constexpr void IncludeIn(TObjectSet& set, int n) {
+  if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
+}
+// The set of the given small numbers (object codes, aspect kinds, techniques, options).
+constexpr TObjectSet SetOf(std::initializer_list<int> members) {
+  TObjectSet set;
+  for (int n : members) IncludeIn(set, n);
+  return set;
+}
+// The set of first..last.
+constexpr TObjectSet SetOfRange(int first, int last) {
+  TObjectSet set;
+  for (int n = first; n <= last; ++n) IncludeIn(set, n);
+  return set;
+}
 // Initial values of the settings that are tables (see TSettings).
 ShortString<51> InitialPictureFormula();
 TObjectSet InitialEnabledAspects();
@@ -29,7 +74,7 @@ TTechniqueSets InitialTechniqueAspects();
 TTechniqueFlags InitialTechniqueFlags();
 
 struct TSettings {
-  std::uint8_t HouseSystem = 1;          // house system code 0..11 when a calculation names none
+  THouseSystem HouseSystem = THouseSystem::Placidus;  // when a calculation names none
   std::uint8_t PolarHouseChoice = 0;     // what replaces systems 0..4 beyond PolarLatitudeLimit
   double PolarLatitudeLimit = 66.0;      // degrees of absolute latitude
   std::uint8_t HousePosMode = 0;         // 0: house of a point between cusps; 1: by the cusp's sign
@@ -57,8 +102,9 @@ struct TSettings {
   ShortString<83> EphemerisPath = "EPHE/";   // data folder of the external ephemeris
   ShortString<83> EphemerisPathAlt;          // tried once after a failure; empty: none
   TObjectSet EnabledAspects = InitialEnabledAspects();        // kinds searched by longitude at all
-  TObjectSet NatalAspectKinds = SetOf({1, 2, 3, 4, 5});       // within one chart, parallels too
-  TObjectSet SynastryAspectKinds = SetOf({1, 2, 3, 4, 5});    // between two charts, parallels too
+  // Kinds within one chart and between two charts, the parallels' too.
+  TObjectSet NatalAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
+  TObjectSet SynastryAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
   TObjectSet EnabledTechniques = SetOf({1});                  // techniques compared at all
   // Per technique: 1 compare with the first chart, 2 among its own objects, 4 with the fixed stars.
   TTechniqueSets TechniqueOptions = InitialTechniqueOptions();
@@ -67,20 +113,8 @@ struct TSettings {
   double ProgressionYearDays = 365.2422;                        // divisor of technique 11's time
 };
 
-// The process-wide settings.
+// The process-wide settings: the built-in values, constant.
 const TSettings& Settings();
-
-// Replaces the process-wide settings until destroyed; for tests only, never while requests run.
-class TSettingsOverride {
- public:
-  explicit TSettingsOverride(const TSettings& s);
-  ~TSettingsOverride();
-  TSettingsOverride(const TSettingsOverride&) = delete;
-  TSettingsOverride& operator=(const TSettingsOverride&) = delete;
-
- private:
-  TSettings saved_;
-};
 
 // ---- Constants -----------------------------------------------------------------------------
 inline constexpr double TropicalYearDays = 365.24219879;
@@ -100,19 +134,21 @@ struct TObjectPeriod {
 };
 extern const std::array<TObjectPeriod, ObjectCount> ObjectPeriods;
 
-// Object code of the cusp of house h at [h - 1].
-extern const std::array<ObjectCode, 12> HouseCuspObject;
-
 // Objects the chart computation can compute: 0..9 and 15..39.
 void FillComputableObjects(TObjectSet& set);
 
 // ---- Signs and houses ----------------------------------------------------------------------
-// Ruler of sign s (1..12) at [s - 1], one object each.
-extern const std::array<TObjectSet, 12> SignRulers;
-// Single ruler of sign 1..12; -1 for any other number.
-ObjectCode SignRuler(int sign);
+// Ruler of sign s (1..12) at [s - 1], one planet each.
+inline constexpr std::array<ObjectCode, 12> SignRulers = {ocMars,    ocVenus,  ocMercury, ocMoon,
+                                                          ocSun,     ocMercury, ocVenus,  ocPluto,
+                                                          ocJupiter, ocSaturn, ocUranus, ocNeptune};
+// The ruler of sign 1..12; none for any other number.
+inline std::optional<ObjectCode> SignRuler(int sign) {
+  if (sign < 1 || sign > 12) return std::nullopt;
+  return SignRulers[static_cast<std::size_t>(sign - 1)];
+}
 
-inline constexpr int HouseSystemCount = 12;
+// Name of house system code c at [c].
 extern const std::array<std::string_view, HouseSystemCount> HouseSystemNames;
 
 // ---- Aspects -------------------------------------------------------------------------------
@@ -141,14 +177,7 @@ struct TAyanamsaRow {
 };
 extern const std::array<TAyanamsaRow, AyanamsaRowCount> AyanamsaTable;
 
-// Ayanamsa in degrees at T from column `column`, interpolated between rows and held at the first
-// and last row outside the table. A column outside 0..17 throws std::out_of_range.
+// Ayanamsa in degrees at T from column `column` (the setting AyanamsaIndex), interpolated between
+// rows and held at the first and last row outside the table. A column outside 0..17 throws
+// std::out_of_range.
 double Ayanamsa(double T, int column);
-// Same, with the column of the AyanamsaIndex setting.
-double Ayanamsa(double T);
-
-// ---- Load time and desktop leftovers -------------------------------------------------------
-// Load-time work of the tables; everything is constant data here, so it has nothing left to do.
-void InitAstroTables();
-// Notifies the desktop forms; a server has none.
-void BroadcastToForms(int message, std::intptr_t wParam, std::intptr_t lParam);

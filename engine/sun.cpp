@@ -26,9 +26,9 @@ constexpr TSeriesClosing SunClosing = {0.7859453, 6191.2, 1.1, 1.0001398, -0.000
 // Displacement of the Earth from the Earth-Moon barycentre.
 void PertMoon(TSeriesFrame& f, double m3) {
   using std::cos, std::sin;
-  const double d = SeriesAnomaly(0.8274, 1236.8531, f.T);   // elongation of the Moon
-  const double a = SeriesAnomaly(0.3749, 1325.5524, f.T);   // the Moon's mean anomaly
-  const double uu = SeriesAnomaly(0.2591, 1342.2278, f.T);  // its argument of latitude
+  const double d = SeriesAnomaly(0.8274, 1236.8531, f.TJ2000);   // elongation of the Moon
+  const double a = SeriesAnomaly(0.3749, 1325.5524, f.TJ2000);   // the Moon's mean anomaly
+  const double uu = SeriesAnomaly(0.2591, 1342.2278, f.TJ2000);  // its argument of latitude
   f.DL += 6.45 * sin(d) - 0.42 * sin(d - a) + 0.18 * sin(d + a) + 0.17 * sin(d - m3) -
           0.06 * sin(d + m3);
   f.DR += 30.76 * cos(d) - 3.06 * cos(d - a) + 0.85 * cos(d + a) - 0.58 * cos(d + m3) +
@@ -38,12 +38,12 @@ void PertMoon(TSeriesFrame& f, double m3) {
 
 }  // namespace
 
-void Sun200(double T, double& L, double& B, double& R) {
-  TSeriesFrame f(T);
+void Sun200(double tJ2000, double& L, double& B, double& R) {
+  TSeriesFrame f(tJ2000);
   TMeanAnomalies m;
   RunSeriesBlocks(SunSeries, f, m);
   PertMoon(f, m[3]);
-  f.DL += 6.40 * LongPeriodSine(0.6983, 0.0561, T) + 1.87 * LongPeriodSine(0.5764, 0.4174, T) +
-          0.27 * LongPeriodSine(0.4189, 0.3306, T) + 0.20 * LongPeriodSine(0.3581, 2.4814, T);
+  f.DL += 6.40 * LongPeriodSine(0.6983, 0.0561, tJ2000) + 1.87 * LongPeriodSine(0.5764, 0.4174, tJ2000) +
+          0.27 * LongPeriodSine(0.4189, 0.3306, tJ2000) + 0.20 * LongPeriodSine(0.3581, 2.4814, tJ2000);
   f.Close(m[3], SunClosing, L, B, R);
 }

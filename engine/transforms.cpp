@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 
 double SiderealTime(double T, double lonEast) {
@@ -14,9 +15,10 @@ double SiderealTime(double T, double lonEast) {
   return ModReal(24, s);
 }
 
-double TrueObliquity(double T) {
-  const double mean = 23.452294 - 0.0130125 * T - 0.00000164 * T * T + 0.000000503 * T * T * T;
-  const double nutation = (9.21 + 0.00091 * T) * CosD(259.1833 - 1934.142 * T + 0.002078 * T * T);
+double TrueObliquity(double t1900) {
+  const double t = t1900;
+  const double mean = 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t;
+  const double nutation = (9.21 + 0.00091 * t) * CosD(259.1833 - 1934.142 * t + 0.002078 * t * t);
   return mean + nutation / 3600.0;
 }
 
@@ -28,7 +30,7 @@ void EclToEqu(double& ra, double& dec, double lambda, double beta, double T) {
   dec = RadToDeg * ArcSinSafe(sl * cb * se + ce * sb);
   const double y = ce * cb * sl - se * sb;
   const double x = cb * cl;
-  ra = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+  ra = Norm360(ArcTan2Deg360(y, x));
 }
 
 TTopocentricFrame TopocentricFrame(double phi, double theta, double eps) {
@@ -47,7 +49,7 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const 
   const double y = cb * SinD(lambda) - sp * (sf * se + cf * ce * st);
   const double z = sb - sp * (sf * ce - cf * se * st);
   if (x == 0.0) throw ArithmeticError("TopocentricEcl: division by zero");
-  const double l = ModReal(360, RadToDeg * ArcTan2Pos(y, x));
+  const double l = Norm360(ArcTan2Deg360(y, x));
   lat = RadToDeg * std::atan(z * CosD(l) / x);
   lon = l;
 }
@@ -68,7 +70,5 @@ double ArcSinSafe(double x) {
 double ArcCosSafe(double x) {
   if (x == 0.0) return M_PI / 2;
   if (!(std::fabs(x) <= 1.0)) throw ArithmeticError("ArcCosSafe: argument outside [-1, 1]");
-  return ArcTan2Pos(std::sqrt(1.0 - x * x), x);
+  return ArcTan2Rad2Pi(std::sqrt(1.0 - x * x), x);
 }
-
-double ArcTan2D(double y, double x) { return ArcTan2Pos(y, x) * 57.29577951308232; }

@@ -19,8 +19,10 @@ class ArithmeticError : public std::domain_error {
 // in degrees. Valid for historical and modern dates (a quadratic in T).
 double SiderealTime(double T, double lonEast);
 
-// True obliquity of the ecliptic in degrees: mean obliquity plus the principal nutation term.
-double TrueObliquity(double T);
+// True obliquity of the ecliptic in degrees: mean obliquity plus the principal nutation term, at
+// t1900, Julian centuries from 1900 on either scale: the chart's T for the houses and points, the
+// dynamical tDyn for the body positions.
+double TrueObliquity(double t1900);
 
 // Ecliptic longitude and latitude of date (degrees) to right ascension [0, 360) and declination.
 void EclToEqu(double& ra, double& dec, double lambda, double beta, double T);
@@ -45,5 +47,3 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const 
 double ArcSinSafe(double x);
 double ArcCosSafe(double x);
 
-// Angle of the vector (x, y) in degrees, [0, 360); 90 for (0, 0).
-double ArcTan2D(double y, double x);

@@ -117,7 +117,8 @@ const std::array<TArchetypeKind, ArchetypeKindCount + 1>& Kinds() {
 bool ConjunctAny(const TChartRec& chart, const TOrbTable& orbs, ObjectCode object,
                  const std::vector<ObjectCode>& partners) {
   return std::any_of(partners.begin(), partners.end(), [&](ObjectCode m) {
-    return InAspect(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object], chart.Lon[m]);
+    return InAspectByLongitude(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object],
+                               chart.Lon[m]);
   });
 }
 
@@ -143,7 +144,7 @@ int ArchetypeScore(const TChartHouses& houses, const TOrbTable& orbs, int kind) 
   for (const TConjTerm& term : k.conjunctions)
     if (ConjunctAny(chart, orbs, term.object, term.partners)) score += term.points;
   // A rising sign that is not computed has no ruler: both ruler terms give nothing.
-  if (const auto ruler = SignRulerOf(SignOfComputed(chart.Lon[ocAsc]))) {
+  if (const auto ruler = SignRuler(SignOfComputed(chart.Lon[ocAsc]))) {
     const int house = houses.Of(*ruler);
     score += static_cast<int>(std::count(k.rulerHouses.begin(), k.rulerHouses.end(), house));
     const int sign = SignOfComputed(chart.Lon[*ruler]);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/angles.h"
 #include "engine/aspects.h"
-#include "engine/calendar.h"
 #include "engine/placement.h"
 #include "engine/settings.h"
 #include "report/families.h"
@@ -16,10 +16,6 @@ const std::array<std::string_view, PlanetCodeCount> PlanetCodes2 = {
 
 const std::array<std::string_view, 13> SignCodes2 = {
     "", "AR", "TA", "GE", "CA", "LE", "VI", "LI", "SC", "SA", "CP", "AQ", "PI"};
-
-const std::array<ObjectCode, 13> SignRulerBytes = {
-    -1, ocMars, ocVenus, ocMercury, ocMoon, ocSun, ocMercury, ocVenus, ocPluto, ocJupiter,
-    ocSaturn, ocUranus, ocNeptune};
 
 std::optional<std::string_view> PlanetCodeOf(int object) {
   if (object < 0 || object >= PlanetCodeCount) return std::nullopt;
@@ -36,14 +32,8 @@ std::optional<std::string_view> SignCodeOf(int sign) {
   return SignCodes2[static_cast<std::size_t>(sign)];
 }
 
-std::optional<ObjectCode> SignRulerOf(int sign) {
-  if (sign < 1 || sign > 12) return std::nullopt;
-  return SignRulerBytes[static_cast<std::size_t>(sign)];
-}
-
 namespace {
 
-constexpr int kPlanets = 10;
 constexpr int kHouses = 12;
 
 double LonOf(const TTemplateRun& run, int object) {
@@ -115,7 +105,7 @@ void Conjunction(TTemplateRun& run, int b, bool mater) {
     if (i == b || chart.ObjectFlags[i] != FlagAllAspects || run.ConjunctionPairsTold[b][i]) continue;
     const double orb = PairOrb(run.Report.OrbTable, AspectConjunction, b, i);
     // The angle is 1 degree, not 0: separations below orb + 1 count.
-    if (!InAspect(1.0, orb, chart.Lon[b], chart.Lon[i])) continue;
+    if (!InAspectByLongitude(1.0, orb, chart.Lon[b], chart.Lon[i])) continue;
     const auto codeI = PlanetCodeOf(i);
     if (!codeB || !codeI) continue;
     const std::string key = mater ? "[NTMT" + std::string(*codeB) + "CJ." + std::string(*codeI) + "]"
@@ -135,7 +125,7 @@ void Conjunction(TTemplateRun& run, int b, bool mater) {
 
 // First planet 0..9 standing in house n, -1 for none.
 int FirstPlanetInHouse(const TTemplateRun& run, int n) {
-  for (int p = 0; p < kPlanets; ++p)
+  for (int p = ocSun; p <= ocPluto; ++p)
     if (HouseOf(run, p) == n) return p;
   return -1;
 }
@@ -154,7 +144,7 @@ void ClaimForMater(TTemplateRun& run, int p) {
 }  // namespace
 
 void NatalPlanetFamilies(TTemplateRun& run) {
-  for (int p = 0; p < kPlanets; ++p) {
+  for (int p = ocSun; p <= ocPluto; ++p) {
     PlanetInSign(run, p, false);
     PlanetInSign(run, p, true);
     PlanetInHouse(run, p, false);
@@ -193,7 +183,7 @@ void NatalConjunctionFamilies(TTemplateRun& run) {
 
 void NatalRulerFamily(TTemplateRun& run) {
   for (int n = 1; n <= kHouses; ++n) {
-    const auto ruler = SignRulerOf(SignOfComputed(LonOf(run, CuspObject(n))));
+    const auto ruler = SignRuler(SignOfComputed(LonOf(run, CuspObject(n))));
     if (!ruler) continue;  // a cusp without a sign has no ruler
     const int macroId = macro::RulerOfCusp + n - 1;
     if (run.LineHas(macroId)) {
@@ -236,7 +226,7 @@ void NatalMaterFirstFamily(TTemplateRun& run) {
 void NatalMaterLastFamily(TTemplateRun& run) {
   if (!run.LineHas(macro::MaterLast)) return;
   const int p = run.Report.CurrentHousePlanet;
-  if (p < 0 || p >= kPlanets) return;  // -1: no planet chosen, the macro stays
+  if (!IsBody(p)) return;  // -1: no planet chosen, the macro stays
   ClaimForMater(run, p);
   PutText(run, macro::MaterLast, run.SectionText(HousePlanetKey("[NATMATP", HouseOf(run, p), p)));
 }

@@ -23,9 +23,6 @@ extern const std::array<std::string_view, PlanetCodeCount> PlanetCodes2;
 // Key codes of signs 1..12 ("AR" .. "PI"); entry 0 is empty.
 extern const std::array<std::string_view, 13> SignCodes2;
 
-// Ruler of signs 1..12 as an object code; entry 0 is -1 (no sign, no ruler).
-extern const std::array<ObjectCode, 13> SignRulerBytes;
-
 // Code of an object, when it has an entry in PlanetCodes2 (possibly an empty one); none beyond 18.
 std::optional<std::string_view> PlanetCodeOf(int object);
 
@@ -34,9 +31,6 @@ std::uint8_t SignOfComputed(double lon);
 
 // Code of sign 1..12; none for 0 or anything else.
 std::optional<std::string_view> SignCodeOf(int sign);
-
-// Ruler of sign 1..12; none for 0 or anything else.
-std::optional<ObjectCode> SignRulerOf(int sign);
 
 // The fixed text that the first-planet-in-house macro writes when that planet was told already.
 inline constexpr std::string_view SeeAboveText = "\tIn [INSERT NAME 1]'s case see above.";

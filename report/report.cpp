@@ -97,7 +97,7 @@ struct TReportTemplates {
 
 TChartComputer EngineChartComputer() {
   // From the birth data, with speeds; the house system is the settings' (the polar rule included).
-  return [](TChartRec& chart) { CalcChart(chart, 0, 1); };
+  return [](TChartRec& chart) { CalcChart(chart, TDateMode::FromBirthData, TSpeedPass::WithSpeeds); };
 }
 
 std::string ReportFileName(int month, int day, const std::string& prefix, const std::string& number,

@@ -47,9 +47,9 @@ const std::array<std::string_view, 6> SynastryAspectWords = {
 TObjectSet SynastryGroup(int group) {
   switch (group) {
     case 1:
-      return ObjectSetOf({ocSun, ocMoon, ocAsc});
+      return SetOf({ocSun, ocMoon, ocAsc});
     case 2:
-      return ObjectSetOf({ocVenus, ocMars});
+      return SetOf({ocVenus, ocMars});
     case 3: {
       TObjectSet all;
       for (int n = 0; n < ObjectCount; ++n) all.Include(n);
@@ -190,7 +190,7 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
   // Only objects with a key code (the planets and the ascendant) have texts; the midheaven and
   // the other cusps are passed over.
   auto codeP = PlanetCodeOf(P), codeQ = PlanetCodeOf(Q);
-  if (!codeP || !codeQ || kind < 1 || kind > AspectOpposition) return;
+  if (!codeP || !codeQ || kind < AspectConjunction || kind > AspectOpposition) return;
   const TChartRec& chartP = run.Report.Chart(p);
   const TChartRec& chartQ = run.Report.Chart(q);
 
@@ -255,7 +255,7 @@ void ExpandSynastryAspects(TTemplateRun& run, int variant) {
   bool first = true;
   const TChartRec& chart = run.Chart();
   const TChartRec& other = run.Other();
-  const TObjectSet aspects = ObjectSetOf({1, 2, 3, 4, 5});
+  const TObjectSet aspects = SetOfRange(AspectConjunction, AspectOpposition);
   for (int pass = 0; pass < 2; ++pass) {
     const TObjectSet& ofChart = pass == 0 ? groupA : groupB;
     const TObjectSet& ofOther = pass == 0 ? groupB : groupA;
@@ -267,7 +267,7 @@ void ExpandSynastryAspects(TTemplateRun& run, int variant) {
         if (chart.ObjectFlags[i] != FlagAllAspects || chart.ObjectFlags[j] != FlagAllAspects) continue;
         if (run.SynastryPairsTold[i][j]) continue;
         run.SynastryPairsTold[i][j] = 1;
-        const int kind = FindAspect(aspects, SynastryOrb, chart.Lon[i], other.Lon[j]);
+        const int kind = FindAspect(aspects, SynastryOrb, chart.Lon[i], other.Lon[j], Settings().AspectCount);
         if (kind != 0) InterpretAspectPair(run, 1, i, 2, j, kind, first);
       }
     }

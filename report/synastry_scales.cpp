@@ -16,22 +16,25 @@
 
 namespace {
 
-constexpr int kPlanets = 10;
-
 // Weight of each planet in the verdicts, by object code.
-constexpr std::array<int, kPlanets> kVerdictWeight = {5, 4, 2, 2, 2, 2, 1, 1, 1, 1};
+constexpr std::array<int, BodyCount> kVerdictWeight = {5, 4, 2, 2, 2, 2, 1, 1, 1, 1};
 
-// The sign each planet rules, which its verdict is scored by.
-constexpr std::array<int, kPlanets> kHomeSign = {5, 4, 3, 2, 1, 9, 10, 11, 12, 8};
+// The sign each planet rules, which its verdict is scored by: the first of the two for Mercury
+// and Venus.
+constexpr std::array<int, BodyCount> kHomeSign = [] {
+  std::array<int, BodyCount> home{};
+  for (int sign = 12; sign >= 1; --sign) home[static_cast<std::size_t>(SignRulers[sign - 1])] = sign;
+  return home;
+}();
 
-constexpr TObjectSet kPlanetSet = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-constexpr TObjectSet kHardAspects = ObjectSetOf({AspectConjunction, AspectSquare, AspectOpposition});
+constexpr TObjectSet kPlanetSet = SetOfRange(ocSun, ocPluto);
+constexpr TObjectSet kHardAspects = SetOf({AspectConjunction, AspectSquare, AspectOpposition});
 
 double AspectAngle(int kind) { return AspectTable[static_cast<std::size_t>(kind - 1)].Angle; }
 
 // Ruler of the sign the ascendant of a chart stands in; none when the ascendant is not computed.
 std::optional<ObjectCode> AscendantRuler(const TChartRec& chart) {
-  return SignRulerOf(SignOfComputed(chart.Lon[ocAsc]));
+  return SignRuler(SignOfComputed(chart.Lon[ocAsc]));
 }
 
 TObjectSet Without(TObjectSet set, std::initializer_list<int> members) {
@@ -64,11 +67,11 @@ int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points) {
 int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler,
                         const TObjectSet& objects, const TObjectSet& kinds, int points) {
   if (!IsObjectCode(ruler)) return 0;
-  for (int k = 1; k <= AspectOpposition; ++k) {
+  for (int k = AspectConjunction; k <= AspectOpposition; ++k) {
     if (!kinds.Contains(k)) continue;
     for (int m = 0; m < ObjectCount; ++m) {
       if (!objects.Contains(m)) continue;
-      if (InAspect(AspectAngle(k), PairOrb(orbs, k, ruler, m), other.Lon[ruler], other.Lon[m]))
+      if (InAspectByLongitude(AspectAngle(k), PairOrb(orbs, k, ruler, m), other.Lon[ruler], other.Lon[m]))
         return points;
     }
   }
@@ -81,18 +84,18 @@ int SynastrySignScore(const TChartRec& other, const TOrbTable& orbs, int sign) {
 
 int SynastrySignScore(const TChartHouses& houses, const TOrbTable& orbs, int sign) {
   const TChartRec& other = houses.Chart();
-  auto ruler = SignRulerOf(sign);
+  auto ruler = SignRuler(sign);
   if (!ruler) return 0;
   int total = 0;
-  for (int p = 0; p < kPlanets; ++p) {
+  for (int p = ocSun; p <= ocPluto; ++p) {
     // The sign's number doubles as a house number: Aries answers to house 1, Pisces to house 12.
     total += ScoreOtherObjectInHouse(houses, p, sign, kVerdictWeight[p]);
     total += ScoreOtherObjectInSign(other, p, sign, kVerdictWeight[p]);
   }
   total += ScoreOtherObjectInSign(other, ocAsc, sign, 5);
   total += ScoreRulerIsAscRuler(other, *ruler, 1);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocSun}), kHardAspects, 5);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, ObjectSetOf({ocMoon}), kHardAspects, 4);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocSun}), kHardAspects, 5);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocMoon}), kHardAspects, 4);
   return total;
 }
 
@@ -120,38 +123,39 @@ std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& 
 }
 
 std::string_view SynastryPlanetVerdict(const TChartHouses& other, const TOrbTable& orbs, int planet) {
-  if (planet < 0 || planet >= kPlanets) return NoVerdictWord;
+  if (!IsBody(planet)) return NoVerdictWord;
   return SynastryVerdictWord(SynastrySignScore(other, orbs, kHomeSign[static_cast<std::size_t>(planet)]));
 }
 
 int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TObjectSet& ofChart,
                         const TObjectSet& kinds, const TObjectSet& ofOther, int weight, double orb) {
   int count = 0;
-  for (int k = 1; k <= AspectOpposition; ++k) {
+  for (int k = AspectConjunction; k <= AspectOpposition; ++k) {
     if (!kinds.Contains(k)) continue;
     for (int j = 0; j < ObjectCount; ++j) {
       if (!ofChart.Contains(j)) continue;
       for (int i = 0; i < ObjectCount; ++i)
-        if (ofOther.Contains(i) && InAspect(AspectAngle(k), orb, chart.Lon[j], other.Lon[i])) ++count;
+        if (ofOther.Contains(i) && InAspectByLongitude(AspectAngle(k), orb, chart.Lon[j], other.Lon[i]))
+          ++count;
     }
   }
   return weight * count;
 }
 
 int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
-  const TObjectSet lights = ObjectSetOf({ocSun, ocMoon});
-  const TObjectSet asc = ObjectSetOf({ocAsc});
-  const TObjectSet lightsAndAsc = ObjectSetOf({ocSun, ocMoon, ocAsc});
-  const TObjectSet mercury = ObjectSetOf({ocMercury});
-  const TObjectSet tense = ObjectSetOf({AspectSquare, AspectOpposition});
-  const TObjectSet easy = ObjectSetOf({AspectSextile, AspectTrine});
-  const TObjectSet square = ObjectSetOf({AspectSquare});
-  const TObjectSet trine = ObjectSetOf({AspectTrine});
-  const TObjectSet conj = ObjectSetOf({AspectConjunction});
+  const TObjectSet lights = SetOf({ocSun, ocMoon});
+  const TObjectSet asc = SetOf({ocAsc});
+  const TObjectSet lightsAndAsc = SetOf({ocSun, ocMoon, ocAsc});
+  const TObjectSet mercury = SetOf({ocMercury});
+  const TObjectSet tense = SetOf({AspectSquare, AspectOpposition});
+  const TObjectSet easy = SetOf({AspectSextile, AspectTrine});
+  const TObjectSet square = SetOf({AspectSquare});
+  const TObjectSet trine = SetOf({AspectTrine});
+  const TObjectSet conj = SetOf({AspectConjunction});
 
   // Each side's lovers group takes in the ruler of its own ascendant, and its rest group leaves it
   // out; an ascendant without a sign has no ruler to move.
-  TObjectSet loversA = ObjectSetOf({ocVenus, ocMars}), loversB = loversA;
+  TObjectSet loversA = SetOf({ocVenus, ocMars}), loversB = loversA;
   TObjectSet restA = Without(kPlanetSet, {ocSun, ocMoon, ocVenus, ocMars}), restB = restA;
   if (auto rA = AscendantRuler(chart)) {
     loversA.Include(*rA);
@@ -195,13 +199,13 @@ int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
 
 double CalcDensityTotal(const TChartRec& chart, const TChartRec& other) {
   double total = 0;
-  for (int k = 1; k <= AspectOpposition; ++k)
+  for (int k = AspectConjunction; k <= AspectOpposition; ++k)
     for (int j = 0; j < ObjectCount; ++j) {
       if (!DensityObjects.Contains(j)) continue;
       for (int i = 0; i < ObjectCount; ++i) {
         if (!DensityObjects.Contains(i)) continue;
         const double x = chart.Lon[j], y = other.Lon[i];
-        if (InAspect(AspectAngle(k), SynastryOrb, x, y))
+        if (InAspectByLongitude(AspectAngle(k), SynastryOrb, x, y))
           total += (SynastryOrb - std::fabs(AspectOrb(static_cast<std::uint8_t>(k), x, y))) / SynastryOrb;
       }
     }
@@ -275,7 +279,7 @@ void SynastryPlanetInHouseFamily(TTemplateRun& run) {
 }
 
 void SynastryPlanetDefFamily(TTemplateRun& run) {
-  for (int p = 0; p < kPlanets; ++p) ExpandPlanetVerdict(run, macro::PlanetDefVerdict + p, p);
+  for (int p = ocSun; p <= ocPluto; ++p) ExpandPlanetVerdict(run, macro::PlanetDefVerdict + p, p);
 }
 
 void SynastryHarmonicBarFamily(TTemplateRun& run) { ExpandHarmonicBar(run); }

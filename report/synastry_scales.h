@@ -12,38 +12,28 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "engine/chart_record.h"
+#include "engine/settings.h"
 #include "report/template.h"
-
-// A set of object codes (or aspect numbers) as a constant.
-constexpr TObjectSet ObjectSetOf(std::initializer_list<int> members) {
-  TObjectSet set;
-  for (int n : members)
-    if (TObjectSet::InRange(n)) set.Bits[n >> 3] = static_cast<std::uint8_t>(set.Bits[n >> 3] | (1u << (n & 7)));
-  return set;
-}
 
 // The gentle and the hard planets: their conjunctions with each other score the harmonic scale and
 // decide the reading of a conjunction between the charts.
-inline constexpr TObjectSet SoftPlanets = ObjectSetOf({ocMoon, ocVenus, ocJupiter, ocNeptune});
-inline constexpr TObjectSet HardPlanets = ObjectSetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
+inline constexpr TObjectSet SoftPlanets = SetOf({ocMoon, ocVenus, ocJupiter, ocNeptune});
+inline constexpr TObjectSet HardPlanets = SetOf({ocSun, ocMars, ocSaturn, ocUranus, ocPluto});
 
 // The objects whose aspects make up the density: the planets and the ascendant.
-inline constexpr TObjectSet DensityObjects = ObjectSetOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc});
+inline constexpr TObjectSet DensityObjects = [] {
+  TObjectSet set = SetOfRange(ocSun, ocPluto);
+  IncludeIn(set, ocAsc);
+  return set;
+}();
 
 inline constexpr double SynastryOrb = 5.0;  // degrees, every aspect test of the two bars
 inline constexpr int HarmonicOffset = 12;   // added to the harmonic score before it is drawn
 inline constexpr int DensityOffset = 0;     // added to the density total before it is drawn
-
-// Aspect numbers of the five major aspects.
-inline constexpr int AspectSextile = 2;
-inline constexpr int AspectSquare = 3;
-inline constexpr int AspectTrine = 4;
-inline constexpr int AspectOpposition = 5;
 
 // Term predicates: each reads only the other chart and gives points or 0. The forms with the
 // other chart's houses (as a template run keeps them) give the same as those with the chart.

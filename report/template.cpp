@@ -64,7 +64,8 @@ void ReplaceFirstIn(std::string& line, std::string_view macro, std::string_view 
 
 int TChartHouses::Of(int object) const {
   std::int16_t& house = FHouses[static_cast<std::size_t>(object)];
-  if (house == kUnknown) house = HouseOfPoint(*FChart, FChart->Lon[static_cast<std::size_t>(object)]);
+  if (house == kUnknown)
+    house = HouseOfPoint(*FChart, FChart->Lon[static_cast<std::size_t>(object)], Settings().HousePosMode);
   return house;
 }
 
@@ -187,7 +188,7 @@ static bool ConjunctionCondition(TTemplateRun& run, const std::string& line) {
     for (int j = ocSun; j <= ocPluto; ++j) {
       if (j == i || run.ConjunctionPairsTold[i][j]) continue;
       double orb = PairOrb(run.Report.OrbTable, AspectConjunction, j, i);
-      if (InAspect(1.0, orb, chart.Lon[i], chart.Lon[j])) return true;
+      if (InAspectByLongitude(1.0, orb, chart.Lon[i], chart.Lon[j])) return true;
     }
     return false;
   }

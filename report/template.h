@@ -28,8 +28,6 @@
 #include "report/knowledge.h"
 #include "report/macros.h"
 
-inline constexpr int AspectConjunction = 1;  // aspect numbers as in the aspect table
-
 // Person sexes as the page keeps them.
 inline constexpr std::uint8_t SexFemale = 0;
 inline constexpr std::uint8_t SexMale = 1;

@@ -44,7 +44,7 @@ struct TFinder {
     return list;
   }
   const TAspectList& WithinSecond(const TChartRec& c2) {
-    FindAspects(Chart({}), c2, list, 0, 0, 0, 1, 0, TObjectSet{}, orbs, positions);
+    FindAspects(Chart({}), c2, list, 0, 0, 0, 1, 0, TObjectSet{}, orbs, positions, Settings());
     return list;
   }
   const TAspectList& Forecast(const TChartRec& c1, double T, const TSettings& s) {
@@ -368,7 +368,7 @@ TChartRec Computed(int year, int month, int day, double time, double lat, double
                 ocFortune, ocProserpine, ocEastPoint, ocVertex})
     c.ObjectFlags[o] = FlagAllAspects;
   c.ObjectFlags[ocWhiteMoon] = FlagConjunctionsOnly;  // computed, but in no aspect within a chart
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   return c;
 }
 
@@ -388,9 +388,10 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
       for (int hi = lo + 1; hi < ObjectCount; ++hi)
         for (int k = 1; k <= 24; ++k) {
           if (!s.NatalAspectKinds.Contains(k) || !InAspects(*c, lo) || !InAspects(*c, hi)) continue;
-          const bool hit = parallel(k) ? hi < BodyCount && InAspect(angle(k), 1, c->Decl[lo], c->Decl[hi])
-                                       : s.EnabledAspects.Contains(k) &&
-                                             InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo], c->Lon[hi]);
+          const bool hit =
+              parallel(k) ? hi < BodyCount && InAspect(angle(k), 1, c->Decl[lo], c->Decl[hi], s.ParallelOrb)
+                          : s.EnabledAspects.Contains(k) && InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo],
+                                                                     c->Lon[hi], s.ParallelOrb);
           if (hit) ++found[{kind, lo, hi, k}];
         }
   }
@@ -398,9 +399,10 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
     for (int j = 0; j < ObjectCount; ++j)
       for (int k = 1; k <= 24; ++k) {
         if (!s.SynastryAspectKinds.Contains(k) || !InAspects(a, i) || !InAspects(b, j)) continue;
-        const bool hit = parallel(k) ? i < BodyCount && j < BodyCount && InAspect(angle(k), 1, a.Decl[i], b.Decl[j])
-                                     : s.EnabledAspects.Contains(k) &&
-                                           InAspect(angle(k), s.BetweenChartsOrb, a.Lon[i], b.Lon[j]);
+        const bool hit =
+            parallel(k) ? i < BodyCount && j < BodyCount && InAspect(angle(k), 1, a.Decl[i], b.Decl[j], s.ParallelOrb)
+                        : s.EnabledAspects.Contains(k) &&
+                              InAspect(angle(k), s.BetweenChartsOrb, a.Lon[i], b.Lon[j], s.ParallelOrb);
         if (hit) ++found[{FoundBetweenCharts, j, i, k}];
       }
   return found;
@@ -411,11 +413,10 @@ TEST(FindAspects, TwoComputedChartsAgainstEveryPair) {
   s.NatalAspectKinds = s.SynastryAspectKinds = SetOf({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
                                                      13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
   s.BetweenChartsOrb = 2;
-  TSettingsOverride o(s);
   const TChartRec a = Computed(1985, 7, 14, 14.30, 55.45, 37.37);
   const TChartRec b = Computed(1987, 3, 2, 6.15, 59.57, 30.19);
   TFinder f;
-  FindAspects(a, b, f.list, 0, 1, 1, 1, 0, TObjectSet{}, f.orbs, f.positions);
+  FindAspects(a, b, f.list, 0, 1, 1, 1, 0, TObjectSet{}, f.orbs, f.positions, s);
   ASSERT_LT(f.list.Count, AspectListCapacity);
 
   TCount listed;
@@ -458,14 +459,14 @@ TEST(FindSynastryAspects, RecomputesOnlyWhatItIsAsked) {
     for (int o = 0; o <= 9; ++o) c.ObjectFlags[o] = FlagAllAspects;
   }
   TFinder f;
-  FindSynastryAspects(charts, TObjectSet{}, 0, f.list, f.orbs, f.positions);
+  FindSynastryAspects(charts, TObjectSet{}, TDateMode::FromBirthData, f.list, f.orbs, f.positions, Settings());
   EXPECT_EQ(charts[1].Lon[ocSun], 0);  // nothing computed: every longitude still 0, all conjunct
   EXPECT_EQ(f.list.Count, 100);
-  FindSynastryAspects(charts, SetOf({1, 2}), 0, f.list, f.orbs, f.positions);
+  FindSynastryAspects(charts, SetOf({1, 2}), TDateMode::FromBirthData, f.list, f.orbs, f.positions, Settings());
   EXPECT_NE(charts[1].Lon[ocSun], 0);
   EXPECT_NE(charts[2].Lon[ocSun], 0);
   TAspectList between;
-  FindAspects(charts[1], charts[2], between, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions);
+  FindAspects(charts[1], charts[2], between, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
   ASSERT_GT(between.Count, 0);
   EXPECT_EQ(Pairs(f.list), Pairs(between));
   for (int n = 0; n < f.list.Count; ++n) EXPECT_EQ(f.list.Records[n].Kind, FoundBetweenCharts);

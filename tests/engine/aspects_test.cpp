@@ -5,6 +5,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/settings.h"
+
+namespace {
+const double kParallelOrb = TSettings{}.ParallelOrb;
+const std::int32_t kAspectCount = TSettings{}.AspectCount;
+}  // namespace
+
+
 TEST(InAspect, LongitudeKindsMarkersAndDeclinations) {
   struct Row {
     double angle, orb, x, y;
@@ -28,18 +36,25 @@ TEST(InAspect, LongitudeKindsMarkersAndDeclinations) {
       {500, 10, 0, 0, false},        // no such marker
       {5000, 10, 0, 0, false},
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(InAspect(r.angle, r.orb, r.x, r.y), r.expected)
+  for (const Row& r : rows) {
+    EXPECT_EQ(InAspect(r.angle, r.orb, r.x, r.y, kParallelOrb), r.expected)
         << r.angle << " " << r.orb << " " << r.x << " " << r.y;
+    // The longitude test answers alike, except that it knows no parallels.
+    const bool parallel = r.angle == 3000 || r.angle == 4000;
+    EXPECT_EQ(InAspectByLongitude(r.angle, r.orb, r.x, r.y), r.expected && !parallel)
+        << r.angle << " " << r.orb << " " << r.x << " " << r.y;
+  }
 }
 
 TEST(InAspect, NotComputedAndBrokenOperandsAreNoAspect) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
   for (double angle : {0.0, 180.0, 1000.0, 2000.0, 3000.0, 4000.0}) {
-    EXPECT_FALSE(InAspect(angle, 400, NotComputed, 10)) << angle;
-    EXPECT_FALSE(InAspect(angle, 400, 10, NotComputed)) << angle;
-    EXPECT_FALSE(InAspect(angle, 400, nan, 10)) << angle;
-    EXPECT_FALSE(InAspect(angle, 400, 10, inf)) << angle;
+    EXPECT_FALSE(InAspect(angle, 400, NotComputed, 10, kParallelOrb)) << angle;
+    EXPECT_FALSE(InAspect(angle, 400, 10, NotComputed, kParallelOrb)) << angle;
+    EXPECT_FALSE(InAspect(angle, 400, nan, 10, kParallelOrb)) << angle;
+    EXPECT_FALSE(InAspect(angle, 400, 10, inf, kParallelOrb)) << angle;
+    EXPECT_FALSE(InAspectByLongitude(angle, 400, NotComputed, 10)) << angle;
+    EXPECT_FALSE(InAspectByLongitude(angle, 400, 10, nan)) << angle;
   }
 }
 
@@ -67,7 +82,7 @@ TEST(FindAspect, FirstKindOfTheTableWins) {
       {1, 24, 5, NotComputed, 10, 0},
   };
   for (const Row& r : rows)
-    EXPECT_EQ(FindAspect(KindSet(r.first, r.last), r.orb, r.x, r.y), r.expected)
+    EXPECT_EQ(FindAspect(KindSet(r.first, r.last), r.orb, r.x, r.y, kAspectCount), r.expected)
         << r.first << ".." << r.last << " orb " << r.orb << " " << r.x << " " << r.y;
 }
 
@@ -104,13 +119,4 @@ TEST(AspectOrb, SignShowsWhereExactnessLies) {
     EXPECT_NEAR(AspectOrb(r.kind, r.x, r.y), r.expected, 1e-12)
         << int(r.kind) << " " << r.x << " " << r.y;
   EXPECT_FALSE(std::signbit(AspectOrb(1, 10, 10))) << "exactness gives +0";
-}
-
-TEST(SignedArcDistance, ForwardWithinHalfACircle) {
-  struct Row {
-    double a, b, expected;
-  } rows[] = {{10, 12, 2}, {12, 10, -2}, {350, 10, 20}, {10, 350, -20}, {10, 190, 180},
-              {190, 10, 180}, {0, 0, 0}, {-30, 30, 60}};
-  for (const Row& r : rows)
-    EXPECT_NEAR(SignedArcDistance(r.a, r.b), r.expected, 1e-12) << r.a << " " << r.b;
 }

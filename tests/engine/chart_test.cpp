@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/aspects.h"
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/lunations.h"
 #include "engine/placement.h"
@@ -88,7 +88,7 @@ TEST(CalcChart, DateModes) {
   // Mode 0 derives T from the birth data and leaves them alone.
   TChartRec c = WebChart();
   c.T = 123.0;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_DOUBLE_EQ(c.T, ChartMomentCent(Moscow()));
   EXPECT_EQ(c.Birth.Year, 1985);
   EXPECT_EQ(c.Birth.Time, 14.30);
@@ -99,7 +99,7 @@ TEST(CalcChart, DateModes) {
   d.Birth.Month = d.Birth.Day = 1;
   d.Birth.Time = 0;
   d.T = c.T;
-  CalcChart(d, 1, 0);
+  CalcChart(d, TDateMode::FromMoment, TSpeedPass::OnePass);
   EXPECT_EQ(d.T, c.T);
   EXPECT_EQ(d.Birth.Year, 1985);
   EXPECT_EQ(d.Birth.Month, 7);
@@ -110,7 +110,7 @@ TEST(CalcChart, DateModes) {
   // Any other mode uses both as they stand.
   TChartRec e = WebChart();
   e.T = c.T + 1.0;
-  CalcChart(e, 7, 0);
+  CalcChart(e, static_cast<TDateMode>(7), TSpeedPass::OnePass);
   EXPECT_EQ(e.T, c.T + 1.0);
   EXPECT_EQ(e.Birth.Year, 1985);
   EXPECT_NE(e.Lon[0], c.Lon[0]);
@@ -118,19 +118,19 @@ TEST(CalcChart, DateModes) {
 
 TEST(CalcChart, UnknownSpeedModeChangesNothing) {
   TChartRec c = WebChart();
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   const TChartRec before = c;
   c.T = 0.3;  // would be recomputed by any real pass
   TChartRec expected = before;
   expected.T = 0.3;
-  CalcChart(c, 0, 2);
+  CalcChart(c, TDateMode::FromBirthData, static_cast<TSpeedPass>(2));
   ExpectSameRecord(c, expected);
 }
 
 TEST(CalcChart, OnePassLeavesNoNextStep) {
   TChartRec c = WebChart();
-  CalcChart(c, 0, 1);
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_TRUE(AllNotComputed(c.LonNext));
   EXPECT_TRUE(AllNotComputed(c.SidLonNext));
   EXPECT_TRUE(AllNotComputed(c.NodeLonNext));
@@ -143,7 +143,7 @@ TEST(CalcChart, OnePassLeavesNoNextStep) {
 TEST(CalcChart, SpeedPass) {
   TChartRec c = WebChart();
   c.ObjectFlags[ocPluto] = 0;
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   EXPECT_DOUBLE_EQ(c.T, ChartMomentCent(Moscow()));  // the record ends at the moment itself
   EXPECT_EQ(c.Speed[ocPluto], NotComputed);
   EXPECT_EQ(c.LonNext[ocPluto], NotComputed);
@@ -172,18 +172,18 @@ TEST(CalcChart, RetrogradeIsNegative) {
   b.Month = 8;
   b.Day = 10;
   TChartRec c = WebChart(b);
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   EXPECT_LT(c.Speed[ocMercury], -0.3);
   EXPECT_GT(c.Speed[ocVenus], 0.0);
 }
 
 TEST(CalcChart, SpeedPassInDateModeOne) {
   TChartRec a = WebChart();
-  CalcChart(a, 0, 1);
+  CalcChart(a, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   TChartRec b = WebChart();
   b.T = a.T;
   b.Birth.Day = 1;
-  CalcChart(b, 1, 1);
+  CalcChart(b, TDateMode::FromMoment, TSpeedPass::WithSpeeds);
   EXPECT_EQ(b.T, a.T);
   EXPECT_EQ(b.Birth.Day, 14);
   for (int body = 0; body <= 9; ++body) EXPECT_NEAR(b.Speed[body], a.Speed[body], 1e-9);
@@ -196,10 +196,10 @@ TEST(CalcChart, SpeedPassAcrossADeltaTSeamKeepsThePositionsOfOnePass) {
   for (double T : {0.805 - SecToCent, ChartMomentCent(Moscow())}) {
     TChartRec withSpeeds = WebChart();
     withSpeeds.T = T;
-    CalcChart(withSpeeds, 1, 1);
+    CalcChart(withSpeeds, TDateMode::FromMoment, TSpeedPass::WithSpeeds);
     TChartRec onePass = WebChart();
     onePass.T = T;
-    CalcChart(onePass, 1, 0);
+    CalcChart(onePass, TDateMode::FromMoment, TSpeedPass::OnePass);
     EXPECT_EQ(withSpeeds.Lon, onePass.Lon) << T;
     EXPECT_EQ(withSpeeds.Decl, onePass.Decl) << T;
     EXPECT_EQ(withSpeeds.RA, onePass.RA) << T;
@@ -211,9 +211,9 @@ TEST(CalcChart, SpeedPassAcrossADeltaTSeamKeepsThePositionsOfOnePass) {
 
 TEST(RecalcChart, KeepsWhatTheSpeedPassLeftBeyondLongitudes) {
   TChartRec c = WebChart();
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   const TChartRec withSpeeds = c;
-  RecalcChart(c, 0);
+  RecalcChart(c, TDateMode::FromBirthData, Settings());
   EXPECT_TRUE(AllNotComputed(c.LonNext));
   EXPECT_TRUE(AllNotComputed(c.SidLonNext));
   EXPECT_TRUE(AllNotComputed(c.NodeLonNext));
@@ -233,7 +233,7 @@ TEST(ComputeChart, SelectionAndNeverComputedObjects) {
   c.ObjectFlags[ocAsc] = 0;
   auto expected = c.ObjectFlags;
   for (int i = 10; i <= 14; ++i) expected[i] = 0;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_EQ(c.ObjectFlags, expected);  // the implied selections vanish again
   for (int i = 10; i <= 14; ++i) EXPECT_EQ(c.Lon[i], NotComputed);
   EXPECT_NE(c.Lon[ocFortune], NotComputed);
@@ -262,7 +262,7 @@ TEST(ComputeChart, ImpliedSelections) {
     c.Birth = Moscow();
     c.ObjectFlags[k.point] = 1;
     const auto flags = c.ObjectFlags;
-    CalcChart(c, 0, 1);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     EXPECT_EQ(c.ObjectFlags, flags) << k.point;
     EXPECT_NE(c.Lon[k.point], NotComputed) << k.point;
     for (int code : k.implied) {
@@ -285,7 +285,7 @@ TEST(ComputeChart, ImpliedSelections) {
 // 180. Unselected planets have neither.
 TEST(ComputeChart, MundanePositionsAndPhasesInEveryChart) {
   TChartRec c = WebChart();
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   for (int i = 0; i <= 9; ++i) {
     ASSERT_NE(c.Mundane[i], NotComputed) << i;
     ASSERT_NE(c.Altitude[i], NotComputed) << i;
@@ -302,7 +302,7 @@ TEST(ComputeChart, MundanePositionsAndPhasesInEveryChart) {
   TChartRec sunOnly;
   sunOnly.Birth = Moscow();
   sunOnly.ObjectFlags[ocSun] = 1;
-  CalcChart(sunOnly, 0, 0);
+  CalcChart(sunOnly, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_EQ(sunOnly.Mundane[0], c.Mundane[0]);
   EXPECT_EQ(sunOnly.Mundane[1], c.Mundane[1]);  // the Moon is computed in every chart
   EXPECT_EQ(sunOnly.Phase[1], c.Phase[1]);
@@ -318,11 +318,11 @@ TEST(ComputeChart, PrenatalNewMoonAndEclipsesWhenSelected) {
   TChartRec c = WebChart();
   c.ObjectFlags[ocNewMoon] = 1;
   c.ObjectFlags[ocEclipseNext] = 1;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   double newMoonT;
-  EXPECT_EQ(c.Lon[ocNewMoon], PrenatalNewMoon(c.T, newMoonT));
+  EXPECT_EQ(c.Lon[ocNewMoon], PrenatalNewMoon(c.T, newMoonT, TSettings{}));
   EXPECT_LT(newMoonT, c.T);
-  const TEclipses e = FindEclipses(c.T, ChartLatitude(c.Birth), ChartLongitude(c.Birth), {EclipseAnywhere, 50});
+  const TEclipses e = FindEclipses(c.T, ChartLatitude(c.Birth), ChartLongitude(c.Birth), TSettings{});
   EXPECT_EQ(c.PrevEclipseT, e.PrevT);
   EXPECT_EQ(c.NextEclipseT, e.NextT);
   EXPECT_EQ(c.Lon[ocEclipsePrev], e.PrevMoonLon);
@@ -333,17 +333,15 @@ TEST(ComputeChart, PrenatalNewMoonAndEclipsesWhenSelected) {
   TSettings s;
   s.EclipseMode = EclipseSeenAtBirthplace;
   {
-    TSettingsOverride local(s);
     TChartRec l = c;
-    CalcChart(l, 0, 0);
-    const TEclipses le = FindEclipses(l.T, ChartLatitude(l.Birth), ChartLongitude(l.Birth), {EclipseSeenAtBirthplace, 50});
+    CalcChart(l, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
+    const TEclipses le = FindEclipses(l.T, ChartLatitude(l.Birth), ChartLongitude(l.Birth), s);
     EXPECT_EQ(l.PrevEclipseT, le.PrevT);
     EXPECT_EQ(l.NextEclipseT, le.NextT);
     EXPECT_NE(l.PrevEclipseT, c.PrevEclipseT);
   }
   s.EclipseMode = 2;
-  TSettingsOverride none(s);
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   EXPECT_EQ(c.PrevEclipseT, NotComputed);
   EXPECT_EQ(c.NextEclipseT, NotComputed);
   EXPECT_EQ(c.Lon[ocEclipsePrev], NotComputed);
@@ -354,7 +352,7 @@ TEST(ComputeChart, PrenatalNewMoonAndEclipsesWhenSelected) {
 TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
   TChartRec c;
   c.Birth = Moscow();  // nothing selected
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_NE(c.Lon[ocNorthNode], NotComputed);
   EXPECT_EQ(c.Lon[ocSouthNode], c.Lon[ocNorthNode] + 180);  // unselected, so not reduced
   EXPECT_EQ(c.Lon[ocWhiteMoon], c.Lon[ocBlackMoon] + 180);
@@ -366,7 +364,7 @@ TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
 
   // Selected, they are reduced.
   c.ObjectFlags[ocSouthNode] = c.ObjectFlags[ocWhiteMoon] = 1;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_LT(c.Lon[ocSouthNode], 360);
   EXPECT_LT(c.Lon[ocWhiteMoon], 360);
   EXPECT_NEAR(std::fabs(ArcDiff(c.Lon[ocSouthNode], c.Lon[ocNorthNode])), 180, 1e-9);
@@ -376,11 +374,8 @@ TEST(ComputeChart, MeanAndTrueNode) {
   TSettings s;
   s.NodeMode = 1;
   TChartRec mean = WebChart(), trueNode = WebChart();
-  {
-    TSettingsOverride use(s);
-    CalcChart(mean, 0, 0);
-  }
-  CalcChart(trueNode, 0, 0);
+  CalcChart(mean, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
+  CalcChart(trueNode, TDateMode::FromBirthData, TSpeedPass::OnePass);
   const double p = mean.T - 1.0000000127;
   const double want = 125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 -
                       p * p * p * p / 60616000;
@@ -393,10 +388,9 @@ TEST(ComputeChart, MeanAndTrueNode) {
 TEST(ComputeChart, LinearWhiteMoon) {
   TSettings s;
   s.WhiteMoonMode = 1;
-  TSettingsOverride use(s);
   TChartRec c = WebChart();
   c.ObjectFlags[ocWhiteMoon] = 1;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   const double days = (c.T - DateToCent(1800, 1, 1, 0)) / DaysToCent;
   EXPECT_NEAR(ArcDiff(c.Lon[ocWhiteMoon], 36.13333333333 + 0.1408138 * days), 0, 1e-7);
 }
@@ -407,8 +401,8 @@ TEST(ComputeChart, FortuneByDayAndNight) {
     b.Time = time;
     TChartRec c = WebChart(b);
     c.ObjectFlags[ocFortune] = c.ObjectFlags[ocSaturnPoint] = 1;
-    CalcChart(c, 0, 0);
-    const bool day = IsDayChart(c);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
+    const bool day = IsDayChart(c, Settings().HousePosMode);
     const double asc = c.Lon[ocAsc];
     const double fortune = day ? asc + c.Lon[1] - c.Lon[0] : asc - c.Lon[1] + c.Lon[0];
     const double saturn = day ? asc + c.Lon[4] - c.Lon[6] : asc - c.Lon[4] + c.Lon[6];
@@ -422,18 +416,19 @@ TEST(ComputeChart, FortuneByDayAndNight) {
 TEST(ComputeChart, PointsStayUncomputedWithoutTheirParts) {
   struct Case {
     const char* what;
-    std::uint8_t houseSystem, nightMode;
+    THouseSystem houseSystem;
+    std::uint8_t nightMode;
   };
   // A house-system code beyond the table writes no cusps; an unknown formula mode computes nothing.
-  const Case cases[] = {{"no cusps", 12, 1}, {"no formula", 1, 2}};
+  const Case cases[] = {{"no cusps", static_cast<THouseSystem>(12), 1},
+                        {"no formula", THouseSystem::Placidus, 2}};
   for (const Case& k : cases) {
     TSettings s;
     s.HouseSystem = k.houseSystem;
     s.NightFormulaMode = k.nightMode;
-    TSettingsOverride use(s);
     TChartRec c = WebChart();
     c.ObjectFlags[ocFortune] = c.ObjectFlags[ocSaturnPoint] = 1;
-    CalcChart(c, 0, 0);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
     EXPECT_EQ(c.Lon[ocFortune], NotComputed) << k.what;
     EXPECT_EQ(c.Lon[ocSaturnPoint], NotComputed) << k.what;
     EXPECT_EQ(c.Decl[ocFortune], NotComputed) << k.what;
@@ -453,7 +448,7 @@ TEST(ComputeChart, EastPointAndVertexNearTheEquator) {
     b.Latitude = k.latitude;
     TChartRec c = WebChart(b);
     c.ObjectFlags[ocEastPoint] = c.ObjectFlags[ocVertex] = 1;
-    CalcChart(c, 0, 0);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
     const double d = std::fabs(ArcDiff(c.Lon[ocVertex], c.Lon[ocEastPoint] + 180));
     if (k.plain)
       EXPECT_LT(d, 1e-9) << k.latitude;
@@ -467,8 +462,8 @@ TEST(ComputeChart, EastPointAndVertexNearTheEquator) {
 TEST(ComputeChart, DerivedLongitudeBlocks) {
   TChartRec c = WebChart();
   c.ObjectFlags[ocNorthNode] = 1;
-  CalcChart(c, 0, 0);
-  EXPECT_NEAR(c.NegAyanamsa, -Ayanamsa(c.T), 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
+  EXPECT_NEAR(c.NegAyanamsa, -Ayanamsa(c.T, Settings().AyanamsaIndex), 0);
   for (int i = 0; i < ObjectCount; ++i) {
     if (c.Lon[i] == NotComputed) {
       EXPECT_EQ(c.SidLon[i], NotComputed) << i;
@@ -490,9 +485,8 @@ TEST(ComputeChart, HeliocentricCusps) {
   for (std::uint8_t mode : {0, 1, 2, 3}) {
     TSettings s;
     s.HelioCuspMode = mode;
-    TSettingsOverride use(s);
     TChartRec c = WebChart();
-    CalcChart(c, 0, 0);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
     for (int i = ocAsc; i <= ocCusp12; ++i) {
       const double want = mode == 1 ? (i - ocAsc) * 30.0 : mode == 2 ? c.Lon[i] : NotComputed;
       EXPECT_EQ(c.HelioLon[i], want) << int(mode) << " " << i;
@@ -527,7 +521,7 @@ TEST(EqualDeclinationLongitude, TableAndTheSun) {
   EXPECT_NEAR(RadToDeg * std::asin(SinD(lon) * SinD(eps)), 0.5 * eps, 1e-9);
 
   TChartRec c = WebChart();
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_NEAR(ArcDiff(c.EqDeclLon[ocSun], c.Lon[ocSun]), 0, 0.01);
   EXPECT_EQ(c.EqDeclLon[ocAsc], c.Lon[ocAsc]);  // not a body: a copy
 }
@@ -543,7 +537,7 @@ TEST(ProserpineLongitude, ChangesOncePerDay) {
 
 TEST(ComputeChart, TopocentricMoon) {
   TChartRec c = WebChart();
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
   ASSERT_NE(c.TopoMoonLon, NotComputed);
   // The Moon's parallax is at most about a degree.
   EXPECT_GT(std::fabs(ArcDiff(c.TopoMoonLon, c.Lon[1])), 0);
@@ -551,13 +545,49 @@ TEST(ComputeChart, TopocentricMoon) {
 
   TSettings s;
   s.TopocentricMode = 1;
-  TSettingsOverride use(s);
   TChartRec t = WebChart();
-  CalcChart(t, 0, 0);
+  CalcChart(t, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   EXPECT_EQ(t.TopoMoonLon, t.Lon[1]);
   EXPECT_NEAR(t.Lon[1], c.TopoMoonLon, 1e-9);
   EXPECT_NE(t.Lon[4], c.Lon[4]);  // planets too, by their tiny parallax
   EXPECT_NEAR(ArcDiff(t.Lon[4], c.Lon[4]), 0, 0.01);
+}
+
+// Every setting the computation reads comes from its argument, down to the leaves: the body
+// positions, the houses and their polar rule, the placement rule, the ayanamsa, the picture point.
+TEST(CalcChart, ReadsTheSettingsItIsGiven) {
+  const auto chartUnder = [](const TSettings& s) {
+    TChartRec c = WebChart();
+    c.ObjectFlags[ocFortune] = c.ObjectFlags[ocPicture] = 1;
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
+    return c;
+  };
+  const TChartRec built = chartUnder(TSettings{});
+  struct Row {
+    const char* what;
+    void (*change)(TSettings&);
+    bool (*shows)(const TChartRec& built, const TChartRec& c);
+  };
+  const Row rows[] = {
+      {"theories at T itself", [](TSettings& s) { s.DeltaTMode = 0; },
+       [](const TChartRec& b, const TChartRec& c) { return c.Lon[ocMoon] != b.Lon[ocMoon]; }},
+      {"true places", [](TSettings& s) { s.ApparentPositions = 0; },
+       [](const TChartRec& b, const TChartRec& c) { return c.Lon[ocMars] != b.Lon[ocMars]; }},
+      {"another ayanamsa", [](TSettings& s) { s.AyanamsaIndex = 2; },
+       [](const TChartRec&, const TChartRec& c) { return c.NegAyanamsa == -Ayanamsa(c.T, 2); }},
+      {"no placement rule: a night chart", [](TSettings& s) { s.HousePosMode = 2; },
+       [](const TChartRec& b, const TChartRec& c) { return c.Lon[ocFortune] != b.Lon[ocFortune]; }},
+      {"polar rule from 50 degrees", [](TSettings& s) { s.PolarLatitudeLimit = 50; },
+       [](const TChartRec& b, const TChartRec& c) { return c.Lon[CuspObject(2)] != b.Lon[CuspObject(2)]; }},
+      {"the Sun as the picture point", [](TSettings& s) { s.PictureFormula = std::string_view("\0", 1); },
+       [](const TChartRec&, const TChartRec& c) { return c.Lon[ocPicture] == c.Lon[ocSun]; }},
+  };
+  for (const Row& r : rows) {
+    TSettings s;
+    r.change(s);
+    EXPECT_TRUE(r.shows(built, chartUnder(s))) << r.what;
+    EXPECT_FALSE(r.shows(built, built)) << r.what << ": the built-in settings show it already";
+  }
 }
 
 // Whatever year is typed, a chart ends and holds numbers or NotComputed, never a NaN.
@@ -568,7 +598,7 @@ TEST(CalcChart, AbsurdYearsEndWithoutNaN) {
     TChartRec c = WebChart(b);
     for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine})
       c.ObjectFlags[code] = 1;
-    CalcChart(c, 0, 1);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     auto finite = [&](const auto& block, const char* name) {
       for (std::size_t i = 0; i < block.size(); ++i)
         EXPECT_FALSE(std::isnan(block[i])) << name << "[" << i << "] in year " << year;
@@ -593,22 +623,19 @@ TEST(CalcChart, AbsurdYearsEndWithoutNaN) {
 // lock is free again and the selection is as it was given.
 TEST(ChartBusy, ErrorInsideLeavesTheLockFree) {
   TSettings s;
-  s.HouseSystem = 4;
+  s.HouseSystem = THouseSystem::Koch;
   s.PolarHouseChoice = 2;
   TChartRec c = WebChart();
   c.Birth.Latitude = 80.0;
   c.ObjectFlags[ocFortune] = 1;
   c.ObjectFlags[ocMoon] = 0;
   const auto flags = c.ObjectFlags;
-  {
-    TSettingsOverride use(s);
-    EXPECT_THROW(CalcChart(c, 0, 1), ArithmeticError);
-  }
+  EXPECT_THROW(CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds, s), ArithmeticError);
   EXPECT_EQ(c.ObjectFlags, flags);
   ASSERT_TRUE(ChartBusy.try_lock());
   ChartBusy.unlock();
   TChartRec next = WebChart();
-  CalcChart(next, 0, 1);
+  CalcChart(next, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   EXPECT_NE(next.Lon[ocAsc], NotComputed);
 }
 
@@ -622,16 +649,16 @@ TEST(ChartBusy, ConcurrentChartsEqualSequentialOnes) {
     charts.push_back(WebChart(b));
   }
   std::vector<TChartRec> sequential = charts;
-  for (auto& c : sequential) CalcChart(c, 0, 1);
+  for (auto& c : sequential) CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
 
   std::vector<TChartRec> a = charts, b = charts;
   std::thread ta([&] {
     for (int round = 0; round < 3; ++round)
-      for (auto& c : a) CalcChart(c, 0, 1);
+      for (auto& c : a) CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   });
   std::thread tb([&] {
     for (int round = 0; round < 3; ++round)
-      for (auto it = b.rbegin(); it != b.rend(); ++it) CalcChart(*it, 0, 1);
+      for (auto it = b.rbegin(); it != b.rend(); ++it) CalcChart(*it, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   });
   ta.join();
   tb.join();

@@ -124,7 +124,7 @@ TEST_F(ExtEphemFake, UnsetLibraryGivesNothingAndCallsNothing) {
   EXPECT_TRUE(fake_.Calls.empty());
   // The process-wide table is unset from load: nothing reaches a library.
   EXPECT_FALSE(ExtEphemLoaded());
-  EXPECT_FALSE(ExtEphemCalcBody(3, T, p));
+  EXPECT_FALSE(ExtEphemCalcBody(s, 3, T, p));
   ExpectAllNotComputed(p);
 }
 
@@ -279,12 +279,10 @@ TChartRec Selected(double T, std::initializer_list<int> objects) {
   return c;
 }
 
-TChartRec Computed(TChartRec c, std::int32_t ephemerisMode, std::uint8_t nodeMode = 0) {
-  TSettings s = Settings();
+TChartRec Computed(TChartRec c, std::int32_t ephemerisMode, std::uint8_t nodeMode = 0, TSettings s = Settings()) {
   s.EphemerisMode = ephemerisMode;
   s.NodeMode = nodeMode;
-  TSettingsOverride o(s);
-  CalcChart(c, 1, 0);
+  CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass, s);
   return c;
 }
 
@@ -327,8 +325,7 @@ TEST_F(ExtEphemFake, ChartKeepsBuiltInValuesWhenACallFailsOrRaises) {
   const TChartRec c0 = Selected(0.8554, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocNorthNode, ocWhiteMoon});
   TSettings linear = Settings();
   linear.WhiteMoonMode = 1;
-  TSettingsOverride o(linear);
-  const TChartRec builtIn = Computed(c0, 2);
+  const TChartRec builtIn = Computed(c0, 2, 0, linear);
   BindExtEphem(FakeTable());
   fake_.Answer = [](int n, std::int32_t body, std::int32_t options) {
     if (body == 3) throw std::runtime_error("inside the library");
@@ -336,7 +333,7 @@ TEST_F(ExtEphemFake, ChartKeepsBuiltInValuesWhenACallFailsOrRaises) {
     if (body == 6 && (options & ExtEphemHelioFlag) != 0) throw std::runtime_error("heliocentric");
     return Everywhere(n, body, options);
   };
-  const TChartRec c = Computed(c0, 2);
+  const TChartRec c = Computed(c0, 2, 0, linear);
   for (int body : {3, 4, 6}) {
     EXPECT_EQ(c.Lon[body], builtIn.Lon[body]) << body;
     EXPECT_EQ(c.Decl[body], builtIn.Decl[body]) << body;
@@ -392,7 +389,7 @@ TEST_F(ExtEphemFake, LoadAndUnload) {
   EXPECT_EQ(fake_.Closes, 1);
   EXPECT_FALSE(ExtEphemLoaded());
   TExtEphemPlace p;
-  EXPECT_FALSE(ExtEphemCalcBody(3, 0.5, p));
+  EXPECT_FALSE(ExtEphemCalcBody(Settings(), 3, 0.5, p));
   EXPECT_TRUE(fake_.Calls.empty());
 }
 

@@ -69,7 +69,7 @@ bool LockFree() {
 // entries that are not finite. The whole record, or only the longitudes that a report reads.
 std::string Outcome(TChartRec& c, bool whole = true) {
   try {
-    CalcChart(c, 0, 1);
+    CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   } catch (const std::exception&) {
     return "error";
   }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "engine/calendar.h"
@@ -37,31 +36,28 @@ struct Birth {
   }
 };
 
+// The tests name house systems by their codes 0..11, as the setting stores them.
 class Houses : public ::testing::Test {
  protected:
   // Changes the settings for the rest of the test.
   template <class Change>
-  void Set(Change change) {
-    TSettings s = Settings();
-    change(s);
-    scope_.reset();
-    scope_.emplace(s);
-  }
-  void UseSystem(uint8_t system) {
-    Set([system](TSettings& s) { s.HouseSystem = system; });
-  }
-  THouseCusps Cusps(uint8_t system, const Birth& b) {
-    UseSystem(system);
+  void Set(Change change) { change(settings_); }
+  void UseSystem(uint8_t code) { settings_.HouseSystem = static_cast<THouseSystem>(code); }
+  THouseCusps Cusps(uint8_t code, const Birth& b) {
+    UseSystem(code);
     THouseCusps c{};
-    CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
+    CalcHouses(b.chart, c, b.T, b.lonEast, b.lat, settings_);
     return c;
   }
-  std::optional<TSettingsOverride> scope_;
+  int Effective(uint8_t code, double lat) const {
+    return static_cast<int>(EffectiveHouseSystem(static_cast<THouseSystem>(code), lat, settings_));
+  }
+  TSettings settings_;
 };
 
 double Midheaven(const Birth& b) {
   const double ramc = 15.0 * SiderealTime(b.T, b.lonEast);
-  return RadToDeg * ArcTan2Pos(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
+  return ArcTan2Deg360(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
 }
 
 }  // namespace
@@ -76,10 +72,10 @@ TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
     const Birth b(r.packedLat);
     const THouseCusps byDay = Cusps(9, b);
     for (uint8_t s = 0; s <= 4; ++s) {
-      EXPECT_EQ(EffectiveHouseSystem(s, b.lat), r.swapped ? 9 : s) << r.packedLat;
+      EXPECT_EQ(Effective(s, b.lat), r.swapped ? 9 : s) << r.packedLat;
       if (s == 4 && std::fabs(b.lat) > 66.56) continue;  // Koch would not have a solution
       EXPECT_EQ(Cusps(s, b) == byDay, r.swapped) << "system " << int(s) << " at " << r.packedLat;
-      EXPECT_EQ(Settings().HouseSystem, s) << "the substitution must not change the setting";
+      EXPECT_EQ(static_cast<int>(settings_.HouseSystem), s) << "the substitution must not change the setting";
     }
   }
 }
@@ -87,15 +83,15 @@ TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
 TEST_F(Houses, SystemsFiveToElevenAreNeverSwapped) {
   for (double packedLat : {66.0001, 75.0, -89.5959, 90.0}) {
     const Birth b(packedLat);
-    for (uint8_t s = 5; s <= 11; ++s) EXPECT_EQ(EffectiveHouseSystem(s, b.lat), s) << packedLat;
+    for (uint8_t s = 5; s <= 11; ++s) EXPECT_EQ(Effective(s, b.lat), s) << packedLat;
   }
 }
 
 TEST_F(Houses, OtherPolarChoiceKeepsTheSystemAndFailsWhereItHasNoSolution) {
   Set([](TSettings& s) { s.PolarHouseChoice = 1; });
-  EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 9);
+  EXPECT_EQ(Effective(2, 70.0), 9);
   Set([](TSettings& s) { s.PolarHouseChoice = 2; });
-  EXPECT_EQ(EffectiveHouseSystem(2, 70.0), 2);
+  EXPECT_EQ(Effective(2, 70.0), 2);
   Birth b(80.0);
   // RAMC 90: the midheaven's ascensional difference has no arcsine at this latitude.
   b.lonEast = 90.0 - 15.0 * SiderealTime(b.T, 0.0);
@@ -158,13 +154,13 @@ TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
   // Put the ascendant at 29.9 degrees on the equator: RAMC + 90 is then the point's right ascension.
   const Birth b(0.0);
   const double eps = TrueObliquity(b.T);
-  const double ramc = RadToDeg * ArcTan2Pos(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
+  const double ramc = ArcTan2Deg360(SinD(29.9) * CosD(eps), CosD(29.9)) - 90.0;
   const double lonEast = ramc - 15.0 * SiderealTime(b.T, 0.0);
   UseSystem(5);
   THouseCusps equal{}, whole{};
-  CalcHouses(b.chart, equal, b.T, lonEast, 0.0);
+  CalcHouses(b.chart, equal, b.T, lonEast, 0.0, settings_);
   UseSystem(11);
-  CalcHouses(b.chart, whole, b.T, lonEast, 0.0);
+  CalcHouses(b.chart, whole, b.T, lonEast, 0.0, settings_);
   EXPECT_NEAR(equal[0], 29.9, 1e-9);
   EXPECT_EQ(whole[0], 0.0);
   EXPECT_EQ(whole[1], 30.0);
@@ -175,15 +171,15 @@ TEST_F(Houses, EastPointSystemsFollowTheChartNotTheArguments) {
   const Birth b(40.0);
   UseSystem(8);
   THouseCusps a{}, shifted{};
-  CalcHouses(b.chart, a, b.T, b.lonEast, b.lat);
-  CalcHouses(b.chart, shifted, b.T, b.lonEast + 50.0, b.lat);
+  CalcHouses(b.chart, a, b.T, b.lonEast, b.lat, settings_);
+  CalcHouses(b.chart, shifted, b.T, b.lonEast + 50.0, b.lat, settings_);
   EXPECT_EQ(a, shifted);
   UseSystem(9);
   THouseCusps day{};
-  CalcHouses(b.chart, day, b.T, b.lonEast + 50.0, b.lat);
+  CalcHouses(b.chart, day, b.T, b.lonEast + 50.0, b.lat, settings_);
   EXPECT_NEAR(day[0], a[0], 1e-12) << "the first moment is the chart's own";
   THouseCusps dayHere{};
-  CalcHouses(b.chart, dayHere, b.T, b.lonEast, b.lat);
+  CalcHouses(b.chart, dayHere, b.T, b.lonEast, b.lat, settings_);
   EXPECT_EQ(day, dayHere);
 }
 
@@ -192,7 +188,7 @@ TEST_F(Houses, UnknownSystemWritesNothing) {
   THouseCusps c;
   c.fill(-7.0);
   UseSystem(12);
-  CalcHouses(b.chart, c, b.T, b.lonEast, b.lat);
+  CalcHouses(b.chart, c, b.T, b.lonEast, b.lat, settings_);
   for (double v : c) EXPECT_EQ(v, -7.0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "engine/angles.h"
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
@@ -18,6 +19,13 @@ namespace {
 constexpr double Hour = DaysToCent / 24;
 constexpr double Minute = Hour / 60;
 constexpr double LunationDays = 29.530589;
+
+// The built-in settings with another eclipse rule.
+TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
+  TSettings s;
+  s.EclipseMode = mode, s.EclipseThreshold = threshold;
+  return s;
+}
 
 struct TDate {
   int Year, Month, Day;
@@ -51,8 +59,8 @@ double MeanNear(double T) {
 
 double Elongation(double t) {
   TPositionContext ctx;
-  const double sun = SunPosition(ctx, t).Lon;
-  return SignedArcDistance(MoonPosition(ctx, t).Lon, sun);
+  const double sun = SunPosition(ctx, t, TSettings{}).Lon;
+  return SignedArcDistance(MoonPosition(ctx, t, TSettings{}).Lon, sun);
 }
 
 // Greatest eclipses of published solar eclipses (universal time).
@@ -82,12 +90,12 @@ TEST(MeanNewMoon, LunationsApartAndWideOffsets) {
 TEST(RefineNewMoon, SunAndMoonMeetInLongitude) {
   for (double T : {-3.5, -1.0, 0.0, 0.5, 1.17, 1.25, 2.0}) {
     const double mean = MeanNewMoon(0, T);
-    const double t = RefineNewMoon(mean);
+    const double t = RefineNewMoon(mean, TSettings{});
     EXPECT_LT(std::fabs(Elongation(t)), 2e-4) << T;  // a few seconds of time
     EXPECT_LT(std::fabs(t - mean), Hour) << T;
   }
   // The 2017 eclipse: conjunction 18:30 UT (18:31 terrestrial time, the system's Delta T 108 s).
-  const double t = RefineNewMoon(MeanNear(Eclipse2017));
+  const double t = RefineNewMoon(MeanNear(Eclipse2017), TSettings{});
   EXPECT_NEAR(t, DateToCent(2017, 8, 21, 18.49), 2 * Minute);
 }
 
@@ -95,8 +103,8 @@ TEST(RefineNewMoon, SunAndMoonMeetInLongitude) {
 // the new moon before the birth counts.
 TEST(PrenatalNewMoon, TwoHoursEitherSide) {
   for (double base : {-2.2, 0.3, 1.17}) {
-    const double n = RefineNewMoon(MeanNewMoon(0, base));
-    const double before = RefineNewMoon(MeanNewMoon(-1, base));
+    const double n = RefineNewMoon(MeanNewMoon(0, base), TSettings{});
+    const double before = RefineNewMoon(MeanNewMoon(-1, base), TSettings{});
     struct Case {
       double birth;
       double expected;
@@ -112,9 +120,9 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
     };
     for (const Case& k : cases) {
       double chosen = NotComputed;
-      const double lon = PrenatalNewMoon(k.birth, chosen);
+      const double lon = PrenatalNewMoon(k.birth, chosen, TSettings{});
       EXPECT_NEAR(chosen, k.expected, 1e-3 * Minute) << base << " " << k.what;
-      EXPECT_NEAR(lon, MoonPosition(chosen).Lon, 1e-6) << base << " " << k.what;
+      EXPECT_NEAR(lon, MoonPosition(chosen, TSettings{}).Lon, 1e-6) << base << " " << k.what;
     }
   }
 }
@@ -123,8 +131,7 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
 // Regiomontanus, whose first cusp is the ascendant itself).
 TEST(AscendantAt, AgreesWithTheChartsAscendant) {
   TSettings regiomontanus;
-  regiomontanus.HouseSystem = 2;
-  TSettingsOverride use(regiomontanus);
+  regiomontanus.HouseSystem = THouseSystem::Regiomontanus;
   for (double lat : {-60.0, -33.87, 0.0, 0.05, 36.16, 55.75, 65.9}) {
     for (double T : {-0.3, 0.85, 1.17}) {
       TChartRec c;
@@ -132,7 +139,7 @@ TEST(AscendantAt, AgreesWithTheChartsAscendant) {
       c.T = T;
       c.Birth.Latitude = DecToDms(lat);
       c.Birth.Longitude = DecToDms(37.62);
-      CalcChart(c, 1, 0);
+      CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass, regiomontanus);
       EXPECT_LT(std::fabs(SignedArcDistance(AscendantAt(T, lat, 37.62), c.Lon[ocAsc])), 1e-9) << lat << " " << T;
     }
   }
@@ -178,7 +185,7 @@ TEST(EclipseGeometry, RadiiSeparationAndObscuration) {
 }
 
 TEST(IsSolarEclipse, ModesAndPlaces) {
-  const TEclipseRule anywhere{EclipseAnywhere, 50}, local{EclipseSeenAtBirthplace, 50};
+  const TSettings anywhere = EclipseRule(EclipseAnywhere, 50), local = EclipseRule(EclipseSeenAtBirthplace, 50);
   const double m2017 = MeanNear(Eclipse2017), m1999 = MeanNear(Eclipse1999);
   EXPECT_TRUE(IsSolarEclipse(m2017, 0, 0, anywhere));
   EXPECT_TRUE(IsSolarEclipse(m1999, 0, 0, anywhere));
@@ -191,7 +198,7 @@ TEST(IsSolarEclipse, ModesAndPlaces) {
   EXPECT_TRUE(IsSolarEclipse(m1999, 48.86, 2.35, local));     // Paris, 99 percent
   EXPECT_FALSE(IsSolarEclipse(m1999, 40.71, -74.0, local));    // New York: before sunrise
 
-  for (std::uint8_t mode : {2, 9, 255}) EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, {mode, 50}));
+  for (std::uint8_t mode : {2, 9, 255}) EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, EclipseRule(mode, 50)));
 }
 
 // From 95 percent on the grids are finer: in time at the birthplace (37 moments instead of 19)
@@ -199,24 +206,24 @@ TEST(IsSolarEclipse, ModesAndPlaces) {
 // 94, where the coarse grids step over the narrow zone of near-total obscuration.
 TEST(IsSolarEclipse, FinerGridsFromNinetyFive) {
   const double m2017 = MeanNear(Eclipse2017), m2020 = MeanNear(Eclipse2020);
-  EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, {EclipseSeenAtBirthplace, 94}));
-  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, {EclipseSeenAtBirthplace, 95}));
-  EXPECT_FALSE(IsSolarEclipse(m2020, 0, 0, {EclipseAnywhere, 94}));
-  EXPECT_TRUE(IsSolarEclipse(m2020, 0, 0, {EclipseAnywhere, 95}));
+  EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, EclipseRule(EclipseSeenAtBirthplace, 94)));
+  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, EclipseRule(EclipseSeenAtBirthplace, 95)));
+  EXPECT_FALSE(IsSolarEclipse(m2020, 0, 0, EclipseRule(EclipseAnywhere, 94)));
+  EXPECT_TRUE(IsSolarEclipse(m2020, 0, 0, EclipseRule(EclipseAnywhere, 95)));
 }
 
 TEST(FindEclipses, PreviousAndNextAroundABirth) {
   // Moscow, 14 July 1985: partial 19 May and total 12 November 1985 anywhere; at Moscow itself
   // 15 December 1982 and 22 July 1990.
   const double T = DateToCent(1985, 7, 14, 11.5);
-  const TEclipses global = FindEclipses(T, 55.75, 37.62, {EclipseAnywhere, 50});
+  const TEclipses global = FindEclipses(T, 55.75, 37.62, EclipseRule(EclipseAnywhere, 50));
   EXPECT_TRUE(OnDate(global.PrevT, {1985, 5, 19}));
   EXPECT_TRUE(OnDate(global.NextT, {1985, 11, 12}));
-  EXPECT_NEAR(global.PrevMoonLon, MoonPosition(global.PrevT).Lon, 1e-9);
-  EXPECT_NEAR(global.NextMoonLon, MoonPosition(global.NextT).Lon, 1e-9);
+  EXPECT_NEAR(global.PrevMoonLon, MoonPosition(global.PrevT, TSettings{}).Lon, 1e-9);
+  EXPECT_NEAR(global.NextMoonLon, MoonPosition(global.NextT, TSettings{}).Lon, 1e-9);
   EXPECT_LT(std::fabs(Elongation(global.PrevT)), 2e-4);
 
-  const TEclipses local = FindEclipses(T, 55.75, 37.62, {EclipseSeenAtBirthplace, 50});
+  const TEclipses local = FindEclipses(T, 55.75, 37.62, EclipseRule(EclipseSeenAtBirthplace, 50));
   EXPECT_TRUE(OnDate(local.PrevT, {1982, 12, 15}));
   EXPECT_TRUE(OnDate(local.NextT, {1990, 7, 22}));
 }
@@ -224,15 +231,16 @@ TEST(FindEclipses, PreviousAndNextAroundABirth) {
 // Sydney, 1 January 2012: the last eclipse seen there with half the Sun covered was on 15 January
 // 1991, 259 lunations back, beyond the reach of a byte-wide lunation count.
 TEST(FindEclipses, LocalSearchReachesFarBack) {
-  const TEclipses e = FindEclipses(DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, {EclipseSeenAtBirthplace, 50});
+  const TEclipses e =
+      FindEclipses(DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, EclipseRule(EclipseSeenAtBirthplace, 50));
   EXPECT_TRUE(OnDate(e.PrevT, {1991, 1, 15}));
   EXPECT_TRUE(OnDate(e.NextT, {2012, 11, 13}));
 }
 
 TEST(FindEclipses, AnEclipseAtTheBirthMomentIsBoth) {
-  const double t = FindEclipses(Eclipse2017 - 2 * DaysToCent, 0, 0, {EclipseAnywhere, 50}).NextT;
+  const double t = FindEclipses(Eclipse2017 - 2 * DaysToCent, 0, 0, EclipseRule(EclipseAnywhere, 50)).NextT;
   ASSERT_NE(t, NotComputed);
-  const TEclipses e = FindEclipses(t, 0, 0, {EclipseAnywhere, 50});
+  const TEclipses e = FindEclipses(t, 0, 0, EclipseRule(EclipseAnywhere, 50));
   EXPECT_EQ(e.PrevT, t);
   EXPECT_EQ(e.NextT, t);
   EXPECT_EQ(e.PrevMoonLon, e.NextMoonLon);
@@ -240,14 +248,14 @@ TEST(FindEclipses, AnEclipseAtTheBirthMomentIsBoth) {
 
 TEST(FindEclipses, OtherModesFindNothing) {
   for (std::uint8_t mode : {2, 200}) {
-    const TEclipses e = FindEclipses(Eclipse2017, 36.16, -86.78, {mode, 50});
+    const TEclipses e = FindEclipses(Eclipse2017, 36.16, -86.78, EclipseRule(mode, 50));
     EXPECT_EQ(e.PrevT, NotComputed);
     EXPECT_EQ(e.NextT, NotComputed);
     EXPECT_EQ(e.PrevMoonLon, NotComputed);
     EXPECT_EQ(e.NextMoonLon, NotComputed);
   }
   // With no eclipse reaching the threshold anywhere, neither search finds one.
-  const TEclipses none = FindEclipses(Eclipse2017, 0, 0, {EclipseAnywhere, 101});
+  const TEclipses none = FindEclipses(Eclipse2017, 0, 0, EclipseRule(EclipseAnywhere, 101));
   EXPECT_EQ(none.PrevT, NotComputed);
   EXPECT_EQ(none.NextT, NotComputed);
 }
@@ -256,12 +264,12 @@ TEST(FindEclipses, OtherModesFindNothing) {
 TEST(FindEclipses, ConcurrentSearchesKeepApart) {
   struct Job {
     double T, lat, lon;
-    TEclipseRule rule;
+    TSettings rule;
   };
-  const Job jobs[] = {{DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, {EclipseSeenAtBirthplace, 50}},
-                      {DateToCent(1985, 7, 14, 11.5), 55.75, 37.62, {EclipseAnywhere, 50}},
-                      {DateToCent(1995, 6, 1, 12.0), -23.55, -46.63, {EclipseSeenAtBirthplace, 50}},
-                      {DateToCent(1999, 8, 1, 12.0), 51.5, -0.12, {EclipseAnywhere, 95}}};
+  const Job jobs[] = {{DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, EclipseRule(EclipseSeenAtBirthplace, 50)},
+                      {DateToCent(1985, 7, 14, 11.5), 55.75, 37.62, EclipseRule(EclipseAnywhere, 50)},
+                      {DateToCent(1995, 6, 1, 12.0), -23.55, -46.63, EclipseRule(EclipseSeenAtBirthplace, 50)},
+                      {DateToCent(1999, 8, 1, 12.0), 51.5, -0.12, EclipseRule(EclipseAnywhere, 95)}};
   std::vector<TEclipses> alone;
   for (const Job& j : jobs) alone.push_back(FindEclipses(j.T, j.lat, j.lon, j.rule));
   std::vector<TEclipses> together(std::size(jobs));

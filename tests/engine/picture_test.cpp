@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/settings.h"
@@ -125,7 +126,8 @@ TEST(FormulaObjects, OperandsOnly) {
 }
 
 TEST(ObjectPeriodInfo, PicturePointFromItsOperands) {
-  const TObjectPeriod initial = ObjectPeriodInfo(ocPicture);
+  const std::string_view initialFormula = Settings().PictureFormula;
+  const TObjectPeriod initial = ObjectPeriodInfo(ocPicture, initialFormula);
   EXPECT_EQ(initial.Period, ObjectPeriods[ocMoon].Period);  // the shortest of Sun, Moon and Mercury
   EXPECT_EQ(initial.CanRetrograde, 1);                       // Mercury's
   EXPECT_EQ(initial.ObjectClass, ObjectPeriods[ocPicture].ObjectClass);
@@ -139,11 +141,11 @@ TEST(ObjectPeriodInfo, PicturePointFromItsOperands) {
   // Proserpine's 500 years lie under the ceiling of 1000.
   EXPECT_EQ(ObjectPeriodInfo(ocPicture, Bytes({ocProserpine})).Period, ObjectPeriods[ocProserpine].Period);
 
-  const TObjectPeriod mars = ObjectPeriodInfo(ocMars);
+  const TObjectPeriod mars = ObjectPeriodInfo(ocMars, initialFormula);
   EXPECT_EQ(mars.Period, ObjectPeriods[ocMars].Period);
   EXPECT_EQ(mars.CanRetrograde, ObjectPeriods[ocMars].CanRetrograde);
-  EXPECT_THROW(ObjectPeriodInfo(ObjectCount), std::out_of_range);
-  EXPECT_THROW(ObjectPeriodInfo(-1), std::out_of_range);
+  EXPECT_THROW(ObjectPeriodInfo(ObjectCount, initialFormula), std::out_of_range);
+  EXPECT_THROW(ObjectPeriodInfo(-1, initialFormula), std::out_of_range);
 }
 
 // ---- In the chart ----------------------------------------------------------------------------
@@ -163,10 +165,9 @@ TChartRec Moscow() {
 TChartRec PictureChart(const std::string& formula) {
   TSettings s = Settings();
   s.PictureFormula = formula;
-  TSettingsOverride o(s);
   TChartRec c = Moscow();
   c.ObjectFlags[ocPicture] = 1;
-  CalcChart(c, 0, 0);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   return c;
 }
 
@@ -199,7 +200,7 @@ TEST(PictureInChart, HeliocentricPointAndCusps) {
 TEST(PictureInChart, WithoutItsFlagOrItsOperandsNoPoint) {
   TChartRec plain = Moscow();
   for (int o : {ocSun, ocMoon, ocMercury}) plain.ObjectFlags[o] = 1;
-  CalcChart(plain, 0, 0);
+  CalcChart(plain, TDateMode::FromBirthData, TSpeedPass::OnePass);
   EXPECT_EQ(plain.Lon[ocPicture], NotComputed);
   EXPECT_EQ(plain.HelioLon[ocPicture], NotComputed);
 

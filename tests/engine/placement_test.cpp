@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "engine/settings.h"
 
 namespace {
@@ -23,13 +21,8 @@ class Placement : public ::testing::Test {
       chart_.ObjectFlags[kAsc + i] = 1;
     }
   }
-  void UsePlacementRule(uint8_t mode) {
-    TSettings s = Settings();
-    s.HousePosMode = mode;
-    scope_.reset();
-    scope_.emplace(s);
-  }
-  std::optional<TSettingsOverride> scope_;
+  void UsePlacementRule(uint8_t mode) { mode_ = mode; }
+  uint8_t mode_ = TSettings{}.HousePosMode;
   TChartRec chart_{};
 };
 
@@ -61,7 +54,7 @@ TEST(HouseOfPoint, BetweenCuspsWithTheCuspsThemselves) {
       {-355, 9},   // like 5
       {NotComputed, 0},
   };
-  for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(c, r.x), r.house) << r.x;
+  for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(c, r.x, PlaceBetweenCusps), r.house) << r.x;
 }
 
 TEST_F(Placement, BySignInterceptedSignHasNoHouse) {
@@ -79,19 +72,19 @@ TEST_F(Placement, BySignInterceptedSignHasNoHouse) {
       {375, 1},   // the unreduced point's sign 13 counts as Aries
       {NotComputed, 0},
   };
-  for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(chart_, r.x), r.house) << r.x;
+  for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(chart_, r.x, mode_), r.house) << r.x;
   UsePlacementRule(2);
-  EXPECT_EQ(HouseOfPoint(chart_, 15), 0);
+  EXPECT_EQ(HouseOfPoint(chart_, 15, mode_), 0);
 }
 
 TEST_F(Placement, AnyCuspNotComputedPlacesNothing) {
   TChartRec c = QuadrantChart();
   c.Lon[0] = 300;  // Sun in house 7: a day chart
-  EXPECT_TRUE(IsDayChart(c));
+  EXPECT_TRUE(IsDayChart(c, mode_));
   c.Lon[kAsc + 7] = NotComputed;
   EXPECT_FALSE(CuspsComputed(c));
-  for (double x : {0.0, 100.0, 300.0}) EXPECT_EQ(HouseOfPoint(c, x), 0) << x;
-  EXPECT_FALSE(IsDayChart(c));
+  for (double x : {0.0, 100.0, 300.0}) EXPECT_EQ(HouseOfPoint(c, x, mode_), 0) << x;
+  EXPECT_FALSE(IsDayChart(c, mode_));
 }
 
 TEST(IsDayChart, SunAboveTheHorizon) {
@@ -102,14 +95,14 @@ TEST(IsDayChart, SunAboveTheHorizon) {
   } rows[] = {{100, false}, {280, false}, {281, true}, {5, true}, {99, true}, {101, false}};
   for (const Row& r : rows) {
     c.Lon[0] = r.sun;
-    EXPECT_EQ(IsDayChart(c), r.day) << r.sun;
+    EXPECT_EQ(IsDayChart(c, PlaceBetweenCusps), r.day) << r.sun;
   }
 }
 
 TEST_F(Placement, RulersFollowTheSignsOnTheCusps) {
   chart_.ObjectFlags[kSun] = 1;
   chart_.Lon[kSun] = 20;
-  CalcHousePlacements(chart_);
+  CalcHousePlacements(chart_, mode_);
   TObjectSet pluto{};
   pluto.Include(kPluto);
   EXPECT_EQ(chart_.CuspRulers[4], pluto) << "Scorpio on cusp 5";
@@ -128,12 +121,12 @@ TEST_F(Placement, RulersFollowTheSignsOnTheCusps) {
 TEST_F(Placement, UnselectedCuspsOnlyEmptyTheRulers) {
   chart_.ObjectFlags[kSun] = 1;
   chart_.Lon[kSun] = 20;
-  CalcHousePlacements(chart_);
+  CalcHousePlacements(chart_, mode_);
   ASSERT_FALSE(chart_.RuledHouses[kPluto].Empty());
   chart_.ObjectFlags[kAsc + 3] = 0;
   chart_.House[kSun] = 7;
   chart_.Lon[kSun] = 100;
-  CalcHousePlacements(chart_);
+  CalcHousePlacements(chart_, mode_);
   EXPECT_EQ(chart_.House[kSun], 7) << "placements keep their previous values";
   for (const TObjectSet& s : chart_.CuspRulers) EXPECT_TRUE(s.Empty());
   for (const TObjectSet& s : chart_.RuledHouses) EXPECT_TRUE(s.Empty());
@@ -144,7 +137,7 @@ TEST_F(Placement, ObjectsThatAreOffOrNotComputed) {
   chart_.ObjectFlags[1] = 1;        // the Moon is on but failed
   chart_.Lon[1] = NotComputed;
   chart_.House[1] = 3;
-  CalcHousePlacements(chart_);
+  CalcHousePlacements(chart_, mode_);
   EXPECT_EQ(chart_.House[2], 5);
   EXPECT_EQ(chart_.House[1], 0);
 }

@@ -43,41 +43,17 @@ TEST(EquToEcl, EquinoxAndPole) {
   EXPECT_NEAR(lat, 0.0, 1e-9);
 }
 
-TEST(MoonPosition, NodeAndApogeeAt1900) {
-  TSettings s = WithoutDeltaT();
-  s.NodeMode = 1;
-  TSettingsOverride use(s);
-  const TMoonPlace m = MoonPosition(0.0);
-  EXPECT_NEAR(m.Node, 259.183275, 1e-9);
-  EXPECT_NEAR(m.MeanApogee, 154.329555, 1e-9);
-
-  // The true node differs from the mean one by the periodic term, at most 1.6 degrees.
-  s.NodeMode = 0;
-  TSettingsOverride trueNode(s);
-  const double dn = MoonPosition(0.0).Node - 259.183275;
-  EXPECT_GT(std::fabs(dn), 0.0);
-  EXPECT_LE(std::fabs(dn), 1.6);
-}
-
-TEST(MoonPosition, NodeReducedForNegativeTimes) {
-  TSettings s = WithoutDeltaT();
-  s.NodeMode = 1;
-  TSettingsOverride use(s);
-  for (double t : {-3.0, -1.2, 0.7, 2.5}) {
-    const TMoonPlace m = MoonPosition(t);
-    EXPECT_GE(m.Node, 0.0);
-    EXPECT_LT(m.Node, 360.0);
-    const double raw = 259.183275 - 1934.142 * t + 0.002078 * t * t + 0.0000022 * t * t * t;
-    EXPECT_NEAR(std::remainder(m.Node - raw, 360.0), 0.0, 1e-8);
-  }
+TEST(MoonPosition, ApogeeAt1900) {
+  EXPECT_NEAR(MoonPosition(0.0, WithoutDeltaT()).MeanApogee, 154.329555, 1e-9);
 }
 
 // The Moon's theory runs at the dynamical moment from J2000; its distance comes in Earth radii.
 TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
   const double T = 0.5;
-  const TMoonPlace m = MoonPosition(T);
+  const TSettings s;
+  const TMoonPlace m = MoonPosition(T, s);
   double ra, decl, radii;
-  MoonEqu(ApplyDeltaT(T) - 1, ra, decl, radii);
+  MoonEqu(ApplyDeltaT(T, s.DeltaTMode) - 1, ra, decl, radii);
   EXPECT_EQ(m.RA, ra);
   EXPECT_EQ(m.Decl, decl);
   EXPECT_DOUBLE_EQ(m.Dist, radii * 0.0000426346);
@@ -86,33 +62,23 @@ TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
 // A context lends the Moon the reductions of its Sun's moment only; for any other moment the Moon
 // forms its own, so a stale context never shifts it.
 TEST(MoonPosition, FromAContextAsOnItsOwn) {
-  for (std::uint8_t nodeMode : {0, 1}) {
-    TSettings s;
-    s.NodeMode = nodeMode;
-    TSettingsOverride use(s);
-    TPositionContext ctx;
-    SunPosition(ctx, 0.42);
-    for (double T : {0.42, 0.42 + 1e-8, -2.5}) {
-      const TMoonPlace a = MoonPosition(ctx, T), b = MoonPosition(T);
-      for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA,
-                         &TMoonPlace::Decl, &TMoonPlace::Node, &TMoonPlace::NodeTerm,
-                         &TMoonPlace::MeanApogee})
-        EXPECT_EQ(a.*field, b.*field) << T << " node mode " << int(nodeMode);
-    }
-    EXPECT_EQ(MoonPosition(0.42).NodeTerm == 0, nodeMode != 0);
+  const TSettings s;
+  TPositionContext ctx;
+  SunPosition(ctx, 0.42, s);
+  for (double T : {0.42, 0.42 + 1e-8, -2.5}) {
+    const TMoonPlace a = MoonPosition(ctx, T, s), b = MoonPosition(T, s);
+    for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA,
+                       &TMoonPlace::Decl, &TMoonPlace::MeanApogee})
+      EXPECT_EQ(a.*field, b.*field) << T;
   }
 }
 
 TEST(SunPosition, AberrationAndIndependentResults) {
   TSettings geo;
   geo.ApparentPositions = 0;
+  const TSettings apparent;
   TPositionContext a, g;
-  TSunPlace app{}, geom{};
-  {
-    TSettingsOverride use(geo);
-    geom = SunPosition(g, 0.87);
-  }
-  app = SunPosition(a, 0.87);
+  const TSunPlace geom = SunPosition(g, 0.87, geo), app = SunPosition(a, 0.87, apparent);
   const double d = ArcSec(app.Lon, geom.Lon);
   EXPECT_LT(d, -19.5);
   EXPECT_GT(d, -21.5);
@@ -123,11 +89,7 @@ TEST(SunPosition, AberrationAndIndependentResults) {
   EXPECT_EQ(app.HelioLat, -a.SunGeoLat);
 
   // A planet's heliocentric results do not depend on the kind of place either.
-  TPlanetPlace pApp = PlanetPosition(a, 4, 0.87), pGeo{};
-  {
-    TSettingsOverride use(geo);
-    pGeo = PlanetPosition(g, 4, 0.87);
-  }
+  const TPlanetPlace pApp = PlanetPosition(a, 4, 0.87, apparent), pGeo = PlanetPosition(g, 4, 0.87, geo);
   EXPECT_EQ(pApp.HelioLon, pGeo.HelioLon);
   EXPECT_EQ(pApp.HelioLat, pGeo.HelioLat);
   EXPECT_EQ(pApp.HelioDist, pGeo.HelioDist);
@@ -135,17 +97,18 @@ TEST(SunPosition, AberrationAndIndependentResults) {
 }
 
 TEST(PlanetPosition, RefusesMisuse) {
+  const TSettings s;
   TPositionContext ctx;
-  EXPECT_THROW(PlanetPosition(ctx, 4, 0.5), std::logic_error);  // no Sun yet
-  SunPosition(ctx, 0.5);
-  EXPECT_THROW(PlanetPosition(ctx, 4, 0.6), std::logic_error);  // the Sun of another moment
-  for (int body : {0, 1, 10, -3}) EXPECT_THROW(PlanetPosition(ctx, body, 0.5), std::logic_error);
-  EXPECT_NO_THROW(PlanetPosition(ctx, 4, 0.5));
+  EXPECT_THROW(PlanetPosition(ctx, 4, 0.5, s), std::logic_error);  // no Sun yet
+  SunPosition(ctx, 0.5, s);
+  EXPECT_THROW(PlanetPosition(ctx, 4, 0.6, s), std::logic_error);  // the Sun of another moment
+  for (int body : {0, 1, 10, -3}) EXPECT_THROW(PlanetPosition(ctx, body, 0.5, s), std::logic_error);
+  EXPECT_NO_THROW(PlanetPosition(ctx, 4, 0.5, s));
 }
 
 // Before 1600 (T' < -3) Uranus and Neptune take only their longitude from the older theory.
 TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
-  TSettingsOverride use(WithoutDeltaT());
+  const TSettings s = WithoutDeltaT();
   struct Case {
     int body;
     double t;
@@ -155,8 +118,8 @@ TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
                         {8, -3.0, false},   {6, -3.5, false},   {9, -3.5, false}};
   for (const Case& c : cases) {
     TPositionContext ctx;
-    SunPosition(ctx, c.t);
-    const TPlanetPlace p = PlanetPosition(ctx, c.body, c.t);
+    SunPosition(ctx, c.t, s);
+    const TPlanetPlace p = PlanetPosition(ctx, c.body, c.t, s);
 
     double L, B, R;
     (c.body == 7 ? HelioUranus : c.body == 8 ? HelioNeptune : c.body == 6 ? HelioSaturn

@@ -8,8 +8,8 @@
 
 #include "engine/calendar.h"
 
-TEST(Settings, BuiltInValuesAndOverride) {
-  EXPECT_EQ(Settings().HouseSystem, 1);
+TEST(Settings, BuiltInValues) {
+  EXPECT_EQ(static_cast<int>(Settings().HouseSystem), 1);
   EXPECT_EQ(Settings().PolarHouseChoice, 0);
   EXPECT_EQ(Settings().PolarLatitudeLimit, 66.0);
   EXPECT_EQ(Settings().AyanamsaIndex, 1);
@@ -17,21 +17,7 @@ TEST(Settings, BuiltInValuesAndOverride) {
   EXPECT_EQ(Settings().AspectCount, 24);
   EXPECT_EQ(Settings().ParallelOrb, 1.0 / 6.0);
   EXPECT_EQ(Settings().EclipseThreshold, 50);
-  {
-    TSettings s;
-    s.HouseSystem = 4;
-    TSettingsOverride o(s);
-    EXPECT_EQ(Settings().HouseSystem, 4);
-    {
-      TSettings inner = Settings();
-      inner.NodeMode = 1;
-      TSettingsOverride o2(inner);
-      EXPECT_EQ(Settings().HouseSystem, 4);
-      EXPECT_EQ(Settings().NodeMode, 1);
-    }
-    EXPECT_EQ(Settings().NodeMode, 0);
-  }
-  EXPECT_EQ(Settings().HouseSystem, 1);
+  EXPECT_EQ(Settings().NodeMode, 0);
 }
 
 TEST(ObjectTables, NamesAbbrevsPeriods) {
@@ -56,7 +42,6 @@ TEST(ObjectTables, NamesAbbrevsPeriods) {
   EXPECT_EQ(ObjectPeriods[ocFortune].ObjectClass, 5);
   EXPECT_EQ(ObjectPeriods[ocEclipsePrev].ObjectClass, 1);
   EXPECT_EQ(ObjectPeriods[ocProserpine].ObjectClass, 4);
-  for (int h = 1; h <= 12; ++h) EXPECT_EQ(HouseCuspObject[h - 1], CuspObject(h));
   TObjectSet c;
   c.Include(200);
   FillComputableObjects(c);
@@ -67,12 +52,11 @@ TEST(SignRulers, OneRulerEach) {
   const ObjectCode want[12] = {ocMars, ocVenus, ocMercury, ocMoon, ocSun, ocMercury,
                                ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
   for (int s = 1; s <= 12; ++s) {
-    EXPECT_EQ(SignRulers[s - 1].Count(), 1) << s;
-    EXPECT_TRUE(SignRulers[s - 1].Contains(want[s - 1])) << s;
+    EXPECT_EQ(SignRulers[s - 1], want[s - 1]) << s;
     EXPECT_EQ(SignRuler(s), want[s - 1]);
   }
-  EXPECT_EQ(SignRuler(0), -1);
-  EXPECT_EQ(SignRuler(13), -1);
+  EXPECT_FALSE(SignRuler(0));
+  EXPECT_FALSE(SignRuler(13));
 }
 
 TEST(HouseSystemNames, Codes) {
@@ -136,18 +120,16 @@ TEST(Ayanamsa, QuotedValuesAndEnds) {
       {0.9999863, 23.8571}, {-40, -24.6660}, {20, 44.8787}, {-33.9896372, -24.6660},
       {-8.9996578, 10.8026}, {1.2499932, 24.2064}, {15.9996851, 44.8787},
   };
-  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T), c.want, 2e-4) << c.T;
+  const int column = Settings().AyanamsaIndex;
+  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T, column), c.want, 2e-4) << c.T;
   // Between two rows the value lies on their line.
   const auto& a = AyanamsaTable[150];
   const auto& b = AyanamsaTable[151];
-  EXPECT_NEAR(Ayanamsa((a.T + b.T) / 2), (double(a.Value[1]) + b.Value[1]) / 2, 1e-9);
+  EXPECT_NEAR(Ayanamsa((a.T + b.T) / 2, column), (double(a.Value[1]) + b.Value[1]) / 2, 1e-9);
   EXPECT_NEAR(Ayanamsa(0.9999863, 0) - Ayanamsa(0.9999863, 1), 0.8833, 1e-3);
   EXPECT_THROW(Ayanamsa(0, 18), std::out_of_range);
   EXPECT_THROW(Ayanamsa(0, -1), std::out_of_range);
-  TSettings s;
-  s.AyanamsaIndex = 2;
-  TSettingsOverride o(s);
-  EXPECT_NEAR(Ayanamsa(0.9999863), 23.8571 + 3.9526, 2e-4);
+  EXPECT_NEAR(Ayanamsa(0.9999863, 2), 23.8571 + 3.9526, 2e-4);
 }
 
 TEST(Constants, SignFactorAndYear) {

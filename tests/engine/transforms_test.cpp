@@ -66,7 +66,7 @@ namespace {
 void EclipticOf(double ra, double dec, double eps, double& lambda, double& beta) {
   const double x = CosD(dec) * CosD(ra), y = CosD(dec) * SinD(ra), z = SinD(dec);
   const double ye = y * CosD(eps) + z * SinD(eps), ze = -y * SinD(eps) + z * CosD(eps);
-  lambda = ArcTan2D(ye, x);
+  lambda = ArcTan2Deg360(ye, x);
   beta = RadToDeg * std::asin(ze);
 }
 
@@ -123,12 +123,4 @@ TEST(ArcSinCos, ExactEndsAndDomain) {
     EXPECT_THROW(ArcSinSafe(x), ArithmeticError) << x;
     EXPECT_THROW(ArcCosSafe(x), ArithmeticError) << x;
   }
-}
-
-TEST(ArcTan2D, FullCircleWithNinetyForTheNullVector) {
-  struct Row {
-    double y, x, deg;
-  } rows[] = {{0, 0, 90}, {0, 1, 0}, {1, 1, 45}, {1, 0, 90}, {0, -1, 180}, {-1, -1, 225},
-              {-1, 0, 270}, {-1, 1, 315}};
-  for (const Row& r : rows) EXPECT_NEAR(ArcTan2D(r.y, r.x), r.deg, 1e-12) << r.y << " " << r.x;
 }

@@ -15,6 +15,7 @@
 #include "base/numbers.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
@@ -38,14 +39,14 @@ TChartRec SpeedChart(double T, double lat, double lon) {
   c.Birth.Zone = 0;
   c.Birth.Latitude = DecToDms(lat);
   c.Birth.Longitude = DecToDms(lon);
-  CalcChart(c, 1, 1);  // from T: the birth date is written from it
+  CalcChart(c, TDateMode::FromMoment, TSpeedPass::WithSpeeds);  // from T: the birth date is written from it
   return c;
 }
 
 // The reference's speed of body i, degrees a day, at the chart's own dynamical time. The chart's
 // Moon carries no light time or aberration.
 double ReferenceSpeed(const TChartRec& c, int i) {
-  const double jd = 2415020.0 + 36525.0 * ApplyDeltaT(c.T);
+  const double jd = JulianDay1900 + DaysPerCentury * ApplyDeltaT(c.T, Settings().DeltaTMode);
   double xx[6];
   char err[AS_MAXCH];
   const int flags = SEFLG_SWIEPH | SEFLG_SPEED | (i == 1 ? SEFLG_TRUEPOS : 0);
@@ -126,9 +127,9 @@ TEST_F(ChartReference, PlacidusCuspsOfTheChart) {
     const double lat = pickLat(rng), lon = pickLon(rng);
     c.Birth.Latitude = DecToDms(lat);
     c.Birth.Longitude = DecToDms(lon);
-    CalcChart(c, 1, 0);
+    CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);
     double cusps[13], ascmc[10];
-    ASSERT_GE(swe_houses_ex(2415020.0 + 36525.0 * c.T, 0, ChartLatitude(c.Birth),
+    ASSERT_GE(swe_houses_ex(JulianDay1900 + DaysPerCentury * c.T, 0, ChartLatitude(c.Birth),
                             ChartLongitude(c.Birth), 'P', cusps, ascmc),
               0);
     for (int k = 1; k <= 12; ++k) {

@@ -14,6 +14,7 @@
 #include "base/numbers.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/ext_ephemeris.h"
 #include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
@@ -62,14 +63,14 @@ class ExtEphemReference : public ReferenceEphemerisTest {
   // The chart from the built-in theories alone: the library unbound for it.
   static TChartRec BuiltIn(TChartRec c) {
     CloseExtEphem();
-    CalcChart(c, 1, 0);
+    CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);
     BindExtEphem(ReferenceLibrary());
     return c;
   }
 
   // The reference's place of a body at the chart's moment (UT) with its own Delta T.
   static void Reference(double T, int ipl, int flags, double (&xx)[6], bool dynamical = true) {
-    const double jdUT = 2415020.0 + 36525.0 * T;
+    const double jdUT = JulianDay1900 + DaysPerCentury * T;
     char err[AS_MAXCH];
     const int ret = swe_calc(dynamical ? jdUT + swe_deltat(jdUT) : jdUT, ipl, SEFLG_SWIEPH | flags, xx, err);
     ASSERT_GE(ret, 0) << err;
@@ -94,14 +95,14 @@ TChartRec Selected(double T, double lat, double lon) {
 // library's longitudes went through the date conversion and back (a few 1e-9 degrees of the Moon).
 TEST_F(ExtEphemReference, AllBodiesFromTheLibrary) {
   for (const std::uint8_t apparent : {1, 0}) {
-    TSettingsOverride o(With(2, apparent));
+    const TSettings settings = With(2, apparent);
     const int positionFlags = apparent ? 0 : SEFLG_TRUEPOS;
     std::mt19937_64 rng(20240814);
     std::uniform_real_distribution<double> pickT(-1.0, 1.25), pickLat(-60, 60), pickLon(-180, 180);
     double worstLon = 0, worstDecl = 0;
     for (int n = 0; n < 60; ++n) {
       TChartRec c = Selected(pickT(rng), pickLat(rng), pickLon(rng));
-      CalcChart(c, 1, 0);
+      CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass, settings);
       double xx[6];
       for (int body = 0; body <= 9; ++body) {
         Reference(c.T, body, positionFlags, xx);
@@ -142,8 +143,7 @@ TEST_F(ExtEphemReference, PlutoBefore1890FromTheLibrary) {
     const double T = DateToCent(k.year, 3, 1, 6);
     const TChartRec builtIn = BuiltIn(Selected(T, 50, 10));
     TChartRec c = Selected(T, 50, 10);
-    TSettingsOverride o(With(1));
-    CalcChart(c, 1, 0);
+    CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass, With(1));
     double xx[6];
     Reference(T, SE_PLUTO, 0, xx);
     if (k.fromLibrary) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/angles.h"
 #include "engine/calendar.h"
 #include "engine/houses.h"
 #include "engine/settings.h"
@@ -70,12 +71,11 @@ TEST(HousesAgainstReference, EverySystemWithinItsBound) {
   const auto cases = SweepCases(10000, 66);
   for (const SystemCase& sys : systems) {
     TSettings settings = Settings();
-    settings.HouseSystem = sys.code;
-    const TSettingsOverride scope(settings);
+    settings.HouseSystem = static_cast<THouseSystem>(sys.code);
     double worst = 0;
     for (const Case& c : cases) {
       THouseCusps ours{};
-      CalcHouses(c.chart, ours, c.T, c.lonEast, c.lat);
+      CalcHouses(c.chart, ours, c.T, c.lonEast, c.lat, settings);
       double ref[13], ascmc[10];
       swe_houses_armc(c.ramc, c.lat, c.eps, sys.letter, ref, ascmc);
       for (int k = 1; k <= 12; ++k) {
@@ -94,8 +94,7 @@ TEST(HousesAgainstReference, EverySystemWithinItsBound) {
 TEST(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) {
   // The band where a pole-vector orientation test turns cusps 2/6 and 8/12 by half a circle.
   TSettings settings = Settings();
-  settings.HouseSystem = 0;
-  const TSettingsOverride scope(settings);
+  settings.HouseSystem = THouseSystem::Topocentric;
   TChartRec chart{};  // its birth latitude 0 keeps the polar rule out of the way
   for (double lat : {64.9, 64.97, 65.2, 65.5, 65.8, 65.99, -65.5}) {
     for (double ramc = 0; ramc < 360; ramc += 0.5) {
@@ -103,7 +102,7 @@ TEST(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) 
       const double T = 0.8;
       const double lonEast = ramc - 15.0 * SiderealTime(T, 0.0);
       THouseCusps ours{};
-      CalcHouses(chart, ours, T, lonEast, lat);
+      CalcHouses(chart, ours, T, lonEast, lat, settings);
       double ref[13], ascmc[10];
       swe_houses_armc(ModReal(360, ramc), lat, TrueObliquity(T), 'T', ref, ascmc);
       for (int k = 1; k <= 12; ++k)

@@ -19,17 +19,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/aspects.h"
+#include "engine/angles.h"
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/lunations.h"
+#include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
 
-constexpr double JD1900 = 2415020.0;
+// The built-in settings with another eclipse rule.
+TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
+  TSettings s;
+  s.EclipseMode = mode, s.EclipseThreshold = threshold;
+  return s;
+}
 
-double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T); }
-double CentUT(double jdUT) { return (jdUT - JD1900) / 36525.0; }
+
+double JulianDayTT(double T) { return JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode); }
+double CentUT(double jdUT) { return (jdUT - JulianDay1900) / DaysPerCentury; }
 
 std::string DateText(double jdUT) {
   int y, m, d;
@@ -92,10 +100,10 @@ TEST_F(LunationsReference, NewMoonsAtTheConjunction) {
   for (double T : {DateToCent(2017, 8, 21, 18), DateToCent(2019, 12, 26, 5), DateToCent(2020, 6, 21, 6),
                    DateToCent(2024, 4, 8, 18), DateToCent(1600, 1, 1, 0), DateToCent(1890, 1, 1, 0),
                    DateToCent(2100, 1, 1, 0)})
-    moments.push_back(RefineNewMoon(MeanNear(T)));
+    moments.push_back(RefineNewMoon(MeanNear(T), Settings()));
   std::mt19937_64 rng(117);
   std::uniform_real_distribution<double> pick(-3.0, 2.0);  // 1600-2100
-  for (int i = 0; i < 300; ++i) moments.push_back(RefineNewMoon(MeanNewMoon(0, pick(rng))));
+  for (int i = 0; i < 300; ++i) moments.push_back(RefineNewMoon(MeanNewMoon(0, pick(rng)), Settings()));
 
   double worstModern = 0, worstEarly = 0, worstDeltaT = 0, deltaTAt2100 = 0;
   for (double n : moments) {
@@ -103,8 +111,9 @@ TEST_F(LunationsReference, NewMoonsAtTheConjunction) {
     const bool modern = n >= DateToCent(1890, 1, 1, 0);
     (modern ? worstModern : worstEarly) = std::fmax(modern ? worstModern : worstEarly, std::fabs(minutes));
     // The Moon's series is off by about half a minute of arc before 1890.
-    EXPECT_LE(std::fabs(minutes), modern ? 1.0 : 2.0) << DateText(JD1900 + 36525 * n);
-    const double deltaTMinutes = (DeltaT(n) * 36525 - swe_deltat(JD1900 + 36525 * n)) * 1440;
+    EXPECT_LE(std::fabs(minutes), modern ? 1.0 : 2.0) << DateText(JulianDay1900 + DaysPerCentury * n);
+    const double deltaTMinutes =
+        (DeltaT(n) * DaysPerCentury - swe_deltat(JulianDay1900 + DaysPerCentury * n)) * 1440;
     worstDeltaT = std::fmax(worstDeltaT, std::fabs(deltaTMinutes));
     if (n > DateToCent(2099, 12, 1, 0)) deltaTAt2100 = deltaTMinutes;
   }
@@ -178,7 +187,7 @@ TEST_F(LunationsReference, GlobalDecisionsOverTwoCenturies) {
   const auto list = GlobalEclipses(swe_julday(1900, 1, 1, 0, SE_GREG_CAL), swe_julday(2100, 1, 1, 0, SE_GREG_CAL), 50);
   int counted = 0, notCounted = 0, open = 0, westernMissed = 0;
   for (const TRefEclipse& e : list) {
-    const bool found = IsSolarEclipse(MeanNewMoonOf(e), 0, 0, {EclipseAnywhere, 50});
+    const bool found = IsSolarEclipse(MeanNewMoonOf(e), 0, 0, EclipseRule(EclipseAnywhere, 50));
     if (e.Verdict == TVerdict::Open) {
       ++open;
     } else if (e.Verdict == TVerdict::NotCounted) {
@@ -214,7 +223,7 @@ TEST_F(LunationsReference, LocalDecisionsAtPlaces) {
     const auto list = LocalEclipses(p.Lat, p.Lon, swe_julday(1960, 1, 1, 0, SE_GREG_CAL),
                                     swe_julday(2040, 1, 1, 0, SE_GREG_CAL), 50);
     for (const TRefEclipse& e : list) {
-      const bool found = IsSolarEclipse(MeanNewMoonOf(e), p.Lat, p.Lon, {EclipseSeenAtBirthplace, 50});
+      const bool found = IsSolarEclipse(MeanNewMoonOf(e), p.Lat, p.Lon, EclipseRule(EclipseSeenAtBirthplace, 50));
       if (e.Verdict == TVerdict::Open) ++open;
       if (e.Verdict == TVerdict::Counted) ++counted;
       if (e.Verdict == TVerdict::NotCounted) ++notCounted;
@@ -270,12 +279,12 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
   double worstGap = 0;
   for (const Birth& b : births) {
     const double T = DateToCent(b.Year, b.Month, b.Day, 12.0);
-    const double jd = JD1900 + 36525 * T;
+    const double jd = JulianDay1900 + DaysPerCentury * T;
     const bool local = b.Mode == EclipseSeenAtBirthplace;
-    const double span = local ? 36525 * 0.45 : 800;
+    const double span = local ? DaysPerCentury * 0.45 : 800;
     const auto list = local ? LocalEclipses(b.Place.Lat, b.Place.Lon, jd - span, jd + span, 50)
                             : GlobalEclipses(jd - span, jd + span, 50);
-    const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, {b.Mode, 50});
+    const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, EclipseRule(b.Mode, 50));
     for (int step : {-1, 1}) {
       const std::string what = std::string(b.Place.Name) + " " + std::to_string(b.Year) + (local ? " local" : " global") +
                                (step < 0 ? " previous" : " next");
@@ -283,12 +292,12 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
       ASSERT_TRUE(ExpectedEclipse(list, jd, step, expected)) << what;
       const double t = step < 0 ? ours.PrevT : ours.NextT;
       ASSERT_NE(t, NotComputed) << what;
-      const double gapHours = (JD1900 + 36525 * t - expected.JdMax) * 24;
+      const double gapHours = (JulianDay1900 + DaysPerCentury * t - expected.JdMax) * 24;
       EXPECT_LT(std::fabs(gapHours), local ? 2.5 : 0.75) << what << ": " << DateText(expected.JdMax);
       EXPECT_LT(std::fabs(NewMoonMinutes(t)), 1.0) << what;
       if (!local) worstGap = std::fmax(worstGap, std::fabs(gapHours) * 60);
-      std::printf("%-28s %s, reference's greatest phase %s\n", what.c_str(), DateText(JD1900 + 36525 * t).c_str(),
-                  DateText(expected.JdMax).c_str());
+      std::printf("%-28s %s, reference's greatest phase %s\n", what.c_str(),
+                  DateText(JulianDay1900 + DaysPerCentury * t).c_str(), DateText(expected.JdMax).c_str());
     }
   }
   std::printf("global: the new moon within %.1f min (UT) of the reference's greatest eclipse\n", worstGap);

@@ -19,18 +19,18 @@
 #include "engine/aspects.h"
 #include "engine/calendar.h"
 #include "engine/chart.h"
+#include "engine/epochs.h"
 #include "engine/mundane.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
 
-constexpr double JD1900 = 2415020.0;
 const int ReferenceBody[10] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
                                SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
 const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                   "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto"};
 
-double JulianDayTT(double T) { return JD1900 + 36525.0 * ApplyDeltaT(T); }
+double JulianDayTT(double T) { return JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode); }
 
 // The ten bodies' chart at a moment (universal time) and place.
 TChartRec ChartAt(double T, double lat, double lon) {
@@ -40,7 +40,7 @@ TChartRec ChartAt(double T, double lat, double lon) {
   c.Birth.Zone = 0;
   c.Birth.Latitude = DecToDms(lat);
   c.Birth.Longitude = DecToDms(lon);
-  CalcChart(c, 1, 0);  // the birth date and clock time written from T
+  CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);  // the birth date and clock time written from T
   return c;
 }
 
@@ -90,10 +90,10 @@ TEST_F(MundanePhasesReference, HorizonAndMeridianCrossings) {
           if (swe_rise_trans(start, ReferenceBody[body], nullptr, SEFLG_SWIEPH, e.Kind | (crossesHorizon ? horizon : 0),
                              geo, 0, 0, &when, err) != 0)
             continue;  // never rises or sets there in these days
-          const TChartRec c = ChartAt((when - JD1900) / 36525, p.Lat, p.Lon);
+          const TChartRec c = ChartAt((when - JulianDay1900) / DaysPerCentury, p.Lat, p.Lon);
           const double k = std::fabs(std::tan(p.Lat * DegToRad) * std::tan(c.Decl[body] * DegToRad));
           if (k > (crossesHorizon ? 0.7 : 1.0)) continue;
-          const TChartRec later = ChartAt((when + Step - JD1900) / 36525, p.Lat, p.Lon);
+          const TChartRec later = ChartAt((when + Step - JulianDay1900) / DaysPerCentury, p.Lat, p.Lon);
           ASSERT_NE(c.Mundane[body], NotComputed);
           const double rate = std::fabs(SignedArcDistance(c.Mundane[body], later.Mundane[body])) / 20;  // deg/s
           const double seconds = std::fabs(SignedArcDistance(e.Value, c.Mundane[body])) / rate;
@@ -170,7 +170,7 @@ TEST_F(MundanePhasesReference, PlanetsInLineWithTheSun) {
         const double g1 = SignedArcDistance(offset, HelioGap(jd + 2, body));
         if (!((g0 > 0) != (g1 > 0) && std::fabs(g0) < 10 && std::fabs(g1) < 10)) continue;
         const double jdTT = GapZero(jd, jd + 2, body, offset);
-        const double T = (jdTT - swe_deltat(jdTT) - JD1900) / 36525;
+        const double T = (jdTT - swe_deltat(jdTT) - JulianDay1900) / DaysPerCentury;
         const double phase = ChartAt(T, 0, 0).Phase[body];
         const double d = std::fabs(SignedArcDistance(offset, phase));
         worst = std::fmax(worst, d);

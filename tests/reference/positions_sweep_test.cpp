@@ -11,6 +11,7 @@
 #include <random>
 
 #include "engine/calendar.h"
+#include "engine/epochs.h"
 #include "engine/positions.h"
 #include "engine/settings.h"
 #include "tests/reference/reference_ephemeris.h"
@@ -24,7 +25,7 @@ class PositionsReference : public ReferenceEphemerisTest {
     lon = lat = 0;  // a failed assertion returns from here only
     double xx[6];
     char err[AS_MAXCH];
-    const int ret = swe_calc(2415020.0 + 36525.0 * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);
+    const int ret = swe_calc(JulianDay1900 + DaysPerCentury * tDyn, ipl, SEFLG_SWIEPH | flags, xx, err);
     ASSERT_GE(ret, 0) << err;
     ASSERT_TRUE(ret & SEFLG_SWIEPH) << "reference fell back from its data files: " << err;
     lon = xx[0];
@@ -65,10 +66,10 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
     double maxLon = 0, maxLat = 0, maxEqu = 0, worstT = 0;
     for (int i = 0; i < Samples; ++i) {
       const double T = pick(rng);
-      const double tDyn = ApplyDeltaT(T);
+      const double tDyn = ApplyDeltaT(T, Settings().DeltaTMode);
       if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;  // the older theory's range
       TPositionContext ctx;
-      const TSunPlace sun = SunPosition(ctx, T);
+      const TSunPlace sun = SunPosition(ctx, T, Settings());
       double lon, lat, ra, decl;
       if (b.body == 0) {
         lon = sun.Lon;
@@ -76,7 +77,7 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
         ra = sun.RA;
         decl = sun.Decl;
       } else {
-        const TPlanetPlace p = PlanetPosition(ctx, b.body, T);
+        const TPlanetPlace p = PlanetPosition(ctx, b.body, T, Settings());
         lon = p.Lon;
         lat = p.Lat;
         ra = p.RA;
@@ -108,18 +109,17 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
 TEST_F(PositionsReference, GeometricPlacesWhenChosen) {
   TSettings s;
   s.ApparentPositions = 0;
-  TSettingsOverride use(s);
   for (const BodyCase& b : Bodies) {
     std::mt19937_64 rng(20240701 + b.body);
     std::uniform_real_distribution<double> pick(b.fromT, b.toT);
     double maxLon = 0;
     for (int i = 0; i < Samples / 5; ++i) {
       const double T = pick(rng);
-      const double tDyn = ApplyDeltaT(T);
+      const double tDyn = ApplyDeltaT(T, s.DeltaTMode);
       if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;
       TPositionContext ctx;
-      const TSunPlace sun = SunPosition(ctx, T);
-      const double lon = b.body == 0 ? sun.Lon : PlanetPosition(ctx, b.body, T).Lon;
+      const TSunPlace sun = SunPosition(ctx, T, s);
+      const double lon = b.body == 0 ? sun.Lon : PlanetPosition(ctx, b.body, T, s).Lon;
       double rl, rb;
       Place(tDyn, b.ipl, SEFLG_TRUEPOS, rl, rb);
       maxLon = std::fmax(maxLon, ArcSecDiff(lon, rl));
@@ -135,8 +135,8 @@ TEST_F(PositionsReference, MoonGeometricWithNutation) {
   double maxEarly = 0, maxLate = 0, maxLat = 0;
   for (int i = 0; i < 3 * Samples; ++i) {
     const double T = pick(rng);
-    const double tDyn = ApplyDeltaT(T);
-    const TMoonPlace m = MoonPosition(T);
+    const double tDyn = ApplyDeltaT(T, Settings().DeltaTMode);
+    const TMoonPlace m = MoonPosition(T, Settings());
     double rl, rb;
     Place(tDyn, SE_MOON, SEFLG_TRUEPOS, rl, rb);
     const double e = ArcSecDiff(m.Lon, rl);
@@ -158,13 +158,13 @@ TEST_F(PositionsReference, OlderTheoryOfUranusAndNeptune) {
   int used = 0;
   for (int i = 0; i < Samples; ++i) {
     const double T = pick(rng);
-    const double tDyn = ApplyDeltaT(T);
+    const double tDyn = ApplyDeltaT(T, Settings().DeltaTMode);
     if (tDyn >= -3.0) continue;
     ++used;
     TPositionContext ctx;
-    SunPosition(ctx, T);
+    SunPosition(ctx, T, Settings());
     for (int body : {7, 8}) {
-      const TPlanetPlace p = PlanetPosition(ctx, body, T);
+      const TPlanetPlace p = PlanetPosition(ctx, body, T, Settings());
       double rl, rb;
       Place(tDyn, body == 7 ? SE_URANUS : SE_NEPTUNE, 0, rl, rb);
       double& worst = body == 7 ? maxU : maxN;

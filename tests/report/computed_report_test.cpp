@@ -36,19 +36,18 @@ TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {
 
 // Cusps of the same birth data computed apart from the report under the given settings.
 TChartRec CuspsUnder(const TChartRec& born, const TSettings& s) {
-  TSettingsOverride use(s);
   TChartRec c = born;
   SetReportObjectFlags(c);
-  CalcChart(c, 0, 1);
+  CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds, s);
   return c;
 }
 
 TEST_F(ComputedReportTest, PolarBirthplaceUsesTheSettingsAnswerNotPlacidus) {
   TSettings placidus;
-  placidus.HouseSystem = 1;
+  placidus.HouseSystem = THouseSystem::Placidus;
   placidus.PolarLatitudeLimit = 90.0;  // Placidus kept even where the polar rule would act
   TSettings dayHouses;
-  dayHouses.HouseSystem = 9;
+  dayHouses.HouseSystem = THouseSystem::DayOfEastPoints;
 
   struct Case {
     double lat;

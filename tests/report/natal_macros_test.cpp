@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/angles.h"
 #include "report/template.h"
 #include "tests/report/test_util.h"
 
@@ -245,8 +246,8 @@ TEST(NatalCodes, TablesAndTheirBounds) {
   EXPECT_FALSE(SignCodeOf(13));
   const ObjectCode rulers[12] = {ocMars, ocVenus, ocMercury, ocMoon, ocSun, ocMercury,
                                  ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
-  for (int sign = 1; sign <= 12; ++sign) EXPECT_EQ(SignRulerOf(sign), rulers[sign - 1]) << sign;
-  EXPECT_FALSE(SignRulerOf(0));
+  for (int sign = 1; sign <= 12; ++sign) EXPECT_EQ(SignRuler(sign), rulers[sign - 1]) << sign;
+  EXPECT_FALSE(SignRuler(0));
   EXPECT_EQ(SignOfComputed(NotComputed), 0);
   EXPECT_EQ(SignOfComputed(359.9), 12);
 }
