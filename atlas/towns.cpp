@@ -150,7 +150,8 @@ bool T_Towns::GetTown(const std::string& line, std::string& name, std::string& e
   int n = WordCount(field, Control);
   if (n < 3) return false;
   double lat = 0, lon = 0;
-  if (ParseCoordinate(ExtractWord(n - 1, field, Control), lat) && ParseCoordinate(ExtractWord(n, field, Control), lon)) {
+  if (ParseCoordinate(ExtractWord(n - 1, field, Control), lat) &&
+      ParseCoordinate(ExtractWord(n, field, Control), lon)) {
     latitude = lat;
     longitude = lon;
   }

@@ -36,9 +36,18 @@ class ShortString {
   ShortString(const char* s) { assign(s ? std::string_view(s) : std::string_view()); }
   ShortString(const std::string& s) { assign(std::string_view(s)); }
 
-  ShortString& operator=(std::string_view s) { assign(s); return *this; }
-  ShortString& operator=(const char* s) { assign(s ? std::string_view(s) : std::string_view()); return *this; }
-  ShortString& operator=(const std::string& s) { assign(std::string_view(s)); return *this; }
+  ShortString& operator=(std::string_view s) {
+    assign(s);
+    return *this;
+  }
+  ShortString& operator=(const char* s) {
+    assign(s ? std::string_view(s) : std::string_view());
+    return *this;
+  }
+  ShortString& operator=(const std::string& s) {
+    assign(std::string_view(s));
+    return *this;
+  }
 
   void assign(std::string_view s) {
     // s may alias our own buffer; memmove copes with that.
@@ -56,8 +65,14 @@ class ShortString {
   void push_back(char c) requires(InBytes) {
     if (len_ < N) buf_[len_++] = c;
   }
-  ShortString& operator+=(std::string_view s) requires(InBytes) { append(s); return *this; }
-  ShortString& operator+=(char c) requires(InBytes) { push_back(c); return *this; }
+  ShortString& operator+=(std::string_view s) requires(InBytes) {
+    append(s);
+    return *this;
+  }
+  ShortString& operator+=(char c) requires(InBytes) {
+    push_back(c);
+    return *this;
+  }
   void clear() { len_ = 0; }
   // Shortens to n bytes; a larger n changes nothing.
   void resize_down(std::size_t n) requires(InBytes) {
@@ -77,9 +92,7 @@ class ShortString {
   // Compares with anything that reads as text: other short strings, std::string, literals.
   template <class S>
     requires std::is_convertible_v<const S&, std::string_view>
-  friend bool operator==(const ShortString& a, const S& b) {
-    return a.view() == std::string_view(b);
-  }
+  friend bool operator==(const ShortString& a, const S& b) { return a.view() == std::string_view(b); }
 
  private:
   Length len_ = 0;

@@ -45,8 +45,11 @@ struct System {
   uint8_t code;
   char letter;
 };
-const System kSystems[] = {{"Topocentric", 0, 'T'}, {"Placidus", 1, 'P'},
-                           {"Regiomontanus", 2, 'R'}, {"Campanus", 3, 'C'}, {"Koch", 4, 'K'}};
+const System kSystems[] = {{"Topocentric", 0, 'T'},
+                           {"Placidus", 1, 'P'},
+                           {"Regiomontanus", 2, 'R'},
+                           {"Campanus", 3, 'C'},
+                           {"Koch", 4, 'K'}};
 
 void Ours(benchmark::State& state, System sys) {
   TSettings s = Settings();

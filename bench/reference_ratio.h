@@ -39,8 +39,7 @@ class TTimeKeepingReporter : public benchmark::ConsoleReporter {
   }
 
   // The times of two benchmarks of this run; false unless both ran.
-  bool Times(const std::string& ours, const std::string& reference, double& oursTime,
-             double& referenceTime) const {
+  bool Times(const std::string& ours, const std::string& reference, double& oursTime, double& referenceTime) const {
     const auto a = times_.find(ours), b = times_.find(reference);
     if (a == times_.end() || b == times_.end() || b->second <= 0) return false;
     oursTime = a->second;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double TwoPi = 6.283185307;      // the series' own value of 2 pi
+constexpr double TwoPi = 6.283185307;       // the series' own value of 2 pi
 constexpr double LightTimePerAU = 0.00578;  // days
 constexpr double RateUnit = 0.0001;         // rates are in 1e-4 rad/day and 1e-4 AU/day
 
@@ -26,11 +26,9 @@ Rates PlanetRates(int planet, double t, double m3) {
       const double m = MeanAnomaly(0.4855407, 415.2014314, t);
       const double c1 = std::cos(m), c2 = std::cos(2 * m), c3 = std::cos(3 * m), c4 = std::cos(4 * m);
       const double s1 = std::sin(m), s2 = std::sin(2 * m), s3 = std::sin(3 * m), s4 = std::sin(4 * m);
-      r.dL = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 +
-             1.08 * s4;
+      r.dL = 714.00 + 292.66 * c1 + 71.96 * c2 + 18.16 * c3 + 4.61 * c4 + 3.81 * s2 + 2.43 * s3 + 1.08 * s4;
       r.dR = 55.94 * s1 + 11.36 * s2 + 2.60 * s3;
-      r.dB = 73.40 * c1 + 29.82 * c2 + 10.22 * c3 + 3.28 * c4 - 40.44 * s1 - 16.55 * s2 -
-             5.56 * s3 - 1.72 * s4;
+      r.dB = 73.40 * c1 + 29.82 * c2 + 10.22 * c3 + 3.28 * c4 - 40.44 * s1 - 16.55 * s2 - 5.56 * s3 - 1.72 * s4;
       break;
     }
     case TheoryVenus: {
@@ -87,16 +85,15 @@ Rates PlanetRates(int planet, double t, double m3) {
       r.dB = -0.08 * std::cos(m) - 0.17 * std::sin(m) - 0.09 * std::sin(2 * m);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return r;
 }
 
 }  // namespace
 
-void CartFromPolarVel(double L, double B, double R, double dL, double dB, double dR, double& X,
-                      double& Y, double& Z, double& VX, double& VY, double& VZ) {
+void CartFromPolarVel(double L, double B, double R, double dL, double dB, double dR, double& X, double& Y,
+                      double& Z, double& VX, double& VY, double& VZ) {
   const double cl = CosD(L), sl = SinD(L), cb = CosD(B), sb = SinD(B);
   X = R * cl * cb;
   Y = R * sl * cb;
@@ -114,8 +111,8 @@ TSunMotion SunMotion(double tJ2000, double ls, double bs, double rs) {
   return m;
 }
 
-TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp,
-                            int theoryPlanet, int placeKind) {
+TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp, int theoryPlanet,
+                            int placeKind) {
   const Rates planet = PlanetRates(theoryPlanet, tJ2000, sun.M3);
 
   TGeoPosVel g{};
@@ -149,7 +146,7 @@ TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, dou
   return g;
 }
 
-TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs,
-                            double rs, int theoryPlanet, int placeKind) {
+TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs, double rs,
+                            int theoryPlanet, int placeKind) {
   return GeocentricPosVel(SunMotion(tJ2000, ls, bs, rs), tJ2000, lp, bp, rp, theoryPlanet, placeKind);
 }

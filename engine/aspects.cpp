@@ -58,14 +58,10 @@ uint8_t FindAspect(const TObjectSet& kinds, double orb, double x, double y, std:
 
 double AspectPoint(uint8_t kind, double x, double y) {
   switch (kind) {
-    case AspectConjunction:
-      return y;
-    case AspectOpposition:
-      return Norm360(y + 180.0);
-    case AspectAntiscion:
-      return Norm360(180.0 - y);
-    case AspectContraAntiscion:
-      return Norm360(-y);
+    case AspectConjunction: return y;
+    case AspectOpposition: return Norm360(y + 180.0);
+    case AspectAntiscion: return Norm360(180.0 - y);
+    case AspectContraAntiscion: return Norm360(-y);
     default: {
       const double a = KindAngle(kind);
       const double r1 = Norm360(y + a), r2 = Norm360(y - a);

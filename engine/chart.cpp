@@ -22,9 +22,8 @@ namespace {
 
 // Solar masses of the Earth and of Mercury..Pluto, for the mass centre of the solar system.
 constexpr long double EarthMass = 1.0L / 329390;
-constexpr long double PlanetMasses[8] = {1.0L / 6023650, 1.0L / 408523,  1.0L / 3098710,
-                                         1.0L / 1047.346, 1.0L / 3498.5, 1.0L / 22869,
-                                         1.0L / 19314,   1.0L / 3000000};
+constexpr long double PlanetMasses[8] = {1.0L / 6023650, 1.0L / 408523, 1.0L / 3098710, 1.0L / 1047.346,
+                                         1.0L / 3498.5,  1.0L / 22869,  1.0L / 19314,   1.0L / 3000000};
 
 bool Computed(double v) { return v != NotComputed; }
 
@@ -72,16 +71,13 @@ constexpr double NodeEpoch = J2000Cent + 0.0000000127;
 // at the bodies' dynamical moment tDyn unless nodeMode (the setting NodeMode) keeps the mean one.
 double LunarNode(double T, double tDyn, std::uint8_t nodeMode) {
   const double p = T - NodeEpoch, p2 = p * p;  // centuries from the node's epoch
-  double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
-                p2 * p2 / 60616000;
+  double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 - p2 * p2 / 60616000;
   if (nodeMode == 0) node += TrueNodeTerm(tDyn);
   return node;
 }
 
 // Day or night formula of the Fortune and Saturn points: asc + a - b by day, asc - a + b by night.
-double LotLongitude(double asc, double a, double b, bool day) {
-  return day ? asc + a - b : asc - a + b;
-}
+double LotLongitude(double asc, double a, double b, bool day) { return day ? asc + a - b : asc - a + b; }
 
 // The White Moon's linear formula: 0.1408138 degrees a day from 1800 January 1, 0 h.
 double LinearWhiteMoon(double T) {
@@ -257,8 +253,7 @@ void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
   if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2Deg360(cr, -sr * ce);
   if (c.ObjectFlags[ocVertex] != 0) {
     // Near the equator the latitude term would divide by almost zero.
-    const double x = std::fabs(at.lat) < 0.1 ? sr * ce
-                                             : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
+    const double x = std::fabs(at.lat) < 0.1 ? sr * ce : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
     c.Lon[ocVertex] = ArcTan2Deg360(-cr, x);
   }
 }
@@ -305,8 +300,7 @@ void ComputeMassCentre(TChartRec& c) {
     x += PlanetMasses[i - ocMercury] * c.HelioDist[i] * CosD(c.HelioLon[i]);
     y += PlanetMasses[i - ocMercury] * c.HelioDist[i] * SinD(c.HelioLon[i]);
   }
-  c.HelioLon[ocNorthNode] =
-      ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
+  c.HelioLon[ocNorthNode] = ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
 }
 
 void ComputeDerivedLongitudes(TChartRec& c, std::int32_t ayanamsaIndex) {
@@ -354,16 +348,15 @@ void ComputeEqualDeclinations(TChartRec& c, const TChartPlace& at) {
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body])) continue;
-    c.EqDeclLon[body] =
-        EqualDeclinationAt(c.Decl[body], c.RA[body], at.eps, at.trig.SinEps, at.tanEps);
+    c.EqDeclLon[body] = EqualDeclinationAt(c.Decl[body], c.RA[body], at.eps, at.trig.SinEps, at.tanEps);
   }
 }
 
 void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
   const double se = at.trig.SinEps;
   for (int code = ocAsc; code <= ocVertex; ++code) {
-    const bool point = code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint ||
-                       code == ocEastPoint || code == ocVertex;
+    const bool point =
+        code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint || code == ocEastPoint || code == ocVertex;
     if (!point || c.ObjectFlags[code] == 0 || !Computed(c.Lon[code])) continue;
     try {
       c.Decl[code] = RadToDeg * ArcSinSafe(SinD(c.Lon[code]) * se);
@@ -499,8 +492,7 @@ void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds, const TS
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (chart.ObjectFlags[body] == 0) continue;
     if (!Computed(chart.Lon[body]) || !Computed(later.Lon[body])) continue;
-    chart.Speed[body] =
-        SignedArcDistance(chart.Lon[body], later.Lon[body]) * DaysToCent / SpeedStep;
+    chart.Speed[body] = SignedArcDistance(chart.Lon[body], later.Lon[body]) * DaysToCent / SpeedStep;
   }
   chart.LonNext = later.Lon;
   chart.DeclNext = later.Decl;

@@ -18,14 +18,10 @@ double CircleLongitude(double a, double q, double sinEps, double cosEps) {
 }
 
 // Right ascension a projected onto the ecliptic along its hour circle.
-double EclipticOfRa(double a, double cosEps) {
-  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps);
-}
+double EclipticOfRa(double a, double cosEps) { return ArcTan2Deg360(SinD(a), CosD(a) * cosEps); }
 
 // East Point of a local sidereal angle J (degrees).
-double EastPoint(double J, double cosEps) {
-  return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps);
-}
+double EastPoint(double J, double cosEps) { return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps); }
 
 bool IsQuadrantSystem(THouseSystem s) { return s <= THouseSystem::Koch; }
 
@@ -62,6 +58,8 @@ double SineForSign(double r, int quarterTurns) {
   const double y2 = y * y;
   double v;
   // Taylor series to y^15 and y^16: the first omitted terms stay below 1e-16 for |y| <= pi/4.
+  // The nested products kept as written: clang-format would stair them across the page.
+  // clang-format off
   if (((n + quarterTurns) & 1) == 0) {
     v = y * (1 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880 +
         y2 * (-1.0 / 39916800 + y2 * (1.0 / 6227020800 + y2 * (-1.0 / 1307674368000))))))));
@@ -70,6 +68,7 @@ double SineForSign(double r, int quarterTurns) {
         y2 * (-1.0 / 3628800 + y2 * (1.0 / 479001600 + y2 * (-1.0 / 87178291200 +
         y2 * (1.0 / 20922789888000))))))));
   }
+  // clang-format on
   return ((n + quarterTurns) & 2) == 0 ? v : -v;
 }
 
@@ -197,8 +196,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       break;
     case THouseSystem::EastPoint30: {
       // The chart's own moment and place, not the arguments.
-      const double J =
-          15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
+      const double J = 15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
       const double ep = EastPoint(J, ce);
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(ep + 30.0 * (k - 1));
       break;
@@ -224,7 +222,6 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = first + 30.0 * (k - 1);
       break;
     }
-    default:
-      break;  // not a house system: no cusp is written
+    default: break;  // not a house system: no cusp is written
   }
 }

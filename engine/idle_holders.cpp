@@ -6,7 +6,8 @@
 namespace {
 
 void CheckIndex(std::int32_t i, std::int32_t count, const char* what) {
-  if (i < 0 || i >= count) throw std::out_of_range(std::string(what) + " index out of bounds (" + std::to_string(i) + ")");
+  if (i < 0 || i >= count)
+    throw std::out_of_range(std::string(what) + " index out of bounds (" + std::to_string(i) + ")");
 }
 
 }  // namespace

@@ -152,8 +152,7 @@ void Moon(double tJ2000, double& lambda, double& beta, double& R) {
   lambda = 360.0 * Frac((st.L0 + st.DLAM / Arc) / MoonTwoPi);
   const double s = st.F + st.DS / Arc;
   // 18519.7 is the published 18518.511 + 1.189 held as one value.
-  beta = (st.LatitudeFactor * (18519.7 + st.GAM1C) * std::sin(s) - 6.24 * std::sin(3.0 * s) + n) /
-         3600.0;
+  beta = (st.LatitudeFactor * (18519.7 + st.GAM1C) * std::sin(s) - 6.24 * std::sin(3.0 * s) + n) / 3600.0;
   R = Arc / (st.SINPI * 0.999953253);
 }
 
@@ -185,8 +184,7 @@ void NutationRotation(double tJ2000, double& c, double& s, double& deps) {
                        0.206 * sin(2.0 * n) + 0.143 * sin(ls)) /
                       arc;
   deps =
-      (9.203 * cos(n) + 0.574 * cos(2.0 * (f - d + n)) + 0.098 * cos(2.0 * (f + n)) - 0.090 * cos(2.0 * n)) /
-      arc;
+      (9.203 * cos(n) + 0.574 * cos(2.0 * (f - d + n)) + 0.098 * cos(2.0 * (f + n)) - 0.090 * cos(2.0 * n)) / arc;
   c = dpsi * cos(eps);
   s = dpsi * sin(eps);
 }

@@ -38,9 +38,9 @@ class TReadFile {
 };
 
 std::int32_t BodyAt(const std::vector<unsigned char>& record, std::size_t offset) {
-  const std::uint32_t u = static_cast<std::uint32_t>(record[offset]) | static_cast<std::uint32_t>(record[offset + 1]) << 8 |
-                          static_cast<std::uint32_t>(record[offset + 2]) << 16 |
-                          static_cast<std::uint32_t>(record[offset + 3]) << 24;
+  const std::uint32_t u =
+      static_cast<std::uint32_t>(record[offset]) | static_cast<std::uint32_t>(record[offset + 1]) << 8 |
+      static_cast<std::uint32_t>(record[offset + 2]) << 16 | static_cast<std::uint32_t>(record[offset + 3]) << 24;
   return static_cast<std::int32_t>(u);
 }
 

@@ -44,12 +44,9 @@ uint8_t HouseOfPoint(const TChartRec& chart, double x, std::uint8_t housePosMode
   // A value that is not computed is no position, so no house holds it.
   if (x == NotComputed || !std::isfinite(x)) return 0;
   switch (housePosMode) {
-    case PlaceBetweenCusps:
-      return HouseBetweenCusps(chart, x);
-    case PlaceBySignOfCusp:
-      return HouseBySign(chart, x);
-    default:
-      return 0;
+    case PlaceBetweenCusps: return HouseBetweenCusps(chart, x);
+    case PlaceBySignOfCusp: return HouseBySign(chart, x);
+    default: return 0;
   }
 }
 

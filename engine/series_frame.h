@@ -21,9 +21,7 @@ inline constexpr double ArcsecPerCircle = 1296000.0;
 inline double SeriesAnomaly(double a, double n, double tJ2000) { return SeriesTwoPi * Frac(a + n * tJ2000); }
 
 // sin(2 pi (a + n T)) of a long-period term, taken without reducing the argument.
-inline double LongPeriodSine(double a, double n, double tJ2000) {
-  return std::sin(SeriesTwoPi * (a + n * tJ2000));
-}
+inline double LongPeriodSine(double a, double n, double tJ2000) { return std::sin(SeriesTwoPi * (a + n * tJ2000)); }
 
 // Constants of the final formulas: L/360 = Frac(L0 + Mp/2pi + ((c1 + c2 T) T + DL)/1296000),
 // R = R0 + (r1 + r2 T) T + DR * rUnit, B = (B0 + (b1 + b2 T) T + DB)/3600.

@@ -11,8 +11,8 @@
 #include "report/families.h"
 #include "report/natal_macros.h"
 
-const std::array<std::string_view, ArchetypeKindCount + 1> ScaleCodes = {
-    "", "CRD", "NPI", "CFC", "D", "F", "NVC", "NSP", "NFA", "NSS", "NEE"};
+const std::array<std::string_view, ArchetypeKindCount + 1> ScaleCodes = {"",    "CRD", "NPI", "CFC", "D",  "F",
+                                                                         "NVC", "NSP", "NFA", "NSS", "NEE"};
 
 namespace {
 
@@ -117,8 +117,7 @@ const std::array<TArchetypeKind, ArchetypeKindCount + 1>& Kinds() {
 bool ConjunctAny(const TChartRec& chart, const TOrbTable& orbs, ObjectCode object,
                  const std::vector<ObjectCode>& partners) {
   return std::any_of(partners.begin(), partners.end(), [&](ObjectCode m) {
-    return InAspectByLongitude(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object],
-                               chart.Lon[m]);
+    return InAspectByLongitude(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object], chart.Lon[m]);
   });
 }
 

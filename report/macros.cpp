@@ -50,7 +50,8 @@ std::vector<std::string> TemplateMacroTexts() {
   t[macro::PlanetInHouseVerdict] = "[SYNASTRY_SCALE_PLANET_IN_HOUSE]";
   t[macro::HarmonicBar] = "[CALCULATE_SYNASTRY_HARMONIC_SCALE]";
   t[macro::DensityBar] = "[CALCULATE_SYNASTRY_DENSITY_SCALE]";
-  for (int v = 1; v <= 5; ++v) t[macro::SynastryAspects + v - 1] = "{SYNASTRY_ASPECTS_INTERP(" + std::to_string(v) + ")}";
+  for (int v = 1; v <= 5; ++v)
+    t[macro::SynastryAspects + v - 1] = "{SYNASTRY_ASPECTS_INTERP(" + std::to_string(v) + ")}";
   t[macro::Test] = "[TEST]";
   for (int row = 0; row < macro::NameCount; ++row) t[macro::Name + row] = std::string(NameMacroText(row));
   return t;

@@ -11,11 +11,12 @@
 #include "report/families.h"
 #include "report/template.h"
 
-const std::array<std::string_view, PlanetCodeCount> PlanetCodes2 = {
-    "SU", "MO", "ME", "VE", "MA", "JU", "SA", "UR", "NE", "PL", "", "", "", "", "", "", "", "", "AS"};
+const std::array<std::string_view, PlanetCodeCount> PlanetCodes2 = {"SU", "MO", "ME", "VE", "MA", "JU", "SA",
+                                                                    "UR", "NE", "PL", "",   "",   "",   "",
+                                                                    "",   "",   "",   "",   "AS"};
 
-const std::array<std::string_view, 13> SignCodes2 = {
-    "", "AR", "TA", "GE", "CA", "LE", "VI", "LI", "SC", "SA", "CP", "AQ", "PI"};
+const std::array<std::string_view, 13> SignCodes2 = {"",   "AR", "TA", "GE", "CA", "LE", "VI",
+                                                     "LI", "SC", "SA", "CP", "AQ", "PI"};
 
 std::optional<std::string_view> PlanetCodeOf(int object) {
   if (object < 0 || object >= PlanetCodeCount) return std::nullopt;
@@ -36,13 +37,9 @@ namespace {
 
 constexpr int kHouses = 12;
 
-double LonOf(const TTemplateRun& run, int object) {
-  return run.Chart().Lon[static_cast<std::size_t>(object)];
-}
+double LonOf(const TTemplateRun& run, int object) { return run.Chart().Lon[static_cast<std::size_t>(object)]; }
 
-int HouseOf(const TTemplateRun& run, int object) {
-  return run.ChartHouses().Of(object);
-}
+int HouseOf(const TTemplateRun& run, int object) { return run.ChartHouses().Of(object); }
 
 // Puts non-empty text in place of the macro; empty text leaves the macro for the next pass.
 bool PutText(TTemplateRun& run, int macroId, std::string_view text) {
@@ -52,15 +49,14 @@ bool PutText(TTemplateRun& run, int macroId, std::string_view text) {
 }
 
 // Section text of a key that may have no code in it: no code, no key, no text.
-std::string_view TextOf(const TTemplateRun& run, const std::optional<std::string>& key,
-                        bool* found = nullptr) {
+std::string_view TextOf(const TTemplateRun& run, const std::optional<std::string>& key, bool* found = nullptr) {
   if (found) *found = false;
   if (!key) return {};
   return run.SectionText(*key, found);
 }
 
-std::optional<std::string> PlanetSignKey(std::string_view prefix, int p, std::string_view middle,
-                                         int sign, std::string_view suffix = "]") {
+std::optional<std::string> PlanetSignKey(std::string_view prefix, int p, std::string_view middle, int sign,
+                                         std::string_view suffix = "]") {
   auto code = PlanetCodeOf(p);
   auto signCode = SignCodeOf(sign);
   if (!code || !signCode) return std::nullopt;
@@ -168,8 +164,7 @@ void NatalCuspInSignMaterFamily(TTemplateRun& run) {
     if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
     if (sign)
-      PutText(run, macroId,
-              run.SectionText("[NATMATS" + std::to_string(n) + "." + std::string(*sign) + "]"));
+      PutText(run, macroId, run.SectionText("[NATMATS" + std::to_string(n) + "." + std::string(*sign) + "]"));
   }
 }
 

@@ -64,8 +64,8 @@ int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points) {
   return ascRuler && *ascRuler == ruler ? points : 0;
 }
 
-int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler,
-                        const TObjectSet& objects, const TObjectSet& kinds, int points) {
+int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler, const TObjectSet& objects,
+                        const TObjectSet& kinds, int points) {
   if (!IsObjectCode(ruler)) return 0;
   for (int k = AspectConjunction; k <= AspectOpposition; ++k) {
     if (!kinds.Contains(k)) continue;
@@ -107,13 +107,13 @@ std::string_view SynastryVerdictWord(int score) {
   return "Ooh la la!";
 }
 
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
-                                      const TOrbTable& orbs, int house) {
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other, const TOrbTable& orbs,
+                                      int house) {
   return SynastryHouseVerdict(chart, TChartHouses(other), orbs, house);
 }
 
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other,
-                                      const TOrbTable& orbs, int house) {
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other, const TOrbTable& orbs,
+                                      int house) {
   if (house < 1 || house > 12) return SynastryVerdictWord(0);
   return SynastryVerdictWord(SynastrySignScore(other, orbs, SignOfComputed(chart.Lon[CuspObject(house)])));
 }
@@ -135,8 +135,7 @@ int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TO
     for (int j = 0; j < ObjectCount; ++j) {
       if (!ofChart.Contains(j)) continue;
       for (int i = 0; i < ObjectCount; ++i)
-        if (ofOther.Contains(i) && InAspectByLongitude(AspectAngle(k), orb, chart.Lon[j], other.Lon[i]))
-          ++count;
+        if (ofOther.Contains(i) && InAspectByLongitude(AspectAngle(k), orb, chart.Lon[j], other.Lon[i])) ++count;
     }
   }
   return weight * count;
@@ -221,13 +220,14 @@ int DensityClassOf(double total) {
 }
 
 std::string_view DensityWord(int densityClass) {
-  static constexpr std::array<std::string_view, 5> kWords = {
-      "little activity", "heating up", "thick!", "serious glue!!", "epoxy!!!"};
+  static constexpr std::array<std::string_view, 5> kWords = {"little activity", "heating up", "thick!",
+                                                             "serious glue!!", "epoxy!!!"};
   return kWords[static_cast<std::size_t>(std::clamp(densityClass, 1, 5) - 1)];
 }
 
 static std::string Cells(int filled, int total) {
-  return std::string(static_cast<std::size_t>(filled), '*') + std::string(static_cast<std::size_t>(total - filled), '_');
+  return std::string(static_cast<std::size_t>(filled), '*') +
+         std::string(static_cast<std::size_t>(total - filled), '_');
 }
 
 std::string HarmonicBar(int harmonicScore) {

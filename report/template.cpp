@@ -45,12 +45,15 @@ std::string VisitorText(std::string_view text) {
   // A posted character reference opens no tag, macro or condition: it stays as it is.
   return EscapeKeepingReferences(text, [](std::string& out, char c) {
     switch (c) {
-      case '&': case '<': case '>': case '"': case '\'':
-      case '[': case '{': case '(':
-        out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
-        break;
-      default:
-        out.push_back(c);
+      case '&':
+      case '<':
+      case '>':
+      case '"':
+      case '\'':
+      case '[':
+      case '{':
+      case '(': out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";"; break;
+      default: out.push_back(c);
     }
   });
 }
@@ -137,9 +140,7 @@ std::string ObjectSetToText(const TObjectSet& set) {
   return text + "]";
 }
 
-static bool Has(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
-}
+static bool Has(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
 
 namespace {
 
@@ -201,12 +202,10 @@ bool EvalTemplateCondition(TTemplateRun& run, const std::string& line) {
   if (Has(line, "{$IS_CONJ_WITH")) return ConjunctionCondition(run, line);
   if (Has(line, "{$IN_HOUSE")) return report.CurrentHousePlanet != -1;
   if (Has(line, "{$SYNASTRY_HARMONIC_SCALE_LOW}")) return report.HarmonicScore <= 10;
-  if (Has(line, "$SYNASTRY_HARMONIC_SCALE_MIDDLE}"))
-    return report.HarmonicScore > 10 && report.HarmonicScore < 20;
+  if (Has(line, "$SYNASTRY_HARMONIC_SCALE_MIDDLE}")) return report.HarmonicScore > 10 && report.HarmonicScore < 20;
   if (Has(line, "$SYNASTRY_HARMONIC_SCALE_HIGH}")) return report.HarmonicScore >= 20;
   for (int n = 1; n <= 5; ++n)
-    if (Has(line, ConditionTexts().Density[n]))
-      return report.DensityClass == n;
+    if (Has(line, ConditionTexts().Density[n])) return report.DensityClass == n;
   if (Has(line, "{$1_SPACE}") || Has(line, "{$UN_SPACE}")) return false;
   if (Has(line, "{$ENDIF}")) return true;
   return false;
@@ -216,10 +215,9 @@ void ExpandTestMacro(TTemplateRun& run) {
   if (!run.LineHas(macro::Test)) return;
   std::string text = "PlanetInSignInterpreted=" + ObjectSetToText(run.PlanetInSignInterpreted) + "\r" +
                      "PlanetInHouseInterpreted=" + ObjectSetToText(run.PlanetInHouseInterpreted) + "\r" +
-                     "NatMatPlanetInHouseInterpreted=" +
-                     ObjectSetToText(run.NatMatPlanetInHouseInterpreted) + "\r" +
-                     "Last_NatMat_PlanetInHouseInterpreted=" +
-                     std::to_string(run.Report.CurrentHousePlanet) + "\r";
+                     "NatMatPlanetInHouseInterpreted=" + ObjectSetToText(run.NatMatPlanetInHouseInterpreted) +
+                     "\r" +
+                     "Last_NatMat_PlanetInHouseInterpreted=" + std::to_string(run.Report.CurrentHousePlanet) + "\r";
   run.ReplaceMacroText(macro::Test, text);
 }
 
@@ -335,19 +333,17 @@ void ExpandLineOnce(TTemplateRun& run) {
   }
 }
 
-static bool IsConditionLine(const std::string& line) {
-  return Has(line, "{$") && !Has(line, "{$ENDIF}");
-}
+static bool IsConditionLine(const std::string& line) { return Has(line, "{$") && !Has(line, "{$ENDIF}"); }
 
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, const std::string& knowledgeFile) {
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    const std::string& knowledgeFile) {
   return ProcessTemplate(report, chart, other, templ, output, first, last, LoadKnowledgeText(knowledgeFile));
 }
 
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, std::shared_ptr<const TKnowledgeText> knowledge) {
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    std::shared_ptr<const TKnowledgeText> knowledge) {
   if (!knowledge) return 1;
   TTemplateRun run(report, chart, other);
   run.Knowledge.Use(std::move(knowledge));

@@ -1,12 +1,12 @@
 // Scratch folders and whole files for the tests of every library.
 #pragma once
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class ScratchFolder {

@@ -142,7 +142,7 @@ TEST_F(DefaultAtlas, MoscowAroundTheChangesOf1991) {
     int m, d;
     double zone;
     std::int32_t code;
-  } cases[] = {{3, 30, 3.00, ZoneStandard}, {3, 31, 3.00, ZoneSummer}, {4, 1, 3.00, ZoneSummer},
+  } cases[] = {{3, 30, 3.00, ZoneStandard}, {3, 31, 3.00, ZoneSummer},   {4, 1, 3.00, ZoneSummer},
                {9, 28, 3.00, ZoneSummer},   {9, 29, 2.00, ZoneStandard}, {9, 30, 2.00, ZoneStandard}};
   for (const auto& c : cases) {
     TTown t = Get(*moscow, 1991, c.m, c.d);
@@ -194,9 +194,9 @@ TEST_F(DefaultAtlas, CyrillicTownsShowInCodePage1251) {
     const char* cp866;
     const char* cp1251;
   } cases[] = {
-      {"Europe.RU", "\x8c\xae\xe1\xaa\xa2\xa0", "\xcc\xee\xf1\xea\xe2\xe0"},              // Moskva
-      {"Europe.RU", "\x8a\xae\xe0\xae\xab\xf1\xa2", "\xca\xee\xf0\xee\xeb\xb8\xe2"},      // Korolyov, with yo
-      {"Europe.BY", "\x8c\xa8\xad\xe1\xaa", "\xcc\xe8\xed\xf1\xea"},                      // Minsk
+      {"Europe.RU", "\x8c\xae\xe1\xaa\xa2\xa0", "\xcc\xee\xf1\xea\xe2\xe0"},          // Moskva
+      {"Europe.RU", "\x8a\xae\xe0\xae\xab\xf1\xa2", "\xca\xee\xf0\xee\xeb\xb8\xe2"},  // Korolyov, with yo
+      {"Europe.BY", "\x8c\xa8\xad\xe1\xaa", "\xcc\xe8\xed\xf1\xea"},                  // Minsk
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(SelectKey(c.key));

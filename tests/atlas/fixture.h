@@ -40,7 +40,8 @@ inline std::vector<std::string> ArchiveLines(const std::vector<TSection>& sectio
   std::vector<std::string> head, body;
   int before = static_cast<int>(sections.size()) + 1;
   for (const auto& [name, lines] : sections) {
-    head.push_back(name + "@" + std::to_string(before) + "@" + std::to_string(before + static_cast<int>(lines.size())));
+    head.push_back(name + "@" + std::to_string(before) + "@" +
+                   std::to_string(before + static_cast<int>(lines.size())));
     before += static_cast<int>(lines.size());
     body.insert(body.end(), lines.begin(), lines.end());
   }

@@ -79,7 +79,11 @@ TEST(TMultiFile, WrittenArchiveReadsBackSectionBySection) {
       {"Norway", {"[$COUNTRY=Norway]", "Oslo 59N5500 10E4500@01E00ST", "[$TIME]"}},
       {"Empty", {}},
       {"Peru", {"Lima 12S0300 77W0300@Time:Lima", "", "[$TIME]", "Time:Lima=05W00ST"}},
-      {"Binary", {std::string("\x01\x80\xff\x7f" "A", 5), std::string(300, '\xa0')}},
+      {"Binary",
+       {std::string("\x01\x80\xff\x7f"
+                    "A",
+                    5),
+        std::string(300, '\xa0')}},
   };
   for (const char* eol : {"\r\n", "\n"}) {
     WriteLines(dir / "b.nd", ArchiveLines(sections), true, eol);

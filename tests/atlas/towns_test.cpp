@@ -25,10 +25,9 @@ struct CoordinateCase {
 
 TEST(ParseCoordinate, Table) {
   const CoordinateCase cases[] = {
-      {"55N4500", true, 55.4500}, {"37E3500", true, 37.3500}, {"33S5200", true, -33.5200},
-      {"74w00", true, -74.00},    {"0W0735", true, -0.0735},  {"12n3045", true, 12.3045},
-      {"12N3", false, 0},         {"12N345", false, 0},       {"N4500", false, 0},
-      {"12N", false, 0},          {"1xN45", false, 0},        {"12N4x", false, 0},
+      {"55N4500", true, 55.4500}, {"37E3500", true, 37.3500}, {"33S5200", true, -33.5200}, {"74w00", true, -74.00},
+      {"0W0735", true, -0.0735},  {"12n3045", true, 12.3045}, {"12N3", false, 0},          {"12N345", false, 0},
+      {"N4500", false, 0},        {"12N", false, 0},          {"1xN45", false, 0},         {"12N4x", false, 0},
       {"12.5", true, 12.5},       {"-3,25", true, -3.25},
   };
   for (const CoordinateCase& c : cases) {
@@ -58,17 +57,20 @@ TEST(ExtractTownName, Table) {
 class AtlasFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteAtlas(dir, {"[EUROPE]", "Norway@Ignored", "[Europe]", "Norway", "Peru@@PE", "[EUROPE]", "Albania@AL", "[[Asia]]",
-                     "Russia@RU@extra", "[Empty]"},
-               {{"PE", {"[$COUNTRY=Peru]", "Lima  12S0300  77W0300@Time:Lima@capital", "", "\x03hidden",
-                        "Cusco 13S3100 71W5900@Time:Cusco@*", "[$TIME]", "Time:Lima=05W00ST,1/1/1990 05W00SZ", ""}},
+    WriteAtlas(dir,
+               {"[EUROPE]", "Norway@Ignored", "[Europe]", "Norway", "Peru@@PE", "[EUROPE]", "Albania@AL",
+                "[[Asia]]", "Russia@RU@extra", "[Empty]"},
+               {{"PE",
+                 {"[$COUNTRY=Peru]", "Lima  12S0300  77W0300@Time:Lima@capital", "", "\x03hidden",
+                  "Cusco 13S3100 71W5900@Time:Cusco@*", "[$TIME]", "Time:Lima=05W00ST,1/1/1990 05W00SZ", ""}},
                 {"AL", {"Tirane 41N2000 19E5000"}},
                 {"RU", {"Moscow 55N4521 37E3704@Time:Moscow", "[$TIME]", "Time:Moscow=" + LongHistory()}}});
     atlas = std::make_unique<T_Towns>(dir.Folder());
   }
   static std::string LongHistory() {
     std::string h = "02E30LM";
-    for (int y = 1930; y < 1960; ++y) h += ",3/31/" + std::to_string(y) + " 03E00SZ,9/30/" + std::to_string(y) + " 03E00ST";
+    for (int y = 1930; y < 1960; ++y)
+      h += ",3/31/" + std::to_string(y) + " 03E00SZ,9/30/" + std::to_string(y) + " 03E00ST";
     return h;
   }
   int FindCountry(const std::string& name) {
@@ -125,8 +127,10 @@ TEST_F(AtlasFixture, BadPositionsAreListErrors) {
     bool region;
     int index;
     const char* message;
-  } cases[] = {{false, 4, "List index out of bounds (4)"}, {false, -1, "List index out of bounds (-1)"},
-               {true, 3, "List index out of bounds (3)"}, {true, -2, "List index out of bounds (-2)"}};
+  } cases[] = {{false, 4, "List index out of bounds (4)"},
+               {false, -1, "List index out of bounds (-1)"},
+               {true, 3, "List index out of bounds (3)"},
+               {true, -2, "List index out of bounds (-2)"}};
   for (const auto& c : cases) {
     try {
       c.region ? atlas->SelectRegion(c.index) : atlas->SelectCountry(c.index);
@@ -190,8 +194,10 @@ TEST_F(AtlasFixture, GetTownFollowsARuleLongerThanAShortString) {
     int y, m, d;
     double zone;
     std::int32_t code;
-  } cases[] = {{1900, 1, 1, 2.3028, ZoneLocalMean}, {1959, 3, 31, 3.00, ZoneStandard},
-               {1959, 4, 1, 4.00, ZoneSummer},      {1959, 10, 1, 3.00, ZoneStandard}};
+  } cases[] = {{1900, 1, 1, 2.3028, ZoneLocalMean},
+               {1959, 3, 31, 3.00, ZoneStandard},
+               {1959, 4, 1, 4.00, ZoneSummer},
+               {1959, 10, 1, 3.00, ZoneStandard}};
   for (const auto& c : cases) {
     std::string name, extra, s1, s2;
     double lat, lon, zone;
@@ -205,9 +211,7 @@ TEST_F(AtlasFixture, GetTownFollowsARuleLongerThanAShortString) {
 
 TEST(T_Towns, MissingFilesAreIoErrors) {
   TempDir dir;
-  const struct {
-    bool archive, index;
-  } cases[] = {{false, false}, {true, false}, {false, true}};
+  const struct { bool archive, index; } cases[] = {{false, false}, {true, false}, {false, true}};
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir / "towns.nd");
     std::filesystem::remove_all(dir / "towns.ndx");

@@ -6,7 +6,6 @@
 
 #include <string>
 
-
 namespace {
 
 double Noon(int y, int m, int d) { return DateToCent(y, m, d, 12.0); }
@@ -68,10 +67,10 @@ TEST(ZoneAtTime, ChangesApplyFromNoonAfterTheirDate) {
     double zone;
     std::int32_t code;
   } cases[] = {
-      {Noon(1900, 1, 1), 3.00, ZoneStandard},   {Noon(1991, 3, 30), 3.00, ZoneStandard},
-      {Noon(1991, 3, 31), 3.00, ZoneStandard},  {Noon(1991, 3, 31) + 1e-9, 4.00, ZoneSummer},
-      {Noon(1991, 4, 1), 4.00, ZoneSummer},     {Noon(1991, 9, 29), 4.00, ZoneSummer},
-      {Noon(1991, 9, 30), 3.00, ZoneStandard},  {Noon(2020, 1, 1), 3.00, ZoneStandard},
+      {Noon(1900, 1, 1), 3.00, ZoneStandard},  {Noon(1991, 3, 30), 3.00, ZoneStandard},
+      {Noon(1991, 3, 31), 3.00, ZoneStandard}, {Noon(1991, 3, 31) + 1e-9, 4.00, ZoneSummer},
+      {Noon(1991, 4, 1), 4.00, ZoneSummer},    {Noon(1991, 9, 29), 4.00, ZoneSummer},
+      {Noon(1991, 9, 30), 3.00, ZoneStandard}, {Noon(2020, 1, 1), 3.00, ZoneStandard},
   };
   for (const auto& c : cases) {
     std::int32_t code = -1;
@@ -87,13 +86,13 @@ TEST(ZoneAtTime, ItemForms) {
     std::int32_t code;
   } cases[] = {
       {"01E00ST", 1.00, ZoneStandard},
-      {" 01 E 00 SZ ", 2.00, ZoneSummer},            // blanks of the first item vanish
+      {" 01 E 00 SZ ", 2.00, ZoneSummer},                     // blanks of the first item vanish
       {",,01E00ST,,1/1/1950 02E00ST,,", 2.00, ZoneStandard},  // empty items vanish
       {"02E30LM,1/1/3000 01E00ST", 2.3020, ZoneLocalMean},
       {"", NotComputed, -1},
       {",,,", NotComputed, -1},
-      {"03E00ST,3/31/1991", NotComputed, -1},       // second item without its token
-      {"03E00ST,3/31 03E00SZ", NotComputed, -1},    // date without a year
+      {"03E00ST,3/31/1991", NotComputed, -1},     // second item without its token
+      {"03E00ST,3/31 03E00SZ", NotComputed, -1},  // date without a year
       {"03E00,3/31/1991 03E00SZ", NotComputed, -1},
       {"03E00ST,3/31/1991 03E00SZ,9/29/1991 bad", NotComputed, -1},
   };
@@ -136,9 +135,9 @@ TEST(ZoneRuleText, Table) {
   } cases[] = {
       {"Msk Time", "09E00ST"},  // contained anywhere: the first line holding "MskTime=" wins
       {"Time:Europe/Oslo", "01E00ST"},
-      {"msktime", ""},          // the rule key's case counts
+      {"msktime", ""},  // the rule key's case counts
       {"NoSuchTime", ""},
-      {"01E00 ST", "01E00 ST"}, // no "TIME": the key itself, blanks kept
+      {"01E00 ST", "01E00 ST"},  // no "TIME": the key itself, blanks kept
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ZoneRuleText(c.key, rules), c.result) << c.key;

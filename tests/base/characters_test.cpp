@@ -21,9 +21,9 @@ const std::string Li = "&#26446;";  // a Chinese letter as a browser posts it: 8
 TEST(Characters, CountAndCutInWholeCharacters) {
   struct {
     std::string text;
-    std::size_t chars;    // the cut
-    std::string first;    // FirstCharacters(text, chars)
-    std::size_t count;    // CharacterCount(text)
+    std::size_t chars;  // the cut
+    std::string first;  // FirstCharacters(text, chars)
+    std::size_t count;  // CharacterCount(text)
     const char* why;
   } cases[] = {
       {"Anna", 2, "An", 4, "code page letters are a byte each"},

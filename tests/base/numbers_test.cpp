@@ -15,12 +15,24 @@ struct IntCase {
 
 TEST(ParseInt, SyntaxAndStopPosition) {
   const IntCase cases[] = {
-      {"  42  ", true, 42},   {"", false, 1},       {"   ", false, 1},  {"4 2", false, 2},
-      {"42x", false, 3},      {"010", true, 10},    {"+7", true, 7},    {"-7", true, -7},
-      {"-", false, 2},        {"1.0", false, 2},    {"$1F", true, 31},  {"0x10", true, 16},
-      {"-2147483648", true, INT32_MIN},            {"2147483647", true, INT32_MAX},
-      {"2147483648", false, 10},                   {"99999999999999999999", false, 10},
-      {"\t1", false, 1},      {"1e3", false, 2},
+      {"  42  ", true, 42},
+      {"", false, 1},
+      {"   ", false, 1},
+      {"4 2", false, 2},
+      {"42x", false, 3},
+      {"010", true, 10},
+      {"+7", true, 7},
+      {"-7", true, -7},
+      {"-", false, 2},
+      {"1.0", false, 2},
+      {"$1F", true, 31},
+      {"0x10", true, 16},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483647", true, INT32_MAX},
+      {"2147483648", false, 10},
+      {"99999999999999999999", false, 10},
+      {"\t1", false, 1},
+      {"1e3", false, 2},
   };
   for (const auto& c : cases) {
     std::int32_t v = -12345;
@@ -36,11 +48,11 @@ struct RealCase {
 };
 
 const RealCase kRealCases[] = {
-    {"12,5 ", true, 12.5},   {"1,5,5", false, 4},   {"  -3.25e2", true, -325}, {"5.", true, 5},
-    {".5", true, 0.5},       {"+1E-2", true, 0.01}, {"010", true, 10},         {"", false, 1},
-    {"  ", false, 1},        {"1.5x", false, 4},    {"1e", false, 3},          {"1e+", false, 4},
-    {".", false, 2},         {"inf", false, 1},     {"nan", false, 1},         {"0x1p3", false, 2},
-    {"1e400", false, 1},     {"1e-400", true, 0},   {"- 1", false, 2},         {"12.5", true, 12.5},
+    {"12,5 ", true, 12.5}, {"1,5,5", false, 4},   {"  -3.25e2", true, -325}, {"5.", true, 5},
+    {".5", true, 0.5},     {"+1E-2", true, 0.01}, {"010", true, 10},         {"", false, 1},
+    {"  ", false, 1},      {"1.5x", false, 4},    {"1e", false, 3},          {"1e+", false, 4},
+    {".", false, 2},       {"inf", false, 1},     {"nan", false, 1},         {"0x1p3", false, 2},
+    {"1e400", false, 1},   {"1e-400", true, 0},   {"- 1", false, 2},         {"12.5", true, 12.5},
 };
 
 void CheckRealCases() {
@@ -81,10 +93,10 @@ TEST(ParseRealDef, FallsBackToCommaThenDefault) {
     bool ok;
     double value;
   } cases[] = {
-      {"9.30", true, 9.3}, {"9,30", true, 9.3}, {"9.3x", false, 12.0}, {"", false, 12.0},
-      {"9.30 ", false, 12.0},  // trailing blanks are not dropped here
-      {"9,3.0", false, 12.0},  // a "." present: no second try with the comma
-      {"9,3,0", false, 12.0},  {"x", false, 12.0}, {" -1,5", true, -1.5},
+      {"9.30", true, 9.3},    {"9,30", true, 9.3},    {"9.3x", false, 12.0},
+      {"", false, 12.0},      {"9.30 ", false, 12.0},  // trailing blanks are not dropped here
+      {"9,3.0", false, 12.0},                          // a "." present: no second try with the comma
+      {"9,3,0", false, 12.0}, {"x", false, 12.0},     {" -1,5", true, -1.5},
   };
   for (const auto& c : cases) {
     double v = -1;
@@ -97,8 +109,13 @@ TEST(DmsToDec, Cases) {
   struct Case {
     double packed, want;
   } cases[] = {
-      {55.4500, 55.75}, {-37.3730, -37.625}, {-0.00001, 0.0}, {55.7000, 56.0 + 10.0 / 60},
-      {12.3015, 12.5041666666666667}, {0.0001, 1.0 / 3600}, {-0.3000, -0.5},
+      {55.4500, 55.75},
+      {-37.3730, -37.625},
+      {-0.00001, 0.0},
+      {55.7000, 56.0 + 10.0 / 60},
+      {12.3015, 12.5041666666666667},
+      {0.0001, 1.0 / 3600},
+      {-0.3000, -0.5},
   };
   for (const auto& c : cases) EXPECT_NEAR(DmsToDec(c.packed), c.want, 1e-12) << c.packed;
   EXPECT_FALSE(std::signbit(DmsToDec(-0.00001)));
@@ -108,8 +125,8 @@ TEST(DecToDms, Cases) {
   struct Case {
     double dec, want;
   } cases[] = {
-      {12.5, 12.3000}, {-0.5, -0.3000}, {37.5833333, 37.3500}, {10.9999, 11.0000},
-      {59.99999, 60.0}, {-10.9999, -11.0}, {0.0, 0.0}, {1.0 / 3600, 0.0001},
+      {12.5, 12.3000},   {-0.5, -0.3000}, {37.5833333, 37.3500}, {10.9999, 11.0000}, {59.99999, 60.0},
+      {-10.9999, -11.0}, {0.0, 0.0},      {1.0 / 3600, 0.0001},
   };
   for (const auto& c : cases) EXPECT_NEAR(DecToDms(c.dec), c.want, 1e-12) << c.dec;
 }

@@ -51,7 +51,13 @@ TEST(Trim, TrailingBlanksAndBothEnds) {
       {"1 2 ", "1 2", "1 2"},
       {"   ", "", ""},
       {"", "", ""},
-      {std::string("\0" "7 \x01", 4), std::string("\0" "7 \x01", 4), "7"},
+      {std::string("\0"
+                   "7 \x01",
+                   4),
+       std::string("\0"
+                   "7 \x01",
+                   4),
+       "7"},
       {"\xC0\xA0 ", "\xC0\xA0", "\xC0\xA0"},  // code page letters above 127 are text
   };
   for (const auto& c : cases) {
@@ -72,12 +78,12 @@ TEST(Replace, FirstAndAll) {
     const char *oldText, *newText, *text, *first, *all;
   } cases[] = {
       {":", ".", "9:30", "9.30", "9.30"},
-      {"a", "aa", "xa", "xaa", "xaa"},          // new contains old: one pass, ends
+      {"a", "aa", "xa", "xaa", "xaa"},  // new contains old: one pass, ends
       {"a", "aa", "aXa", "aaXa", "aaXaa"},
-      {"ab", "a", "abb", "ab", "a"},            // an occurrence formed by the replacement goes too
-      {"ab", "b", "aab", "ab", "b"},            // ... also one that forms to the left
+      {"ab", "a", "abb", "ab", "a"},  // an occurrence formed by the replacement goes too
+      {"ab", "b", "aab", "ab", "b"},  // ... also one that forms to the left
       {"zz", "y", "abc", "abc", "abc"},
-      {"", "y", "abc", "abc", "abc"},           // empty old: nothing changes
+      {"", "y", "abc", "abc", "abc"},  // empty old: nothing changes
       {"ab", "", "aabbab", "abab", ""},
   };
   for (const auto& c : cases) {
@@ -136,10 +142,14 @@ TEST(CharMap, AllEntries) {
   for (int c = 0; c < 256; ++c) {
     const bool letter = (c >= 128 && c <= 175) || (c >= 224 && c <= 241);
     int want;
-    if (c < 128) want = c;
-    else if (letter) want = convert(static_cast<unsigned char>(c));
-    else if (c < 224) want = 32;
-    else want = tail[c - 240];
+    if (c < 128)
+      want = c;
+    else if (letter)
+      want = convert(static_cast<unsigned char>(c));
+    else if (c < 224)
+      want = 32;
+    else
+      want = tail[c - 240];
     EXPECT_EQ(CharMap[c], want) << "code " << c;
   }
   iconv_close(cd);
@@ -159,7 +169,8 @@ TEST(Clock12, BothDirections) {
     double h24;
     std::uint8_t pm;
     double h12;
-  } cases[] = {{0, 0, 12}, {0.30, 0, 12.30}, {12, 1, 12}, {12.30, 1, 12.30}, {23, 1, 11}, {13.15, 1, 1.15}, {9.45, 0, 9.45}};
+  } cases[] = {{0, 0, 12},  {0.30, 0, 12.30}, {12, 1, 12},    {12.30, 1, 12.30},
+               {23, 1, 11}, {13.15, 1, 1.15}, {9.45, 0, 9.45}};
   for (const auto& c : cases) {
     std::uint8_t pm = 7;
     double h = -1;

@@ -36,8 +36,7 @@ TEST(GeocentricPosVel, SunAloneAtJ2000) {
 
 TEST(GeocentricPosVel, GeometricIsThePlainSum) {
   const double t = -0.37;
-  const TGeoPosVel g = GeocentricPosVel(t, 123.4, -1.2, 1.52, 301.7, 0.0002, 0.987, TheoryMars,
-                                        PlaceGeometric);
+  const TGeoPosVel g = GeocentricPosVel(t, 123.4, -1.2, 1.52, 301.7, 0.0002, 0.987, TheoryMars, PlaceGeometric);
   EXPECT_EQ(g.X, g.XP + g.XS);
   EXPECT_EQ(g.Y, g.YP + g.YS);
   EXPECT_EQ(g.Z, g.ZP + g.ZS);
@@ -113,8 +112,8 @@ TEST(CartFromPolarVel, MatchesNumericalDerivative) {
   const double L = 123.0, B = -4.0, R = 1.7, dL = 0.01, dB = -0.002, dR = 0.03, h = 1e-6;
   double x0, y0, z0, x1, y1, z1, vx, vy, vz, u, v, w;
   CartFromPolarVel(L, B, R, dL, dB, dR, x0, y0, z0, vx, vy, vz);
-  CartFromPolarVel(L + dL * h * 57.29577951308232, B + dB * h * 57.29577951308232, R + dR * h, 0, 0,
-                   0, x1, y1, z1, u, v, w);
+  CartFromPolarVel(L + dL * h * 57.29577951308232, B + dB * h * 57.29577951308232, R + dR * h, 0, 0, 0, x1, y1, z1,
+                   u, v, w);
   EXPECT_NEAR((x1 - x0) / h, vx, 1e-6);
   EXPECT_NEAR((y1 - y0) / h, vy, 1e-6);
   EXPECT_NEAR((z1 - z0) / h, vz, 1e-6);

@@ -141,12 +141,12 @@ TEST(FindAspects, SortModeOneRanksTheMoonBeforeTheSun) {
   // Found in the order Sun-Moon, Sun-Mars, Moon-Mars; the pair key of Moon-Mars is the smaller.
   const TChartRec c = Chart({{ocSun, 0}, {ocMars, 1}, {ocMoon, 121}});
   EXPECT_EQ(Pairs(f.Within(c, s)), std::vector<TPair>({{FoundWithinChart1, ocMoon, ocSun, 4},
-                                                        {FoundWithinChart1, ocMoon, ocMars, 4},
-                                                        {FoundWithinChart1, ocSun, ocMars, 1}}));
+                                                       {FoundWithinChart1, ocMoon, ocMars, 4},
+                                                       {FoundWithinChart1, ocSun, ocMars, 1}}));
   s.SortMode = 0;
   EXPECT_EQ(Pairs(f.Within(c, s)), std::vector<TPair>({{FoundWithinChart1, ocMoon, ocSun, 4},
-                                                        {FoundWithinChart1, ocSun, ocMars, 1},
-                                                        {FoundWithinChart1, ocMoon, ocMars, 4}}));
+                                                       {FoundWithinChart1, ocSun, ocMars, 1},
+                                                       {FoundWithinChart1, ocMoon, ocMars, 4}}));
 }
 
 TAspectRec Rec(int kind, int technique, int o1, int o2, float exactness) {
@@ -174,10 +174,10 @@ std::vector<float> Labels(const TAspectList& l) {
 
 TEST(SortAspects, Modes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const TAspectList mixed = ListOf({Rec(FoundOnFixedStar, 1, 0, 1, 1), Rec(FoundWithinChart2, 0, 2, 3, 2),
-                                    Rec(FoundBetweenCharts, 0, ocSun, ocMars, 3),
-                                    Rec(FoundBetweenCharts, 0, ocMoon, ocMars, 4),
-                                    Rec(FoundWithinChart1, 0, ocSun, ocMoon, 5)});
+  const TAspectList mixed =
+      ListOf({Rec(FoundOnFixedStar, 1, 0, 1, 1), Rec(FoundWithinChart2, 0, 2, 3, 2),
+              Rec(FoundBetweenCharts, 0, ocSun, ocMars, 3), Rec(FoundBetweenCharts, 0, ocMoon, ocMars, 4),
+              Rec(FoundWithinChart1, 0, ocSun, ocMoon, 5)});
   struct Case {
     const char* why;
     TAspectList list;
@@ -192,7 +192,13 @@ TEST(SortAspects, Modes) {
        2,
        {0.25f, -0.5f, 0.5f, 0.1f}},
       {"the larger of technique and reserved counts",
-       ListOf({[] { TAspectRec r = Rec(10, 0, 0, 1, 1); r.Reserved = 2; return r; }(), Rec(1, 1, 0, 1, 2)}), 2,
+       ListOf({[] {
+                 TAspectRec r = Rec(10, 0, 0, 1, 1);
+                 r.Reserved = 2;
+                 return r;
+               }(),
+               Rec(1, 1, 0, 1, 2)}),
+       2,
        {2, 1}},
   };
   for (const Case& c : cases) {
@@ -287,10 +293,10 @@ TEST(FindAspects, TechniqueWithTheChartAndAmongItsObjects) {
   chart.Decl[ocMars] = 10.0;
   const TAspectList& l = f.Forecast(chart, 1.0, s);
   EXPECT_EQ(Pairs(l), std::vector<TPair>({
-                          {FoundTechniqueWithChart, ocSun, ocSun, 3},    // any kind for a flag 1
+                          {FoundTechniqueWithChart, ocSun, ocSun, 3},  // any kind for a flag 1
                           {FoundTechniqueWithChart, ocSun, ocMars, 1},
-                          {FoundTechniqueWithChart, ocMoon, ocSun, 1},   // flag 17: conjunctions only
-                          {FoundWithinTechnique, ocMoon, ocSun, 3},      // faster object first
+                          {FoundTechniqueWithChart, ocMoon, ocSun, 1},  // flag 17: conjunctions only
+                          {FoundWithinTechnique, ocMoon, ocSun, 3},     // faster object first
                           {FoundWithinTechnique, ocSun, ocMars, 5},
                           {FoundTechniqueWithChart, ocSun, ocMars, 22},  // parallel of declinations
                       }));
@@ -364,8 +370,10 @@ TChartRec Computed(int year, int month, int day, double time, double lat, double
   c.Birth.Zone = 3;
   c.Birth.Latitude = lat;
   c.Birth.Longitude = lon;
-  for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc, ocMC, ocNorthNode, ocSouthNode, ocBlackMoon, ocPicture,
-                ocFortune, ocProserpine, ocEastPoint, ocVertex})
+  for (int o :
+       {0,           1,       2,    3,           4,           5,           6,         7,         8,
+        9,           ocAsc,   ocMC, ocNorthNode, ocSouthNode, ocBlackMoon, ocPicture, ocFortune, ocProserpine,
+        ocEastPoint, ocVertex})
     c.ObjectFlags[o] = FlagAllAspects;
   c.ObjectFlags[ocWhiteMoon] = FlagConjunctionsOnly;  // computed, but in no aspect within a chart
   CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
@@ -390,8 +398,8 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
           if (!s.NatalAspectKinds.Contains(k) || !InAspects(*c, lo) || !InAspects(*c, hi)) continue;
           const bool hit =
               parallel(k) ? hi < BodyCount && InAspect(angle(k), 1, c->Decl[lo], c->Decl[hi], s.ParallelOrb)
-                          : s.EnabledAspects.Contains(k) && InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo],
-                                                                     c->Lon[hi], s.ParallelOrb);
+                          : s.EnabledAspects.Contains(k) &&
+                                InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo], c->Lon[hi], s.ParallelOrb);
           if (hit) ++found[{kind, lo, hi, k}];
         }
   }
@@ -399,10 +407,10 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
     for (int j = 0; j < ObjectCount; ++j)
       for (int k = 1; k <= 24; ++k) {
         if (!s.SynastryAspectKinds.Contains(k) || !InAspects(a, i) || !InAspects(b, j)) continue;
-        const bool hit =
-            parallel(k) ? i < BodyCount && j < BodyCount && InAspect(angle(k), 1, a.Decl[i], b.Decl[j], s.ParallelOrb)
-                        : s.EnabledAspects.Contains(k) &&
-                              InAspect(angle(k), s.BetweenChartsOrb, a.Lon[i], b.Lon[j], s.ParallelOrb);
+        const bool hit = parallel(k) ? i < BodyCount && j < BodyCount &&
+                                           InAspect(angle(k), 1, a.Decl[i], b.Decl[j], s.ParallelOrb)
+                                     : s.EnabledAspects.Contains(k) && InAspect(angle(k), s.BetweenChartsOrb,
+                                                                                a.Lon[i], b.Lon[j], s.ParallelOrb);
         if (hit) ++found[{FoundBetweenCharts, j, i, k}];
       }
   return found;
@@ -410,8 +418,8 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
 
 TEST(FindAspects, TwoComputedChartsAgainstEveryPair) {
   TSettings s = Settings();
-  s.NatalAspectKinds = s.SynastryAspectKinds = SetOf({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                                     13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+  s.NatalAspectKinds = s.SynastryAspectKinds =
+      SetOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
   s.BetweenChartsOrb = 2;
   const TChartRec a = Computed(1985, 7, 14, 14.30, 55.45, 37.37);
   const TChartRec b = Computed(1987, 3, 2, 6.15, 59.57, 30.19);
@@ -427,8 +435,8 @@ TEST(FindAspects, TwoComputedChartsAgainstEveryPair) {
     ++listed[r.Kind == FoundBetweenCharts ? PairOf(r) : TPair(r.Kind, lo, hi, r.Aspect)];
     const bool parallel = r.Aspect == 22 || r.Aspect == 23;
     const bool mirror = r.Aspect == 19 || r.Aspect == 20;
-    const double orb = parallel ? s.ParallelOrb
-                       : mirror ? 1.0
+    const double orb = parallel                       ? s.ParallelOrb
+                       : mirror                       ? 1.0
                        : r.Kind == FoundBetweenCharts ? s.BetweenChartsOrb
                                                       : PairOrb(f.orbs, r.Aspect, lo, hi);
     EXPECT_LT(std::fabs(r.Exactness), orb + 1e-6) << n;

@@ -154,9 +154,7 @@ TEST(CalcChart, SpeedPass) {
   for (int body = 0; body <= 8; ++body) {
     ASSERT_NE(c.Speed[body], NotComputed) << body;
     // The next longitude lies one step along the speed.
-    EXPECT_NEAR(ArcDiff(c.LonNext[body], c.Lon[body]), c.Speed[body] * SpeedStep / DaysToCent,
-                1e-9)
-        << body;
+    EXPECT_NEAR(ArcDiff(c.LonNext[body], c.Lon[body]), c.Speed[body] * SpeedStep / DaysToCent, 1e-9) << body;
     EXPECT_NE(c.DeclNext[body], NotComputed);
     EXPECT_NE(c.EqDeclLonNext[body], NotComputed);
   }
@@ -377,8 +375,8 @@ TEST(ComputeChart, MeanAndTrueNode) {
   CalcChart(mean, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   CalcChart(trueNode, TDateMode::FromBirthData, TSpeedPass::OnePass);
   const double p = mean.T - 1.0000000127;
-  const double want = 125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 -
-                      p * p * p * p / 60616000;
+  const double want =
+      125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 - p * p * p * p / 60616000;
   EXPECT_NEAR(ArcDiff(mean.Lon[ocNorthNode], want), 0, 1e-9);
   const double dn = ArcDiff(trueNode.Lon[ocNorthNode], mean.Lon[ocNorthNode]);
   EXPECT_NE(dn, 0);
@@ -420,8 +418,7 @@ TEST(ComputeChart, PointsStayUncomputedWithoutTheirParts) {
     std::uint8_t nightMode;
   };
   // A house-system code beyond the table writes no cusps; an unknown formula mode computes nothing.
-  const Case cases[] = {{"no cusps", static_cast<THouseSystem>(12), 1},
-                        {"no formula", THouseSystem::Placidus, 2}};
+  const Case cases[] = {{"no cusps", static_cast<THouseSystem>(12), 1}, {"no formula", THouseSystem::Placidus, 2}};
   for (const Case& k : cases) {
     TSettings s;
     s.HouseSystem = k.houseSystem;
@@ -512,10 +509,8 @@ TEST(EqualDeclinationLongitude, TableAndTheSun) {
   for (const Case& k : cases)
     EXPECT_NEAR(EqualDeclinationLongitude(k.decl, k.ra, T), k.want, k.tol) << k.decl << " " << k.ra;
   // Beyond the obliquity a declination is mirrored back: eps + 2 reads as eps - 2.
-  EXPECT_NEAR(EqualDeclinationLongitude(eps + 2, 80, T), EqualDeclinationLongitude(eps - 2, 80, T),
-              1e-9);
-  EXPECT_NEAR(EqualDeclinationLongitude(-eps - 2, 200, T),
-              EqualDeclinationLongitude(-eps + 2, 200, T), 1e-9);
+  EXPECT_NEAR(EqualDeclinationLongitude(eps + 2, 80, T), EqualDeclinationLongitude(eps - 2, 80, T), 1e-9);
+  EXPECT_NEAR(EqualDeclinationLongitude(-eps - 2, 200, T), EqualDeclinationLongitude(-eps + 2, 200, T), 1e-9);
   // Round trip: the longitude found has the declination asked for.
   const double lon = EqualDeclinationLongitude(0.5 * eps, 45, T);
   EXPECT_NEAR(RadToDeg * std::asin(SinD(lon) * SinD(eps)), 0.5 * eps, 1e-9);
@@ -596,8 +591,7 @@ TEST(CalcChart, AbsurdYearsEndWithoutNaN) {
     TBirthData b = Moscow();
     b.Year = year;
     TChartRec c = WebChart(b);
-    for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine})
-      c.ObjectFlags[code] = 1;
+    for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine}) c.ObjectFlags[code] = 1;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     auto finite = [&](const auto& block, const char* name) {
       for (std::size_t i = 0; i < block.size(); ++i)
@@ -658,7 +652,8 @@ TEST(ChartBusy, ConcurrentChartsEqualSequentialOnes) {
   });
   std::thread tb([&] {
     for (int round = 0; round < 3; ++round)
-      for (auto it = b.rbegin(); it != b.rend(); ++it) CalcChart(*it, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
+      for (auto it = b.rbegin(); it != b.rend(); ++it)
+        CalcChart(*it, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   });
   ta.join();
   tb.join();

@@ -134,9 +134,8 @@ TEST_F(ExtEphemFake, CallSequenceAndPlace) {
   std::int32_t y, m, d;
   double hours, packed;
   CentToDateGreg(T, y, m, d, hours, packed);
-  const std::vector<std::string> expected = {
-      "path main/", Text("julday %.0f %.0f %.0f %.4f 1", y, m, d, hours), Text("deltat %.3f", FakeJulianDay),
-      Geo + " 4 0", Helio + " 4 8"};
+  const std::vector<std::string> expected = {"path main/", Text("julday %.0f %.0f %.0f %.4f 1", y, m, d, hours),
+                                             Text("deltat %.3f", FakeJulianDay), Geo + " 4 0", Helio + " 4 8"};
   EXPECT_EQ(fake_.Calls, expected);
   EXPECT_EQ(p.Lon, 14);
   EXPECT_EQ(p.Lat, 0.5);
@@ -164,14 +163,26 @@ TEST_F(ExtEphemFake, RetryInTheAlternateFolderOnce) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"geocentric fails, alternate succeeds", {0}, "alt/", true,
+      {"geocentric fails, alternate succeeds",
+       {0},
+       "alt/",
+       true,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
-      {"fails in both folders: no third try", {0, 1}, "alt/", false,
+      {"fails in both folders: no third try",
+       {0, 1},
+       "alt/",
+       false,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc"}},
       {"no alternate folder: one failure ends it", {0}, "", false, {"path main/", "julday", "deltat", "calc"}},
-      {"heliocentric fails: the whole request again", {1}, "alt/", true,
+      {"heliocentric fails: the whole request again",
+       {1},
+       "alt/",
+       true,
        {"path main/", "julday", "deltat", "calc", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
-      {"one failure each side counts twice", {0, 2}, "alt/", false,
+      {"one failure each side counts twice",
+       {0, 2},
+       "alt/",
+       false,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
   };
   for (const Case& c : cases) {
@@ -211,8 +222,12 @@ TEST_F(ExtEphemFake, ZeroLongitudeIsNoLongitude) {
     TFakeAnswer geo, helio;
     bool lon, dist, helioLon;
   } const cases[] = {
-      {"geocentric longitude 0: no longitude and no equatorial place", {0, 0, 1, 1.5}, {0, 50, 1, 2.5}, false,
-       true, true},
+      {"geocentric longitude 0: no longitude and no equatorial place",
+       {0, 0, 1, 1.5},
+       {0, 50, 1, 2.5},
+       false,
+       true,
+       true},
       {"geocentric distance 0: no distance", {0, 10, 1, 0}, {0, 50, 1, 2.5}, true, false, true},
       {"heliocentric longitude 0: neither it nor the distance", {0, 10, 1, 1.5}, {0, 0, 1, 2.5}, true, true, false},
   };

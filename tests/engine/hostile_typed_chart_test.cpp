@@ -141,9 +141,11 @@ TEST(HostileTypedChart, AbsurdFieldsEndWithNumbers) {
 // distances and, further out, fail; nothing else may.
 TEST(HostileTypedChart, RandomTypedFieldsSweep) {
   static const char* const kPieces[] = {
-      "", " ", "0", "1", "9", "12", "59", "60", "99", "-", "+", ".", ",", ":", "e", "E", "e-", "1e300", "1e305",
-      "1e308", "-1e308", "4.9e-324", "1e-310", "2147483647", "-2147483648", "99999999", "$7FFFFFFF",
-      "0x80000000", "nan", "inf", "0.5959", "66", "90", "180", "-90", "x", "\xE0"};
+      "",           " ",     "0",      "1",        "9",      "12",         "59",          "60",       "99",
+      "-",          "+",     ".",      ",",        ":",      "e",          "E",           "e-",       "1e300",
+      "1e305",      "1e308", "-1e308", "4.9e-324", "1e-310", "2147483647", "-2147483648", "99999999", "$7FFFFFFF",
+      "0x80000000", "nan",   "inf",    "0.5959",   "66",     "90",         "180",         "-90",      "x",
+      "\xE0"};
   std::mt19937 rng(20261226);
   std::uniform_int_distribution<int> count(0, 3), piece(0, static_cast<int>(std::size(kPieces)) - 1);
   auto text = [&] {
@@ -171,8 +173,8 @@ TEST(HostileTypedChart, RandomTypedFieldsSweep) {
           << "year " << year << " day " << day << " time " << time << " zone " << zone << " at " << lat << " "
           << lon;
     } else {
-      EXPECT_EQ(outcome, "") << "year " << year << " day " << day << " time " << time << " zone " << zone
-                             << " at " << lat << " " << lon;
+      EXPECT_EQ(outcome, "") << "year " << year << " day " << day << " time " << time << " zone " << zone << " at "
+                             << lat << " " << lon;
     }
     ASSERT_TRUE(LockFree());
   }

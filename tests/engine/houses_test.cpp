@@ -41,7 +41,9 @@ class Houses : public ::testing::Test {
  protected:
   // Changes the settings for the rest of the test.
   template <class Change>
-  void Set(Change change) { change(settings_); }
+  void Set(Change change) {
+    change(settings_);
+  }
   void UseSystem(uint8_t code) { settings_.HouseSystem = static_cast<THouseSystem>(code); }
   THouseCusps Cusps(uint8_t code, const Birth& b) {
     UseSystem(code);
@@ -66,8 +68,7 @@ TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
   struct Row {
     double packedLat;
     bool swapped;
-  } rows[] = {{66.0, false}, {66.0001, true}, {-66.0, false}, {-66.0001, true}, {65.5959, false},
-              {80.0, true}};
+  } rows[] = {{66.0, false}, {66.0001, true}, {-66.0, false}, {-66.0001, true}, {65.5959, false}, {80.0, true}};
   for (const Row& r : rows) {
     const Birth b(r.packedLat);
     const THouseCusps byDay = Cusps(9, b);
@@ -118,8 +119,7 @@ TEST_F(Houses, MidheavenAndAscendantWhereTheSystemsPutThem) {
   for (double packedLat : {-45.3, 12.0, 51.3, 65.5959}) {
     const Birth b(packedLat);
     const double mc = Midheaven(b);
-    for (uint8_t s : {1, 2, 3, 4})
-      EXPECT_LT(AngleGap(Cusps(s, b)[9], mc), 1e-9) << int(s);
+    for (uint8_t s : {1, 2, 3, 4}) EXPECT_LT(AngleGap(Cusps(s, b)[9], mc), 1e-9) << int(s);
     EXPECT_GT(AngleGap(Cusps(10, b)[9], mc), 0.01) << "Morinus cusp 10 is no midheaven";
     const THouseCusps topo = Cusps(0, b), equal = Cusps(5, b), placidus = Cusps(1, b);
     EXPECT_LT(AngleGap(topo[0], equal[0]), 1e-9) << "topocentric cusp 1 is the ascendant";

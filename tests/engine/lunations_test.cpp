@@ -41,8 +41,7 @@ TDate DateOf(double T) {
 ::testing::AssertionResult OnDate(double T, TDate want) {
   if (T == NotComputed) return ::testing::AssertionFailure() << "not computed";
   const TDate got = DateOf(T);
-  if (got.Year == want.Year && got.Month == want.Month && got.Day == want.Day)
-    return ::testing::AssertionSuccess();
+  if (got.Year == want.Year && got.Month == want.Month && got.Day == want.Day) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got.Year << "-" << got.Month << "-" << got.Day << " instead of "
                                        << want.Year << "-" << want.Month << "-" << want.Day;
 }
@@ -151,22 +150,20 @@ TEST(SunIsUp, FromTheAscendantToTheDescendant) {
     bool up;
   };
   const Case cases[] = {
-      {100, 100, true},         // on the ascendant: seen
-      {280, 100, false},        // on the descendant: not seen
-      {280.0001, 100, true},    // just above the western horizon
-      {279.9999, 100, false},   // just below it
-      {99.9999, 100, true},     // just above the eastern horizon
-      {100.0001, 100, false},   // just below it
-      {10, 190, false},         // the descendant across 0
-      {350, 350, true},
-      {0, 270, false},
-      {190, 0, true},
+      {100, 100, true},        // on the ascendant: seen
+      {280, 100, false},       // on the descendant: not seen
+      {280.0001, 100, true},   // just above the western horizon
+      {279.9999, 100, false},  // just below it
+      {99.9999, 100, true},    // just above the eastern horizon
+      {100.0001, 100, false},  // just below it
+      {10, 190, false},        // the descendant across 0
+      {350, 350, true},       {0, 270, false}, {190, 0, true},
   };
   for (const Case& k : cases) EXPECT_EQ(SunIsUp(k.sun, k.asc), k.up) << k.sun << " " << k.asc;
 }
 
 TEST(EclipseGeometry, RadiiSeparationAndObscuration) {
-  EXPECT_NEAR(SunRadius(1.0), 0.26658, 1e-5);     // 696000 km at 1 AU
+  EXPECT_NEAR(SunRadius(1.0), 0.26658, 1e-5);       // 696000 km at 1 AU
   EXPECT_NEAR(MoonRadius(0.00257), 0.25900, 1e-4);  // 1738 km at 384,000 km
   EXPECT_NEAR(SunMoonSeparation(10, 0, 10, 0), 0, 1e-7);
   EXPECT_NEAR(SunMoonSeparation(11, 0, 10, 0), 1, 1e-9);
@@ -193,9 +190,9 @@ TEST(IsSolarEclipse, ModesAndPlaces) {
   EXPECT_FALSE(IsSolarEclipse(MeanNewMoon(1, m2017 + DaysToCent), 0, 0, anywhere));
   EXPECT_FALSE(IsSolarEclipse(MeanNewMoon(1, m2017 + DaysToCent), 36.16, -86.78, local));
 
-  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, local));   // Nashville, in the path of totality
+  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, local));    // Nashville, in the path of totality
   EXPECT_FALSE(IsSolarEclipse(m2017, -33.87, 151.21, local));  // Sydney saw none of it
-  EXPECT_TRUE(IsSolarEclipse(m1999, 48.86, 2.35, local));     // Paris, 99 percent
+  EXPECT_TRUE(IsSolarEclipse(m1999, 48.86, 2.35, local));      // Paris, 99 percent
   EXPECT_FALSE(IsSolarEclipse(m1999, 40.71, -74.0, local));    // New York: before sunrise
 
   for (std::uint8_t mode : {2, 9, 255}) EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, EclipseRule(mode, 50)));

@@ -127,7 +127,8 @@ TEST(PhaseAngle, ConjunctionsOppositionsAndGaps) {
       {2, in(200.5, 200, 0.387), 0.5 + 0.5 * 0.387 / 0.613, "Mercury just past inferior conjunction"},
       {4, in(200, 200), 0, "Mars in opposition"},
       {4, in(20, 200), 180, "Mars in conjunction"},
-      {5, in(110, 200, 5.2), 90 + RadToDeg * std::asin(1 / std::hypot(1.0, 5.2 * CosD(1.5))), "Jupiter in quadrature"},
+      {5, in(110, 200, 5.2), 90 + RadToDeg * std::asin(1 / std::hypot(1.0, 5.2 * CosD(1.5))),
+       "Jupiter in quadrature"},
   };
   for (const Case& k : cases) EXPECT_NEAR(PhaseAngle(k.body, k.in), k.expected, 1e-3) << k.what;
 

@@ -42,24 +42,21 @@ TEST(OuterPerturbations, ArgumentsAt1900) {
   const double e = 0.05;
   const TOuterPerturbations u = OuterPerturbations(OldTheoryPlanet::Uranus, 0.0, e);
   const TOuterPerturbations n = OuterPerturbations(OldTheoryPlanet::Neptune, 0.0, e);
-  const double nA = (0.004658 * nu - 0.056094) * CosD(H) + (0.001089 * nu - 0.589833) * SinD(H) -
-                    0.024286 * SinD(2 * H);
-  const double nB = 0.001 * (24.039 * SinD(H) - 25.303 * CosD(H) + 6.206 * SinD(2 * H) -
-                             5.992 * CosD(2 * H));
+  const double nA =
+      (0.004658 * nu - 0.056094) * CosD(H) + (0.001089 * nu - 0.589833) * SinD(H) - 0.024286 * SinD(2 * H);
+  const double nB = 0.001 * (24.039 * SinD(H) - 25.303 * CosD(H) + 6.206 * SinD(2 * H) - 5.992 * CosD(2 * H));
   struct Row {
     const char* what;
     double got, want;
   } rows[] = {
       {"Uranus da", u.Da, -0.003825 * CosD(H)},
-      {"Uranus de", u.De,
-       0.0000001 * (20981 * CosD(H) + (163 * nu - 3349) * SinD(H) + 1311 * CosD(2 * H))},
+      {"Uranus de", u.De, 0.0000001 * (20981 * CosD(H) + (163 * nu - 3349) * SinD(H) + 1311 * CosD(2 * H))},
       {"Neptune A", n.A, nA},
       {"Neptune A - B/e", n.AMinusBOverE, nA - nB / e},
       {"Neptune da", n.Da, 0.000001 * (8189 * CosD(H) - 817 * SinD(H) + 781 * CosD(2 * H))},
       {"Neptune db", n.Db, 0.000336 * CosD(2 * th) * SinD(G) + 0.000364 * SinD(2 * th) * CosD(G)},
       {"Neptune dr", n.Dr,
-       0.000001 * (-40596 + 4992 * CosD(zetaN) + 2744 * CosD(etaN) + 2044 * CosD(th) +
-                   1051 * CosD(2 * th))},
+       0.000001 * (-40596 + 4992 * CosD(zetaN) + 2744 * CosD(etaN) + 2044 * CosD(th) + 1051 * CosD(2 * th))},
   };
   for (const Row& r : rows) EXPECT_NEAR(r.got, r.want, 1e-12) << r.what;
 }

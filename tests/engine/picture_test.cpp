@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NotComputed},
         FormulaCase{"Moon not computed", Settings().PictureFormula.str(), Lons({{ocMoon, NotComputed}}), 0.5,
                     NotComputed},
-        FormulaCase{"Mercury not computed", Settings().PictureFormula.str(), Lons({{ocMercury, NotComputed}}),
-                    0.5, NotComputed},
+        FormulaCase{"Mercury not computed", Settings().PictureFormula.str(), Lons({{ocMercury, NotComputed}}), 0.5,
+                    NotComputed},
         FormulaCase{"the minus holds for every later operand", Bytes({0, 251, 1, 2}), Lons(), 0.5, 170},
         FormulaCase{"reduced into the circle", Bytes({1, 250, 1}), Lons(), 0.5, 40},
         FormulaCase{"degree literal, packed D.MMSS", Bytes({0}) + Literal(Degrees, "10.30"), Lons(), 0.5, 110.5},
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DateToCent(1990, 1, 1, 0), 100 - Days1990 / 365.24219879},
         FormulaCase{"rate 1.30 is 1.5 degrees a tropical year", Bytes({0}) + Literal(Rate, "1.30"), Lons(),
                     DateToCent(2010, 1, 1, 0), 100 + 1.5 * Days2010 / 365.24219879},
-        FormulaCase{"a byte between two open literals goes into both", Bytes({254, '1', 253, '2', 254, 253}), Lons(),
-                    T2000, 12},
+        FormulaCase{"a byte between two open literals goes into both", Bytes({254, '1', 253, '2', 254, 253}),
+                    Lons(), T2000, 12},
         FormulaCase{"a sign byte inside a literal sets the sign", Bytes({254, '1', 251, '0', 254}), Lons(), 0.5,
                     350},
         FormulaCase{"literal text keeps 255 characters: the 5 after them is lost",
@@ -99,9 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"byte 249 names no object", Bytes({0, 249}), Lons(), 0.5, NotComputed},
         FormulaCase{"byte 252 names no object", Bytes({0, 252}), Lons(), 0.5, NotComputed},
         FormulaCase{"byte 255 names no object", Bytes({255}), Lons(), 0.5, NotComputed},
-        FormulaCase{"a sum beyond the doubles has no value", Bytes({0}) + Literal(Degrees, "1e308") +
-                                                                Literal(Degrees, "1e308"),
-                    Lons(), 0.5, NotComputed},
+        FormulaCase{"a sum beyond the doubles has no value",
+                    Bytes({0}) + Literal(Degrees, "1e308") + Literal(Degrees, "1e308"), Lons(), 0.5, NotComputed},
         FormulaCase{"empty formula", "", Lons(), 0.5, 0}));
 
 TEST(PictureFormula, InitialBytes) { EXPECT_EQ(Settings().PictureFormula.view(), Bytes({0, 250, 1, 251, 2})); }
@@ -129,7 +128,7 @@ TEST(ObjectPeriodInfo, PicturePointFromItsOperands) {
   const std::string_view initialFormula = Settings().PictureFormula;
   const TObjectPeriod initial = ObjectPeriodInfo(ocPicture, initialFormula);
   EXPECT_EQ(initial.Period, ObjectPeriods[ocMoon].Period);  // the shortest of Sun, Moon and Mercury
-  EXPECT_EQ(initial.CanRetrograde, 1);                       // Mercury's
+  EXPECT_EQ(initial.CanRetrograde, 1);                      // Mercury's
   EXPECT_EQ(initial.ObjectClass, ObjectPeriods[ocPicture].ObjectClass);
 
   const TObjectPeriod sun = ObjectPeriodInfo(ocPicture, Bytes({0}));

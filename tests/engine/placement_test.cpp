@@ -46,12 +46,11 @@ TEST(HouseOfPoint, BetweenCuspsWithTheCuspsThemselves) {
     double x;
     uint8_t house;
   } rows[] = {
-      {100, 1},    // on the ascendant
-      {5, 9},      // on the midheaven: the house before it
-      {280, 6},    // on the descendant
-      {110, 1},  {130, 2},   {300, 7},  {4.9, 9},  {5.1, 10}, {99.9, 12},
-      {365, 9},    // like 5
-      {-355, 9},   // like 5
+      {100, 1},  // on the ascendant
+      {5, 9},    // on the midheaven: the house before it
+      {280, 6},  // on the descendant
+      {110, 1},         {130, 2}, {300, 7}, {4.9, 9}, {5.1, 10}, {99.9, 12}, {365, 9},  // like 5
+      {-355, 9},                                                                        // like 5
       {NotComputed, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(c, r.x, PlaceBetweenCusps), r.house) << r.x;
@@ -63,13 +62,11 @@ TEST_F(Placement, BySignInterceptedSignHasNoHouse) {
     double x;
     uint8_t house;
   } rows[] = {
-      {75, 0},    // Gemini holds no cusp
-      {65, 0},
-      {15, 1},    // Aries: cusp 1
-      {165, 4},   // Virgo holds cusp 4 only
-      {45, 2},    // Taurus holds cusps 2, 11 and 12: the lowest number
-      {200, 7},
-      {375, 1},   // the unreduced point's sign 13 counts as Aries
+      {75, 0},                     // Gemini holds no cusp
+      {65, 0},          {15, 1},   // Aries: cusp 1
+      {165, 4},                    // Virgo holds cusp 4 only
+      {45, 2},                     // Taurus holds cusps 2, 11 and 12: the lowest number
+      {200, 7},         {375, 1},  // the unreduced point's sign 13 counts as Aries
       {NotComputed, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(HouseOfPoint(chart_, r.x, mode_), r.house) << r.x;
@@ -133,8 +130,8 @@ TEST_F(Placement, UnselectedCuspsOnlyEmptyTheRulers) {
 }
 
 TEST_F(Placement, ObjectsThatAreOffOrNotComputed) {
-  chart_.House[2] = 5;              // Mercury is off: its entry stays
-  chart_.ObjectFlags[1] = 1;        // the Moon is on but failed
+  chart_.House[2] = 5;        // Mercury is off: its entry stays
+  chart_.ObjectFlags[1] = 1;  // the Moon is on but failed
   chart_.Lon[1] = NotComputed;
   chart_.House[1] = 3;
   CalcHousePlacements(chart_, mode_);

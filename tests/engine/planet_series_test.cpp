@@ -73,9 +73,15 @@ TEST(PrecessPluto, ToTheEquinoxOfDate) {
 // +-90 degrees put X on either side of zero, where the one-argument arctangent changes branch.
 TEST(PrecessPluto, IdentityAt1950OnBothBranches) {
   const double nodeDeg = 3.044 * 57.2957795;
-  const double longitudes[] = {0.0,           1e-9,          90.0,           179.9,
-                               359.999999,    nodeDeg - 90.0, nodeDeg - 90.0 + 1e-9,
-                               nodeDeg - 90.0 - 1e-9,       nodeDeg + 90.0 - 360.0 + 1e-9,
+  const double longitudes[] = {0.0,
+                               1e-9,
+                               90.0,
+                               179.9,
+                               359.999999,
+                               nodeDeg - 90.0,
+                               nodeDeg - 90.0 + 1e-9,
+                               nodeDeg - 90.0 - 1e-9,
+                               nodeDeg + 90.0 - 360.0 + 1e-9,
                                nodeDeg + 90.0 - 360.0 - 1e-9};
   for (double lon : longitudes) {
     for (double lat : {-17.0, 0.0, 12.5}) {

@@ -43,9 +43,7 @@ TEST(EquToEcl, EquinoxAndPole) {
   EXPECT_NEAR(lat, 0.0, 1e-9);
 }
 
-TEST(MoonPosition, ApogeeAt1900) {
-  EXPECT_NEAR(MoonPosition(0.0, WithoutDeltaT()).MeanApogee, 154.329555, 1e-9);
-}
+TEST(MoonPosition, ApogeeAt1900) { EXPECT_NEAR(MoonPosition(0.0, WithoutDeltaT()).MeanApogee, 154.329555, 1e-9); }
 
 // The Moon's theory runs at the dynamical moment from J2000; its distance comes in Earth radii.
 TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
@@ -67,8 +65,8 @@ TEST(MoonPosition, FromAContextAsOnItsOwn) {
   SunPosition(ctx, 0.42, s);
   for (double T : {0.42, 0.42 + 1e-8, -2.5}) {
     const TMoonPlace a = MoonPosition(ctx, T, s), b = MoonPosition(T, s);
-    for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA,
-                       &TMoonPlace::Decl, &TMoonPlace::MeanApogee})
+    for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA, &TMoonPlace::Decl,
+                       &TMoonPlace::MeanApogee})
       EXPECT_EQ(a.*field, b.*field) << T;
   }
 }
@@ -122,9 +120,10 @@ TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
     const TPlanetPlace p = PlanetPosition(ctx, c.body, c.t, s);
 
     double L, B, R;
-    (c.body == 7 ? HelioUranus : c.body == 8 ? HelioNeptune : c.body == 6 ? HelioSaturn
-                                                                           : HelioPluto)(
-        c.t - 1, L, B, R);
+    (c.body == 7   ? HelioUranus
+     : c.body == 8 ? HelioNeptune
+     : c.body == 6 ? HelioSaturn
+                   : HelioPluto)(c.t - 1, L, B, R);
     EXPECT_NEAR(p.HelioDist, R, 1e-12) << c.body << " " << c.t;  // always from the series
     // The equatorial place stays the series' own: it gives back the latitude, and the longitude
     // only where the older theory did not replace it.
@@ -135,9 +134,8 @@ TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
 
     double old = 0;
     const bool haveOld = (c.body == 7 || c.body == 8) &&
-                         OldTheoryPosition(c.body == 7 ? OldTheoryPlanet::Uranus
-                                                       : OldTheoryPlanet::Neptune,
-                                           c.t, ctx.SunAppLon, ctx.SunGeoDist, old);
+                         OldTheoryPosition(c.body == 7 ? OldTheoryPlanet::Uranus : OldTheoryPlanet::Neptune, c.t,
+                                           ctx.SunAppLon, ctx.SunGeoDist, old);
     if (c.old) {
       ASSERT_TRUE(haveOld);
       EXPECT_EQ(p.Lon, old) << c.body;

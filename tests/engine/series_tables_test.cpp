@@ -41,8 +41,7 @@ std::vector<std::vector<double>> Compiled(const TSeriesTableEntry& e) {
   switch (e.kind) {
     case TSeriesRowKind::Pert:
       for (const auto& r : e.pert)
-        rows.push_back({double(r.I1), double(r.I), double(r.IT), r.DLC, r.DLS, r.DRC, r.DRS, r.DBC,
-                        r.DBS});
+        rows.push_back({double(r.I1), double(r.I), double(r.IT), r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS});
       break;
     case TSeriesRowKind::PlainPert:
       for (const auto& r : e.plainPert)
@@ -50,12 +49,11 @@ std::vector<std::vector<double>> Compiled(const TSeriesTableEntry& e) {
       break;
     case TSeriesRowKind::MoonSolar:
       for (const auto& r : e.moonSolar)
-        rows.push_back({r.COEFFL, r.COEFFS, r.COEFFG, r.COEFFP, double(r.P), double(r.Q), double(r.R),
-                        double(r.S)});
+        rows.push_back(
+            {r.COEFFL, r.COEFFS, r.COEFFG, r.COEFFP, double(r.P), double(r.Q), double(r.R), double(r.S)});
       break;
     case TSeriesRowKind::MoonN:
-      for (const auto& r : e.moonN)
-        rows.push_back({r.COEFFN, double(r.P), double(r.Q), double(r.R), double(r.S)});
+      for (const auto& r : e.moonN) rows.push_back({r.COEFFN, double(r.P), double(r.Q), double(r.R), double(r.S)});
       break;
     case TSeriesRowKind::MoonPlanetary:
       for (const auto& r : e.moonPlanetary) rows.push_back({r.c, r.a, r.n});

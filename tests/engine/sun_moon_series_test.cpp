@@ -94,7 +94,10 @@ struct TPolarCase {
 
 TEST(PolarFromCart, AxesAndOrigin) {
   const TPolarCase cases[] = {
-      {-1, 0, 0, 1, 0, 180}, {0, -1, 0, 1, 0, 270}, {0, 0, 2, 2, 90, 0}, {0, 0, 0, 0, 0, 0},
+      {-1, 0, 0, 1, 0, 180},
+      {0, -1, 0, 1, 0, 270},
+      {0, 0, 2, 2, 90, 0},
+      {0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     double r, theta, phi;

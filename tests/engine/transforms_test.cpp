@@ -86,10 +86,10 @@ TEST(TopocentricEcl, ParallaxVanishesAtTheZenithAndIsFullAtTheHorizon) {
   struct Row {
     double ra, dec, shift;
   } rows[] = {
-      {theta, phi, 0.0},                   // zenith
-      {theta + 90.0, 0.0, shift(90.0)},    // east point of the horizon
-      {theta - 90.0, 0.0, shift(90.0)},    // west point
-      {theta, phi - 60.0, shift(60.0)},    // on the meridian
+      {theta, phi, 0.0},                                 // zenith
+      {theta + 90.0, 0.0, shift(90.0)},                  // east point of the horizon
+      {theta - 90.0, 0.0, shift(90.0)},                  // west point
+      {theta, phi - 60.0, shift(60.0)},                  // on the meridian
       {theta + 180.0, 90.0 - phi - 20.0, shift(110.0)},  // below the pole, under the horizon
   };
   for (const Row& r : rows) {
@@ -105,8 +105,7 @@ TEST(TopocentricEcl, ZeroDivisorThrows) {
   const double T = 0.3, lonEast = 10.0;
   const double theta = 15.0 * SiderealTime(T, lonEast);
   double lon, lat;
-  EXPECT_THROW(TopocentricEcl(lon, lat, theta, 90.0, 90.0, lonEast, T, 0.00244277 / 90.0),
-               ArithmeticError);
+  EXPECT_THROW(TopocentricEcl(lon, lat, theta, 90.0, 90.0, lonEast, T, 0.00244277 / 90.0), ArithmeticError);
 }
 
 TEST(ArcSinCos, ExactEndsAndDomain) {

@@ -65,8 +65,8 @@ TEST(HousesAgainstReference, EverySystemWithinItsBound) {
   // Placidus returns the lower end of its 0.001-degree root bracket; "1 DAY - 12 EP" steps a day
   // that is not exactly sidereal, which the axial rotation system does not. Measured maxima:
   // Placidus 6.6e-4, "1 DAY - 12 EP" 2.7e-3, every other system below 2e-11 degrees.
-  const SystemCase systems[] = {{0, 'T', 1e-9}, {1, 'P', 1e-3}, {2, 'R', 1e-9}, {3, 'C', 1e-9},
-                                {4, 'K', 1e-9}, {5, 'E', 1e-9}, {6, 'D', 1e-9}, {8, 'X', 1e-9},
+  const SystemCase systems[] = {{0, 'T', 1e-9}, {1, 'P', 1e-3},  {2, 'R', 1e-9}, {3, 'C', 1e-9},
+                                {4, 'K', 1e-9}, {5, 'E', 1e-9},  {6, 'D', 1e-9}, {8, 'X', 1e-9},
                                 {9, 'X', 3e-3}, {10, 'M', 1e-9}, {11, 'W', 1e-9}};
   const auto cases = SweepCases(10000, 66);
   for (const SystemCase& sys : systems) {
@@ -83,8 +83,8 @@ TEST(HousesAgainstReference, EverySystemWithinItsBound) {
         const double r = sys.code == 8 ? ascmc[4] + 30.0 * (k - 1) : ref[k];
         const double gap = AngleGap(ours[k - 1], r);
         worst = std::fmax(worst, gap);
-        ASSERT_LT(gap, sys.tolerance) << "system " << int(sys.code) << " cusp " << k << " lat "
-                                      << c.lat << " ramc " << c.ramc;
+        ASSERT_LT(gap, sys.tolerance) << "system " << int(sys.code) << " cusp " << k << " lat " << c.lat << " ramc "
+                                      << c.ramc;
       }
     }
     std::printf("system %2d (%c): max deviation %.3e deg\n", sys.code, sys.letter, worst);
@@ -106,8 +106,7 @@ TEST(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) 
       double ref[13], ascmc[10];
       swe_houses_armc(ModReal(360, ramc), lat, TrueObliquity(T), 'T', ref, ascmc);
       for (int k = 1; k <= 12; ++k)
-        ASSERT_LT(AngleGap(ours[k - 1], ref[k]), 1e-8) << "lat " << lat << " ramc " << ramc
-                                                        << " cusp " << k;
+        ASSERT_LT(AngleGap(ours[k - 1], ref[k]), 1e-8) << "lat " << lat << " ramc " << ramc << " cusp " << k;
     }
   }
 }

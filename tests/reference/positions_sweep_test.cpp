@@ -97,8 +97,8 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
       const double dRA = ArcSecDiff(ra, ra0) * std::cos(decl0 * 0.017453292519943295);
       maxEqu = std::fmax(maxEqu, std::fmax(dRA, std::fabs(decl - decl0) * 3600));
     }
-    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"  max equatorial %6.2f\"\n",
-                b.name, maxLon, worstT, maxLat, maxEqu);
+    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"  max equatorial %6.2f\"\n", b.name, maxLon,
+                worstT, maxLat, maxEqu);
     EXPECT_LE(maxLon, b.boundLon) << b.name;
     EXPECT_LE(maxLat, b.boundLon) << b.name;
     EXPECT_LE(maxEqu, b.boundLon) << b.name;
@@ -143,8 +143,8 @@ TEST_F(PositionsReference, MoonGeometricWithNutation) {
     (T >= -0.1 ? maxLate : maxEarly) = std::fmax(T >= -0.1 ? maxLate : maxEarly, e);
     maxLat = std::fmax(maxLat, std::fabs(m.Lat - rb) * 3600);
   }
-  std::printf("Moon     max |dLon| %6.2f\" after 1890, %6.2f\" before; max |dLat| %6.2f\"\n",
-              maxLate, maxEarly, maxLat);
+  std::printf("Moon     max |dLon| %6.2f\" after 1890, %6.2f\" before; max |dLat| %6.2f\"\n", maxLate, maxEarly,
+              maxLat);
   EXPECT_LE(maxLate, 10);
   EXPECT_LE(maxEarly, 60);
   EXPECT_LE(maxLat, 60);

@@ -139,10 +139,9 @@ TEST_F(SeriesReference, EquatorialPlacesOfDate) {
     maxSunRa = std::max(maxSunRa, ArcsecDiff(ra, ref[0]) * CosD(decl));
     maxSunDecl = std::max(maxSunDecl, std::fabs(decl - ref[1]) * 3600.0);
   }
-  std::printf("MoonEqu  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxRa,
-              maxDecl);
-  std::printf("Sun eq.  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n",
-              maxSunRa, maxSunDecl);
+  std::printf("MoonEqu  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxRa, maxDecl);
+  std::printf("Sun eq.  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxSunRa,
+              maxSunDecl);
   // Measured 33.8", 14.1", 2.9" and 1.1" (1600-2100), plus about 20%.
   EXPECT_LE(maxRa, 40.0);
   EXPECT_LE(maxDecl, 17.0);

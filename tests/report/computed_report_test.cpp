@@ -23,8 +23,8 @@ class ComputedReportTest : public testing::Test, protected ReportOnData {
 
 TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {
   std::string file = Build();
-  for (const char* heading : {"Synastry Report", "Part One: John", "John in Love and Partnership",
-                              "Part Two: Mary", "Mary in Love and Partnership", "Part Three: John and Mary Together"})
+  for (const char* heading : {"Synastry Report", "Part One: John", "John in Love and Partnership", "Part Two: Mary",
+                              "Mary in Love and Partnership", "Part Three: John and Mary Together"})
     EXPECT_NE(file.find(heading), std::string::npos) << heading;
   EXPECT_EQ(file.substr(file.size() - 14), "</BODY></HTML>");
   // The charts were computed: Sun in Gemini for John, the speed pass ran.

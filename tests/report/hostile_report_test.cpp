@@ -38,7 +38,8 @@ std::string Faults(const std::string& file, bool withHouses = true) {
   if (file.rfind("<HTML><BODY>\r\n", 0) != 0) faults += "no head; ";
   if (file.size() < 14 || file.substr(file.size() - 14) != "</BODY></HTML>") faults += "no tail; ";
   static const std::regex number("[^A-Za-z](-?nan|-?inf)[^A-Za-z]", std::regex::icase);
-  static const std::regex macro(R"(\[(INSERT|INTERP|SYNASTRY|CALCULATE|TEST|HIM|HIS|HE/|NAME2|OTHER|[A-Z]+_SCALE)|\{SYNASTRY|\{HIS|\(HE/|\{\$)");
+  static const std::regex macro(
+      R"(\[(INSERT|INTERP|SYNASTRY|CALCULATE|TEST|HIM|HIS|HE/|NAME2|OTHER|[A-Z]+_SCALE)|\{SYNASTRY|\{HIS|\(HE/|\{\$)");
   std::smatch m;
   auto near = [&] {
     const auto at = static_cast<std::size_t>(m.position(0));
@@ -52,7 +53,8 @@ std::string Faults(const std::string& file, bool withHouses = true) {
 TEST_F(HostileReport, VisitorTextShowsAsTypedAndNeverActs) {
   const std::string name1 =
       "[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>";
-  const std::string name2 = "{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]";
+  const std::string name2 =
+      "{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]";
   const std::string town1 = "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>";
   page.charts[0] = Born(name1, town1, 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);
   page.charts[1] = Born(name2, "{$IN_HOUSE}", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
@@ -87,8 +89,8 @@ TEST_F(HostileReport, PolarIdenticalAndSameSexCharts) {
     std::uint8_t sex1, sex2;
   };
   const Case cases[] = {
-      {90, 0, -90, 0, SexFemale, SexMale},                 // both poles, the woman first
-      {89.5959, 180, 89.5959, 180, SexMale, SexMale},      // two identical men near the pole
+      {90, 0, -90, 0, SexFemale, SexMale},                     // both poles, the woman first
+      {89.5959, 180, 89.5959, 180, SexMale, SexMale},          // two identical men near the pole
       {-66.0001, -180, -66.0001, -180, SexFemale, SexFemale},  // two identical women at the circle
       {66.0, 37.37, 0, 0, SexMale, SexFemale},
   };
@@ -135,12 +137,26 @@ TEST_F(HostileReport, AbsurdBirthDataFinishTheReport) {
 // Random typed fields, read with the page's number readers, through the whole report: each run
 // finishes with a sound file, or (only for a moment beyond any calendar) ends with an error.
 TEST_F(HostileReport, RandomTypedFieldsSweep) {
-  static const char* const kNumbers[] = {"", " ", "0", "1", "9", "12", "59", "60", "99", "-", ".", ",", ":",
-                                         "e", "e-", "1e300", "1e308", "-1e308", "2147483647", "-2147483648",
-                                         "$7FFFFFFF", "nan", "0.5959", "66", "90", "-90", "x", "\xE0"};
-  static const char* const kText[] = {"Ann", " ", "[INSERT NAME 2]", "{SYNASTRY_ASPECTS_INTERP(3)}", "[FONT1]",
-                                      "@[SUS.AR]", "[TEST", "<script>", "{$ENDIF}", "&", "\xC0\xFF", "(HE/SHE)",
-                                      "COM@", "]", "\r\n"};
+  static const char* const kNumbers[] = {"",           " ",           "0",         "1",     "9",      "12",
+                                         "59",         "60",          "99",        "-",     ".",      ",",
+                                         ":",          "e",           "e-",        "1e300", "1e308",  "-1e308",
+                                         "2147483647", "-2147483648", "$7FFFFFFF", "nan",   "0.5959", "66",
+                                         "90",         "-90",         "x",         "\xE0"};
+  static const char* const kText[] = {"Ann",
+                                      " ",
+                                      "[INSERT NAME 2]",
+                                      "{SYNASTRY_ASPECTS_INTERP(3)}",
+                                      "[FONT1]",
+                                      "@[SUS.AR]",
+                                      "[TEST",
+                                      "<script>",
+                                      "{$ENDIF}",
+                                      "&",
+                                      "\xC0\xFF",
+                                      "(HE/SHE)",
+                                      "COM@",
+                                      "]",
+                                      "\r\n"};
   std::mt19937 rng(4711);
   auto pick = [&](const auto& pieces, int most) {
     std::string s;

@@ -36,20 +36,21 @@ TEST_P(SectionTest, FindsSectionLines) {
 INSTANTIATE_TEST_SUITE_P(
     Knowledge, SectionTest,
     testing::Values(
-        SectionCase{"two_lines", "@[SUS.AR]\r\nfirst\r\nsecond\r\n@[SUS.TA]\r\nother\r\n", "[SUS.AR]",
-                    true, {"first", "second"}},
+        SectionCase{"two_lines",
+                    "@[SUS.AR]\r\nfirst\r\nsecond\r\n@[SUS.TA]\r\nother\r\n",
+                    "[SUS.AR]",
+                    true,
+                    {"first", "second"}},
         SectionCase{"asked_key_normalised", "@[SUS.AR]\nx\n", " [SUS.AR]@", true, {"x"}},
         SectionCase{"key_line_forms", "[SUS.AR] @\nx\n", "[SUS.AR]", true, {"x"}},
         SectionCase{"blank_inside_key_line", "@ [SUS.AR]\nx\n", "[SUS.AR]", true, {"x"}},
         SectionCase{"case_counts", "@[SUS.AR]\nx\n", "[sus.ar]", false, {}},
         SectionCase{"comment_ends_section", "@[A]\none\nCOM@ note\ntwo\n@[B]\n", "[A]", true, {"one"}},
         SectionCase{"comment_is_no_key", "@[A]\nCOM@[B]\nx\n", "COM[B]", false, {}},
-        SectionCase{"at_sign_in_text_ends_section", "@[A]\none\nmail me@home now\ntwo\n", "[A]", true,
-                    {"one"}},
-        SectionCase{"at_sign_line_becomes_key", "@[A]\none\nmail me@home now\ntwo\n", "mailmehomenow",
-                    true, {"two"}},
-        SectionCase{"first_of_equal_keys", "@[MOS.LE]\nfirst\n@[MOS.LE]\nsecond\n", "[MOS.LE]", true,
-                    {"first"}},
+        SectionCase{"at_sign_in_text_ends_section", "@[A]\none\nmail me@home now\ntwo\n", "[A]", true, {"one"}},
+        SectionCase{
+            "at_sign_line_becomes_key", "@[A]\none\nmail me@home now\ntwo\n", "mailmehomenow", true, {"two"}},
+        SectionCase{"first_of_equal_keys", "@[MOS.LE]\nfirst\n@[MOS.LE]\nsecond\n", "[MOS.LE]", true, {"first"}},
         SectionCase{"empty_section", "@[A]\n@[B]\nx\n", "[A]", true, {}},
         SectionCase{"key_line_last_line", "text\n@[A]", "[A]", true, {}},
         SectionCase{"tab_removed_from_key", "@[A\tB]\nx\n", "[AB]", true, {"x"}},
@@ -58,9 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"cr_alone_and_lf_alone", "@[A]\rone\ntwo\r\n\r\n@[B]", "[A]", true, {"one", "two", ""}},
         SectionCase{"lines_kept_untrimmed", "@[A]\n  spaced  \n", "[A]", true, {"  spaced  "}},
         SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}},
-        SectionCase{"asked_key_cut_at_255", std::string("@").append(255, 'K').append("\nx\n"),
+        SectionCase{"asked_key_cut_at_255",
+                    std::string("@").append(255, 'K').append("\nx\n"),
                     std::string(255, 'K') + "TAIL",
-                    true, {"x"}}),
+                    true,
+                    {"x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {

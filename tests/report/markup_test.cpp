@@ -44,15 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         // [PAGE_BREAK] is done by the time [SERVE] goes, so the one it leaves stays.
         MarkupCase{"page_break_formed_by_removing_serve_stays", "[PAGE_[SERVE]BREAK]", "<BR>[PAGE_BREAK]"},
         MarkupCase{"font_formed_by_removal_stays", "[FONT[SERVE]1]", "<BR>[FONT1]"},
-        MarkupCase{"removal_next_to_tags", "[FONT1][SERVE][CENTER]", "<BR></FONT><BR><H4><FONT COLOR=BLACK><CENTER>"}),
+        MarkupCase{"removal_next_to_tags", "[FONT1][SERVE][CENTER]",
+                   "<BR></FONT><BR><H4><FONT COLOR=BLACK><CENTER>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The walk along the line gives what replacing the tags one after the other does, also where
 // removed tags join their neighbours into tags.
 TEST(Markup, OneWalkEqualsTagByTag) {
-  static const char* const kPieces[] = {"[FONT1]", "[FONT13]", "[FONT2A]", "[FONT2]", "[CENTER]", "[LEFT]",
-                                        "[SERVE]", "[PAGE_BREAK]", "[", "]", "SER", "VE]", "[SER", "PAGE_",
-                                        "BREAK]", "FONT", "1", "2A", "x", " ", "[font1]", "[FONT1"};
+  static const char* const kPieces[] = {"[FONT1]", "[FONT13]", "[FONT2A]",     "[FONT2]", "[CENTER]",
+                                        "[LEFT]",  "[SERVE]",  "[PAGE_BREAK]", "[",       "]",
+                                        "SER",     "VE]",      "[SER",         "PAGE_",   "BREAK]",
+                                        "FONT",    "1",        "2A",           "x",       " ",
+                                        "[font1]", "[FONT1"};
   std::mt19937 rng(2104);
   for (int n = 0; n < 20000; ++n) {
     std::string line;

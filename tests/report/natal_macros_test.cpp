@@ -16,14 +16,22 @@ const std::string kKnowledge = std::string(SYN_TEST_DIR) + "/fixtures/natal/know
 // Libra rises at 15 degrees, equal houses, so house n begins at 195 + 30 (n - 1):
 //   house 1 Saturn 200 (Libra), Pluto 220 (Scorpio)      house 3 Uranus 260 (Sagittarius), Neptune 280 (Capricorn)
 //   house 5 Mercury 343 (Pisces)                          house 6 Sun 350, Moon 359.5 (Pisces)
-//   house 7 Venus 20 (Aries), Mars 40 (Taurus)            house 9 Jupiter 100 (Cancer), 5 degrees from the midheaven
+//   house 7 Venus 20 (Aries), Mars 40 (Taurus)            house 9 Jupiter 100 (Cancer), 5 degrees from the
+//   midheaven
 // Sun-Moon 9.5 and Sun-Mercury 7 degrees apart are within orb; Saturn is 5 degrees from the ascendant.
 // Selection as a report gives it: planets, ascendant and midheaven take part, the other cusps do not.
 TChartRec NatalChart() {
   TChartRec chart = EqualHouseChart("Adam", 195.0,
-                                    {{ocSun, 350.0}, {ocMoon, 359.5}, {ocMercury, 343.0}, {ocVenus, 20.0},
-                                     {ocMars, 40.0}, {ocJupiter, 100.0}, {ocSaturn, 200.0},
-                                     {ocUranus, 260.0}, {ocNeptune, 280.0}, {ocPluto, 220.0}});
+                                    {{ocSun, 350.0},
+                                     {ocMoon, 359.5},
+                                     {ocMercury, 343.0},
+                                     {ocVenus, 20.0},
+                                     {ocMars, 40.0},
+                                     {ocJupiter, 100.0},
+                                     {ocSaturn, 200.0},
+                                     {ocUranus, 260.0},
+                                     {ocNeptune, 280.0},
+                                     {ocPluto, 220.0}});
   for (int house = 2; house <= 12; ++house)
     if (CuspObject(house) != ocMC) chart.ObjectFlags[CuspObject(house)] = FlagNoAspects;
   return chart;
@@ -126,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"house_mater_not_blocked", {kHouseSun, kHouseSunMater}, {"sun-house-6", "natmat-sun-6"}},
         SequenceCase{"house_mater_marks_told", {kHouseSunMater, kHouseSun}, {"natmat-sun-6", kHouseSun}},
         SequenceCase{"see_above_after_house_text",
-                     {kHouseSun, "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(H6)]"}, {"sun-house-6", kSeeAbove}},
+                     {kHouseSun, "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(H6)]"},
+                     {"sun-house-6", kSeeAbove}},
         SequenceCase{"see_above_after_mater_first",
                      {"[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H7)]",
                       "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(H7)]"},
@@ -141,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"claimed_before_lookup",
                      {"[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE(H3)]", "[INTERP_NATAL_PLANET_IN_HOUSE(URA)]"},
                      {kSeeAbove, "[INTERP_NATAL_PLANET_IN_HOUSE(URA)]"}},
-        SequenceCase{"mater_last_follows_house_mater", {kHouseSunMater, kMaterLast}, {"natmat-sun-6", "natmat-first-6-sun"}},
+        SequenceCase{
+            "mater_last_follows_house_mater", {kHouseSunMater, kMaterLast}, {"natmat-sun-6", "natmat-first-6-sun"}},
         SequenceCase{"mater_last_follows_mater_first",
                      {"[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]", kMaterLast},
                      {"natmat-first-1-saturn", "natmat-first-1-saturn"}},
@@ -149,14 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
                      {"[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H12)]", kMaterLast},
                      {"natmat-12-empty", kMaterLast}},
         SequenceCase{"mater_last_stays_after_failed_condition",
-                     {"{$IS_PLANET_IN_H(12)}", "x", "{$ENDIF}", kMaterLast}, {kMaterLast}},
+                     {"{$IS_PLANET_IN_H(12)}", "x", "{$ENDIF}", kMaterLast},
+                     {kMaterLast}},
         SequenceCase{"conjunctions_in_object_order",
-                     {kConjSun, kConjSun, kConjSun, kConjMoon}, {"sun-moon", "sun-mercury", "sun-alone", "moon-alone"}},
+                     {kConjSun, kConjSun, kConjSun, kConjMoon},
+                     {"sun-moon", "sun-mercury", "sun-alone", "moon-alone"}},
         SequenceCase{"pair_told_under_either_object", {kConjMoon, kConjSun}, {"moon-sun", "sun-mercury"}},
         SequenceCase{"plain_and_mater_share_pairs", {kConjSunMater, kConjSun}, {"natmat-sun-moon", "sun-mercury"}},
         // No [NTMTSUCJ.ME]: Mercury is passed over and stays untold for the plain form.
         SequenceCase{"partner_without_section_not_marked",
-                     {kConjSunMater, kConjSunMater, kConjSun}, {"natmat-sun-moon", "sun-alone", "sun-mercury"}},
+                     {kConjSunMater, kConjSunMater, kConjSun},
+                     {"natmat-sun-moon", "sun-alone", "sun-mercury"}},
         SequenceCase{"condition_sees_told_pairs",
                      {kConjSun, kConjSun, "{$IS_CONJ_WITH(SUN)}", "still", "{$ENDIF}", "after"},
                      {"sun-moon", "sun-mercury", "after"}}),
@@ -244,7 +257,7 @@ TEST(NatalCodes, TablesAndTheirBounds) {
   EXPECT_EQ(SignCodeOf(12), "PI");
   EXPECT_FALSE(SignCodeOf(0));
   EXPECT_FALSE(SignCodeOf(13));
-  const ObjectCode rulers[12] = {ocMars, ocVenus, ocMercury, ocMoon, ocSun, ocMercury,
+  const ObjectCode rulers[12] = {ocMars,  ocVenus, ocMercury, ocMoon,   ocSun,    ocMercury,
                                  ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
   for (int sign = 1; sign <= 12; ++sign) EXPECT_EQ(SignRuler(sign), rulers[sign - 1]) << sign;
   EXPECT_FALSE(SignRuler(0));

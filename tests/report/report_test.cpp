@@ -70,12 +70,11 @@ TEST_F(ReportTest, FileHasTwoLinesAndNoFinalLineEnd) {
 
 TEST_F(ReportTest, ManAndWomanSectionsInOrder) {
   auto lines = Lines(Build());
-  std::vector<std::string> expected = {
-      "Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
-      "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
-      "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
-      "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
-      "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
+  std::vector<std::string> expected = {"Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
+                                       "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
+                                       "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
+                                       "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
+                                       "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(computed, (std::vector<std::string>{"Adam", "Eve"}));
 }
@@ -124,9 +123,9 @@ TEST_F(ReportTest, SectionSetChoosesWhatIsWritten) {
     unsigned sections;
     std::vector<std::string> titles;
   };
-  for (const auto& c : {Case{ReportPerson1, {"Indiv1.txt", "NatMat1.txt"}},
-                        Case{ReportPerson2, {"Indiv2.txt", "NatMat2.txt"}},
-                        Case{ReportSynastry, {"Synastry.txt"}}, Case{0, {}}}) {
+  for (const auto& c :
+       {Case{ReportPerson1, {"Indiv1.txt", "NatMat1.txt"}}, Case{ReportPerson2, {"Indiv2.txt", "NatMat2.txt"}},
+        Case{ReportSynastry, {"Synastry.txt"}}, Case{0, {}}}) {
     auto lines = Lines(Build(c.sections));
     std::vector<std::string> titles;
     for (std::size_t i = 0; i < lines.size(); i += 2) titles.push_back(lines[i]);
@@ -180,11 +179,23 @@ TEST(ReportBirthPlace, TownOrTheTypedCoordinates) {
   };
   const Case cases[] = {
       {"London", 51.30, -0.0730, "London"},
-      {"", 48.52, 2.20, "48\xB0" "52' N, 2\xB0" "20' E"},
-      {"   ", -33.5230, -70.40, "33\xB0" "52'30\" S, 70\xB0" "40' W"},
-      {"", 0.0, -0.0, "0\xB0" "00' N, 0\xB0" "00' E"},
-      {"", 48.75, 179.5959, "49\xB0" "15' N, 179\xB0" "59'59\" E"},  // 75 minutes typed: 1 degree 15
-      {"", 1e305, -1.7e308, "1e+305\xB0 N, 1.7e+308\xB0 W"},       // no place on a map, still no "inf"
+      {"", 48.52, 2.20,
+       "48\xB0"
+       "52' N, 2\xB0"
+       "20' E"},
+      {"   ", -33.5230, -70.40,
+       "33\xB0"
+       "52'30\" S, 70\xB0"
+       "40' W"},
+      {"", 0.0, -0.0,
+       "0\xB0"
+       "00' N, 0\xB0"
+       "00' E"},
+      {"", 48.75, 179.5959,
+       "49\xB0"
+       "15' N, 179\xB0"
+       "59'59\" E"},                                          // 75 minutes typed: 1 degree 15
+      {"", 1e305, -1.7e308, "1e+305\xB0 N, 1.7e+308\xB0 W"},  // no place on a map, still no "inf"
   };
   for (const Case& c : cases) {
     TBirthData birth{};
@@ -201,7 +212,11 @@ TEST_F(ReportTest, TypedCoordinatesAreTheBirthplace) {
   page.charts[0].Birth.Longitude = 2.20;
   auto lines = Lines(Build(ReportPerson1));
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_NE(lines[1].find("|48\xB0" "52&#39; N, 2\xB0" "20&#39; E|"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("|48\xB0"
+                          "52&#39; N, 2\xB0"
+                          "20&#39; E|"),
+            std::string::npos)
+      << lines[1];
 }
 
 TEST_F(ReportTest, VisitorTextShowsAsTypedInTheFile) {
@@ -254,8 +269,7 @@ TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
         }
       },
       std::runtime_error);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + data.prefix() + "Indiv2.txt\""),
-            std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + data.prefix() + "Indiv2.txt\""), std::string::npos);
   EXPECT_TRUE(page.link.empty());
   EXPECT_TRUE(page.memo.empty());
   std::vector<std::filesystem::path> files;
@@ -297,11 +311,11 @@ TEST_F(ReportTest, FilesReplacedDuringAReportServeTheNextReport) {
   const auto during = Lines(Report(replacing));
   ASSERT_TRUE(replaced);
   EXPECT_EQ(during, (std::vector<std::string>{"old Indiv1.txt: old Aries", "old NatMat1.txt: old Aries",
-                                               "old Indiv2.txt: old Libra", "old NatMat2.txt: old Libra",
-                                               "old Synastry.txt: old Aries"}));
+                                              "old Indiv2.txt: old Libra", "old NatMat2.txt: old Libra",
+                                              "old Synastry.txt: old Aries"}));
   EXPECT_EQ(Lines(Build()), (std::vector<std::string>{"new Indiv1.txt: new Aries", "new NatMat1.txt: new Aries",
-                                                       "new Indiv2.txt: new Libra", "new NatMat2.txt: new Libra",
-                                                       "new Synastry.txt: new Aries"}));
+                                                      "new Indiv2.txt: new Libra", "new NatMat2.txt: new Libra",
+                                                      "new Synastry.txt: new Aries"}));
 }
 
 TEST_F(ReportTest, ChartComputationErrorEndsTheReport) {
@@ -318,7 +332,8 @@ TEST_F(ReportTest, ReportFolderThatCannotBeWrittenIsAClearError) {
       BuildReport(page, ReportAllSections, settings, Fixed());
       FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(std::regex_match(e.what(), std::regex("The report folder cannot be written \\(I/O error (2|20)\\)")))
+      EXPECT_TRUE(
+          std::regex_match(e.what(), std::regex("The report folder cannot be written \\(I/O error (2|20)\\)")))
           << e.what();
     }
     EXPECT_TRUE(page.link.empty());

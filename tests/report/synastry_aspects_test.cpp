@@ -144,15 +144,15 @@ TEST_F(SynastryAspectsTest, PairsAreToldOnceInATemplateRunInGroupOrder) {
                                           "{SYNASTRY_ASPECTS_INTERP(3)}", "{SYNASTRY_ASPECTS_INTERP(5)}"};
   const std::vector<std::string> expected = {
       Heading("John's Sun / Mary's Moon  (angel conjunction)") +
-          "\r\nJohn's warmth meets Mary's care; he gives and she takes.\r\nthe Loyal Warrior and the Loyal Warrior.",
+          "\r\nJohn's warmth meets Mary's care; he gives and she takes.\r\nthe Loyal Warrior and the Loyal "
+          "Warrior.",
       // Person 1's lights with person 2's Venus and Mars, then person 1's Venus and Mars with person
       // 2's lights.
       Heading("John's Sun / Mary's Venus  (devil conjunction)") + "\r\nSun and Venus.\r\n" +
           Heading("John's Moon / Mary's Mars  (devil conjunction)") +
           "\r\nShe pushes and Her temper flares; the artful dodger meets the artful dodger.\r\n" +
           Heading("John's Mars / Mary's Sun  (angel trine)") + "\r\nMars and Sun.",
-      Heading("John's Sun / Mary's Saturn  (devil opposition)") + "\r\nSun and Saturn.",
-      ""};
+      Heading("John's Sun / Mary's Saturn  (devil opposition)") + "\r\nSun and Saturn.", ""};
   EXPECT_EQ(Run(templ), expected);
   // A new template run tells them afresh.
   EXPECT_EQ(Run(templ), expected);
@@ -163,11 +163,12 @@ TEST(SynastryReading, ByKindAndNature) {
     int p, q, kind;
     const char* reading;
   };
-  for (auto c : {Case{ocSun, ocMoon, 1, "HI"}, Case{ocMoon, ocSun, 1, "HI"}, Case{ocMoon, ocMoon, 1, "HI"},
-                 Case{ocMoon, ocMars, 1, "LOW"}, Case{ocSaturn, ocVenus, 1, "LOW"}, Case{ocSun, ocNeptune, 1, "LOW"},
-                 Case{ocMercury, ocSaturn, 1, "HI"}, Case{ocSun, ocMars, 1, "HI"}, Case{ocVenus, ocJupiter, 1, "HI"},
-                 Case{ocAsc, ocSaturn, 1, "HI"}, Case{ocMoon, ocVenus, 2, "HI"}, Case{ocMoon, ocVenus, 3, "LOW"},
-                 Case{ocSun, ocSaturn, 4, "HI"}, Case{ocVenus, ocJupiter, 5, "LOW"}})
+  for (auto c :
+       {Case{ocSun, ocMoon, 1, "HI"}, Case{ocMoon, ocSun, 1, "HI"}, Case{ocMoon, ocMoon, 1, "HI"},
+        Case{ocMoon, ocMars, 1, "LOW"}, Case{ocSaturn, ocVenus, 1, "LOW"}, Case{ocSun, ocNeptune, 1, "LOW"},
+        Case{ocMercury, ocSaturn, 1, "HI"}, Case{ocSun, ocMars, 1, "HI"}, Case{ocVenus, ocJupiter, 1, "HI"},
+        Case{ocAsc, ocSaturn, 1, "HI"}, Case{ocMoon, ocVenus, 2, "HI"}, Case{ocMoon, ocVenus, 3, "LOW"},
+        Case{ocSun, ocSaturn, 4, "HI"}, Case{ocVenus, ocJupiter, 5, "LOW"}})
     EXPECT_EQ(SynastryReading(c.p, c.q, c.kind), c.reading) << c.p << " " << c.q << " " << c.kind;
 }
 
@@ -199,8 +200,8 @@ TEST(CapitalizeFirst, FirstByteOnly) {
 // joins text into another placeholder.
 TEST(AspectPlaceholders, FilledAsByTwentyFiveFullRounds) {
   TAspectFillValues values;
-  static const char* const kValues[] = {"John", "Mary", "him", "himself", "his", "he", "her", "herself", "her",
-                                        "she", "Her", "She", "the Romantic", "[HE/SHE]"};
+  static const char* const kValues[] = {"John",    "Mary", "him", "himself", "his", "he",           "her",
+                                        "herself", "her",  "she", "Her",     "She", "the Romantic", "[HE/SHE]"};
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = kValues[i];
   std::vector<std::string> pieces = {"x", " ", "[", "]", "(", ")", "{", "}", "[INSERT ", "NAME 1]", "HE/", "SHE]"};
   for (const auto& p : AspectPlaceholders) {

@@ -41,9 +41,9 @@ TEST_F(ShippedReportTest, MatchesTheExpectedFile) {
 
 // Whatever the texts say, every section is there with its scales and bars, and no macro is left.
 TEST_F(ShippedReportTest, EverySectionWithScalesBarsAndAspectsAndNoMacroLeft) {
-  for (const char* part : {"Part One: Oliver", "Part Two: Anna", "Part Three: Oliver O&#39;Neill and Anna Together",
-                           " Disharmony", "Harmony", "LOW", "HIGH", "(angel ", "(devil ",
-                           "Oliver O&#39;Neill's Sun / Anna's"})
+  for (const char* part :
+       {"Part One: Oliver", "Part Two: Anna", "Part Three: Oliver O&#39;Neill and Anna Together", " Disharmony",
+        "Harmony", "LOW", "HIGH", "(angel ", "(devil ", "Oliver O&#39;Neill's Sun / Anna's"})
     EXPECT_NE(file.find(part), std::string::npos) << part;
   const std::regex words("Poor fit|Could be worse|Pretty good|Yes!|Ooh la la!");
   EXPECT_GE(std::distance(std::sregex_iterator(file.begin(), file.end(), words), std::sregex_iterator()), 22);

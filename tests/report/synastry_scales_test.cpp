@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         VerdictCase{"nothing in Taurus", EqualHouseChart("B", 15, {{ocSaturn, 200}}), 2, 0, "Poor fit"},
         VerdictCase{"Venus rules the rising Libra", EqualHouseChart("B", 195, {}), 2, 1, "Could be worse"},
-        VerdictCase{"Saturn in Taurus, house 1", EqualHouseChart("B", 15, {{ocSaturn, 40}}), 2, 1, "Could be worse"},
+        VerdictCase{"Saturn in Taurus, house 1", EqualHouseChart("B", 15, {{ocSaturn, 40}}), 2, 1,
+                    "Could be worse"},
         VerdictCase{"Mercury in Taurus", EqualHouseChart("B", 15, {{ocMercury, 40}}), 2, 2, "Pretty good"},
         VerdictCase{"Venus in Taurus and house 2", EqualHouseChart("B", 15, {{ocVenus, 50}}), 2, 4, "Pretty good"},
         VerdictCase{"Taurus rising, Venus rules it", EqualHouseChart("B", 40, {}), 2, 6, "Yes!"},
@@ -58,10 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"Moon 11 degrees off", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 261}}), 5, 5, "Yes!"},
         VerdictCase{"Moon square within 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 333.1}}), 5, 9,
                     "Ooh la la!"},
-        VerdictCase{"Moon square beyond 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 332.9}}), 5, 5, "Yes!"},
-        VerdictCase{"Moon trine does not count", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 10}}), 5, 5, "Yes!"},
-        VerdictCase{"Mars and Venus in Leo and house 5",
-                    EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}}), 5, 8, "Yes!"},
+        VerdictCase{"Moon square beyond 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 332.9}}), 5, 5,
+                    "Yes!"},
+        VerdictCase{"Moon trine does not count", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 10}}), 5, 5,
+                    "Yes!"},
+        VerdictCase{"Mars and Venus in Leo and house 5", EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}}),
+                    5, 8, "Yes!"},
         VerdictCase{"and Saturn in Leo, house 4",
                     EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}, {ocSaturn, 125}}), 5, 9, "Ooh la la!"},
         VerdictCase{"other's ascendant not computed", Points({{ocVenus, 50}}), 2, 2, "Pretty good"},
@@ -81,7 +84,7 @@ TEST(SynastryVerdict, HouseVerdictTakesTheSignOnTheChartsCusp) {
 
 TEST(SynastryVerdict, PlanetVerdictTakesTheHomeSign) {
   const TChartRec other = EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 258}, {ocVenus, 50}, {ocPluto, 220}});
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSun), "Ooh la la!");  // Leo, as above
+  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSun), "Ooh la la!");     // Leo, as above
   EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocVenus), "Pretty good");  // Taurus
   // Pluto in Scorpio (1), the Sun in house 8 (5).
   EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocPluto), "Yes!");
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         HarmonicCase{"Jupiter square Saturn", Points({{ocJupiter, 100}}), Points({{ocSaturn, 190}}), -1},
         // Jupiter rules the chart's Sagittarius ascendant: out of the rest group, and Saturn on the
         // other side is not a lover, so the square counts nowhere...
-        HarmonicCase{"ruler leaves the rest", Points({{ocJupiter, 100}, {ocAsc, 258}}), Points({{ocSaturn, 190}}), 0},
+        HarmonicCase{"ruler leaves the rest", Points({{ocJupiter, 100}, {ocAsc, 258}}), Points({{ocSaturn, 190}}),
+                     0},
         // ...until Saturn rules the other's Capricorn ascendant.
         HarmonicCase{"both rulers are lovers", Points({{ocJupiter, 100}, {ocAsc, 258}}),
                      Points({{ocSaturn, 190}, {ocAsc, 295}}), -2},
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         HarmonicCase{"hard with soft", Points({{ocSun, 100}}), Points({{ocMoon, 102}}), -3},
         HarmonicCase{"ascendant conjunct a planet", Points({{ocAsc, 10}}), Points({{ocPluto, 12}}), 3},
         HarmonicCase{"Mercury conjunct Pluto", Points({{ocMercury, 200}}), Points({{ocPluto, 202}}), 2},
-        HarmonicCase{"Mercury conjunct Mercury counts twice", Points({{ocMercury, 200}}), Points({{ocMercury, 202}}), 4},
+        HarmonicCase{"Mercury conjunct Mercury counts twice", Points({{ocMercury, 200}}),
+                     Points({{ocMercury, 202}}), 4},
         // The ascendants of a Leo and a Cancer rising bring the lights into the lovers' rows.
         HarmonicCase{"Sun square Moon, both rulers", Points({{ocSun, 100}, {ocAsc, 145}}),
                      Points({{ocMoon, 190}, {ocAsc, 110}}), -5}));
@@ -143,12 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
 // +2 +2 one way round; swapping the charts moves counts between the mirrored rows only. 21 close
 // aspects between them make the density class 5.
 TEST(HarmonicScore, FullPairIsSymmetric) {
-  const TChartRec a = EqualHouseChart("A", 100, {{ocSun, 105}, {ocMoon, 225}, {ocMercury, 112}, {ocVenus, 290},
-                                                {ocMars, 230}, {ocJupiter, 15}, {ocSaturn, 296}, {ocUranus, 200},
-                                                {ocNeptune, 255}, {ocPluto, 185}});
-  const TChartRec b = EqualHouseChart("B", 20, {{ocSun, 287}, {ocMoon, 342}, {ocMercury, 300}, {ocVenus, 108},
-                                               {ocMars, 47}, {ocJupiter, 163}, {ocSaturn, 228}, {ocUranus, 81},
-                                               {ocNeptune, 140}, {ocPluto, 190}});
+  const TChartRec a = EqualHouseChart("A", 100,
+                                      {{ocSun, 105},
+                                       {ocMoon, 225},
+                                       {ocMercury, 112},
+                                       {ocVenus, 290},
+                                       {ocMars, 230},
+                                       {ocJupiter, 15},
+                                       {ocSaturn, 296},
+                                       {ocUranus, 200},
+                                       {ocNeptune, 255},
+                                       {ocPluto, 185}});
+  const TChartRec b = EqualHouseChart("B", 20,
+                                      {{ocSun, 287},
+                                       {ocMoon, 342},
+                                       {ocMercury, 300},
+                                       {ocVenus, 108},
+                                       {ocMars, 47},
+                                       {ocJupiter, 163},
+                                       {ocSaturn, 228},
+                                       {ocUranus, 81},
+                                       {ocNeptune, 140},
+                                       {ocPluto, 190}});
   const int ab = CalcHarmonicScore(a, b);
   EXPECT_EQ(ab, CalcHarmonicScore(b, a));
   EXPECT_EQ(ab, 5);
@@ -185,10 +206,10 @@ TEST(DensityTotal, ClosenessOfEveryAspect) {
   // Sun conjunct Sun exactly (1), Moon square Moon 1 degree off (0.8), Mercury trine ascendant
   // 2.5 degrees off (0.5), Venus sextile Mars 4.99 degrees off (0.002); Jupiter opposite Saturn
   // at 5 degrees and the midheaven conjunct Pluto do not count.
-  const TChartRec a = Points({{ocSun, 10}, {ocMoon, 145}, {ocMercury, 40}, {ocVenus, 200}, {ocJupiter, 27},
-                              {ocMC, 50}});
-  const TChartRec b = Points({{ocSun, 10}, {ocMoon, 236}, {ocAsc, 162.5}, {ocMars, 135.01}, {ocSaturn, 212},
-                              {ocPluto, 50}});
+  const TChartRec a =
+      Points({{ocSun, 10}, {ocMoon, 145}, {ocMercury, 40}, {ocVenus, 200}, {ocJupiter, 27}, {ocMC, 50}});
+  const TChartRec b =
+      Points({{ocSun, 10}, {ocMoon, 236}, {ocAsc, 162.5}, {ocMars, 135.01}, {ocSaturn, 212}, {ocPluto, 50}});
   EXPECT_NEAR(CalcDensityTotal(a, b), 2.302, 1e-9);
   EXPECT_NEAR(CalcDensityTotal(b, a), 2.302, 1e-9);
   EXPECT_EQ(CalcDensityTotal(Points({}), Points({})), 0.0);
@@ -259,13 +280,23 @@ TEST_F(ScaleMacrosTest, VerdictWordsReplaceTheirMacros) {
 
 // The conditions see the bars' results only after the bars have been drawn in the report.
 TEST_F(ScaleMacrosTest, BarsLeaveTheirResultsForLaterConditions) {
-  const std::vector<std::string> templ = {
-      "{$SYNASTRY_DENSITY_SCALE(1)}", "density 1", "{$ENDIF}",
-      "{$SYNASTRY_DENSITY_SCALE(2)}", "density 2", "{$ENDIF}",
-      "[CALCULATE_SYNASTRY_HARMONIC_SCALE]", "[CALCULATE_SYNASTRY_DENSITY_SCALE]",
-      "{$SYNASTRY_HARMONIC_SCALE_LOW}", "low", "{$ENDIF}",
-      "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", "middle", "{$ENDIF}",
-      "{$SYNASTRY_DENSITY_SCALE(1)}", "density 1", "{$ENDIF}"};
+  const std::vector<std::string> templ = {"{$SYNASTRY_DENSITY_SCALE(1)}",
+                                          "density 1",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_DENSITY_SCALE(2)}",
+                                          "density 2",
+                                          "{$ENDIF}",
+                                          "[CALCULATE_SYNASTRY_HARMONIC_SCALE]",
+                                          "[CALCULATE_SYNASTRY_DENSITY_SCALE]",
+                                          "{$SYNASTRY_HARMONIC_SCALE_LOW}",
+                                          "low",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}",
+                                          "middle",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_DENSITY_SCALE(1)}",
+                                          "density 1",
+                                          "{$ENDIF}"};
   const auto out = Run(templ);
   // Before the bars the density class is 0; the one square gives -3 and a density of 0.8.
   EXPECT_EQ(report.HarmonicScore, -3);

@@ -36,9 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"false_block", {"before", "{$1_SPACE}", "a", "b", "{$ENDIF}", "after"}, {"before", "after"}},
         BlockCase{"un_space_false", {"{$UN_SPACE}", "a", "{$ENDIF}"}, {}},
         BlockCase{"nested_closed_by_first_endif",
-                  {"{$1_SPACE}", "a", "{$IN_HOUSE}", "b", "{$ENDIF}", "c", "{$ENDIF}", "d"}, {"c", "d"}},
+                  {"{$1_SPACE}", "a", "{$IN_HOUSE}", "b", "{$ENDIF}", "c", "{$ENDIF}", "d"},
+                  {"c", "d"}},
         BlockCase{"condition_after_true_condition_not_evaluated",
-                  {"{$IN_HOUSE}", "{$1_SPACE}", "x", "{$ENDIF}", "y"}, {"x", "y"}},
+                  {"{$IN_HOUSE}", "{$1_SPACE}", "x", "{$ENDIF}", "y"},
+                  {"x", "y"}},
         BlockCase{"false_without_endif_keeps_last_line", {"{$1_SPACE}", "a", "b", "last"}, {"last"}},
         BlockCase{"true_condition_as_last_line", {"a", "{$IN_HOUSE}"}, {"a", ""}},
         BlockCase{"false_condition_as_last_line", {"a", "{$1_SPACE}"}, {"a"}},
@@ -75,8 +77,7 @@ TEST_F(TemplateTest, AtMostTwentyPassesPerLine) {
 
 TEST_F(TemplateTest, LineWithoutBracketGetsOnePass) {
   // Two of each: one pass fills the first occurrence only.
-  EXPECT_EQ(Run({"{HIS/HER} (HE/SHE) {HIS/HER} (HE/SHE)"}),
-            std::vector<std::string>{"his he {HIS/HER} (HE/SHE)"});
+  EXPECT_EQ(Run({"{HIS/HER} (HE/SHE) {HIS/HER} (HE/SHE)"}), std::vector<std::string>{"his he {HIS/HER} (HE/SHE)"});
 }
 
 TEST_F(TemplateTest, MarkupKeepsTheLineInPassesWithoutHarm) {
@@ -114,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextMacroCase{"[INSERT NAME]", "Adam", "Adam"}, TextMacroCase{"[INSERT NAME 1]", "Adam", "Adam"},
         TextMacroCase{"[INSERT NAME 2]", "Eve", "Eve"}, TextMacroCase{"[INSERT NAME ONE]", "Adam", "Adam"},
-        TextMacroCase{"[INSERT NAME 1/2]", "Adam", "Adam"},
-        TextMacroCase{"[INSERT NAME 1 or 2]", "Adam", "Adam"},
+        TextMacroCase{"[INSERT NAME 1/2]", "Adam", "Adam"}, TextMacroCase{"[INSERT NAME 1 or 2]", "Adam", "Adam"},
         TextMacroCase{"[INSERT NAME OTHER]", "Eve", "Eve"}, TextMacroCase{"[OTHER]", "Eve", "Eve"},
         TextMacroCase{"[INSERT NAME 1 OR 2]", "Adam", "Adam"}, TextMacroCase{"[NAME2]", "Eve", "Eve"},
-        TextMacroCase{"[INSERT PLACE OF BIRTH]", "Oslo", "Oslo"},
-        TextMacroCase{"[HIM/HER_OTHER]", "her", "him"},
+        TextMacroCase{"[INSERT PLACE OF BIRTH]", "Oslo", "Oslo"}, TextMacroCase{"[HIM/HER_OTHER]", "her", "him"},
         TextMacroCase{"[HIMSELF/HERSELF_OTHER]", "herself", "himself"},
         TextMacroCase{"[HIS/HER_OTHER]", "her", "his"}, TextMacroCase{"[HE/SHE_OTHER]", "she", "he"},
         TextMacroCase{"[HIM/HER]", "him", "her"}, TextMacroCase{"[HIMSELF/HERSELF]", "himself", "herself"},
@@ -127,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextMacroCase{"{HIS/HER}", "his", "her"}, TextMacroCase{"[HE/SHE]", "he", "she"},
         TextMacroCase{"(HE/SHE)", "he", "she"}, TextMacroCase{"[HIM/HER_CAPITAL]", "Him", "Her"},
         TextMacroCase{"[HIS/HER_CAPITAL]", "His", "Her"}, TextMacroCase{"[HIS/HERS_CAPITAL]", "His", "Her"},
-        TextMacroCase{"[HE/SHE_CAPITAL]", "He", "She"},
-        TextMacroCase{"[HIM/HER_CAPITAL_CAPITAL]", "HIM", "HER"},
+        TextMacroCase{"[HE/SHE_CAPITAL]", "He", "She"}, TextMacroCase{"[HIM/HER_CAPITAL_CAPITAL]", "HIM", "HER"},
         TextMacroCase{"[HIS/HER_CAPITAL_CAPITAL]", "HIS", "HER"},
         TextMacroCase{"[HE/SHE_CAPITAL_CAPITAL]", "HE", "SHE"}));
 
@@ -246,19 +244,18 @@ TEST_P(ScaleConditionTest, ReadsTheBarsValues) {
   EXPECT_EQ(EvalTemplateCondition(run, c.condition), c.holds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ScaleConditionTest,
-    testing::Values(ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 10, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 11, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 10, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 15, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 20, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 20, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 19, 0, false},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 1, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 3, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 4, false},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(5)}", 0, 5, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Bars, ScaleConditionTest,
+                         testing::Values(ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 10, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 11, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 10, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 15, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 20, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 20, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 19, 0, false},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 1, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 3, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 4, false},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(5)}", 0, 5, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 0, false}));
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
   const fs::path root = FreshFolder("live_knowledge"), data = root / "data";
   fs::create_directories(data);
   const fs::path shipped = fs::path(SYN_SOURCE_DIR) / "data";
-  for (const char* f : {"Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt", "towns.nd", "towns.ndx"})
+  for (const char* f :
+       {"Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt", "towns.nd", "towns.ndx"})
     fs::copy_file(shipped / f, data / f);
   const std::string full = ReadWholeFile(shipped / "Full.txt");
   // As an operator replaces it: the finished file renamed over the one in use.
@@ -49,7 +50,9 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
     if (!c.Open() || !PayForService(c, {{"IWEdit5", "Al"}, {"IWEdit5A", "Bo"}}, "4111111111111111", "Al")) return;
     for (int n = 0; n < calculations; ++n) links.push_back(CalculateReport(c));
   };
-  auto report = [&](const std::string& link) { return ReadWholeFile(root / "reports" / link.substr(link.rfind('/') + 1)); };
+  auto report = [&](const std::string& link) {
+    return ReadWholeFile(root / "reports" / link.substr(link.rfind('/') + 1));
+  };
 
   // Visitors calculate while the file is replaced again and again.
   constexpr int kVisitors = 6, kCalculations = 4;
@@ -62,7 +65,8 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
     }
   });
   std::vector<std::thread> visitors;
-  for (int i = 0; i < kVisitors; ++i) visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), kCalculations);
+  for (int i = 0; i < kVisitors; ++i)
+    visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), kCalculations);
   for (auto& v : visitors) v.join();
   done = true;
   replacer.join();

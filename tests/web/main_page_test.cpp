@@ -37,7 +37,8 @@ int IndexOf(const std::vector<std::string>& items, const std::string& prefix) {
 class TMainPageTest : public ::testing::Test {
  protected:
   TformMain& NewPage(std::time_t now = LocalTime(2026, 3, 5, 10, 30)) {
-    return Session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), [now] { return now; }, {}});
+    return Session.CreateForm<TformMain>(
+        TMainPageOptions{MakeServiceConfig(DataFolder), [now] { return now; }, {}});
   }
   // What the toolkit does for a list that posts: the selection is applied, then the handler runs.
   static void Choose(TIWComboBox& list, const std::string& prefix) {
@@ -59,7 +60,8 @@ TEST_F(TMainPageTest, NewPageShowsTheServerTimeForPersonOneAndTheDefaultsForPers
     int hour, minute;
     const char* shown;
     int pm;
-  } cases[] = {{0, 7, "12:07", 0}, {14, 5, "2:05", 1}, {12, 0, "12:00", 1}, {23, 59, "11:59", 1}, {9, 10, "9:10", 0}};
+  } cases[] = {
+      {0, 7, "12:07", 0}, {14, 5, "2:05", 1}, {12, 0, "12:00", 1}, {23, 59, "11:59", 1}, {9, 10, "9:10", 0}};
   for (const auto& c : cases) {
     TformMain& page = NewPage(LocalTime(2026, 3, 5, c.hour, c.minute));
     TformMain::TPerson& p1 = page.Person(1);
@@ -240,8 +242,9 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
     double x;
     const char* text;
     int side;
-  } cases[] = {{40.43, "40.4300", 0}, {-74.0, "74.0000", 1}, {0.0, "0.0000", 1}, {-0.00004, "0.0000", 1}, {-0.0, "0.0000", 1},
-               {151.13, "151.1300", 0}, {-12.03, "12.0300", 1}, {1234.56789, "1234.5679", 0}};
+  } cases[] = {{40.43, "40.4300", 0},   {-74.0, "74.0000", 1},       {0.0, "0.0000", 1},
+               {-0.00004, "0.0000", 1}, {-0.0, "0.0000", 1},         {151.13, "151.1300", 0},
+               {-12.03, "12.0300", 1},  {1234.56789, "1234.5679", 0}};
   for (const auto& c : cases) {
     TformMain::ShowCoordinate(edit, list, c.x);
     EXPECT_EQ(edit.Text, c.text) << c.x;
@@ -251,11 +254,12 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
 
 // Through the toolkit: a position beyond the shared list is an alert, and the page goes on.
 TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
-  TIWServer server(std::make_unique<TIWServerController>(),
-                   [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
-                   },
-                   {}, false);
+  TIWServer server(
+      std::make_unique<TIWServerController>(),
+      [](TIWSession& s) -> TIWAppForm& {
+        return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
+      },
+      {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
   ASSERT_EQ(r.Status, 302);
   std::string sid = r.Headers[0].second.substr(1, 32);
@@ -287,11 +291,12 @@ TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
 }
 
 TEST(MainPageServerTest, MissingAtlasLeavesNoPageAndNoSession) {
-  TIWServer server(std::make_unique<TIWServerController>(),
-                   [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
-                   },
-                   {}, false);
+  TIWServer server(
+      std::make_unique<TIWServerController>(),
+      [](TIWSession& s) -> TIWAppForm& {
+        return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
+      },
+      {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
   EXPECT_EQ(r.Status, 500);
   EXPECT_NE(r.Body.find("I/O error"), std::string::npos);

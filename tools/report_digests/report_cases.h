@@ -47,8 +47,8 @@ inline std::string Sha256Hex(const std::string& bytes) {
 
 // A person as "Calculate!" hands it to the report: birth data as typed and the selection it gives
 // both charts.
-inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d,
-                                 double time, double zone, double lat, double lon) {
+inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d, double time,
+                                 double zone, double lat, double lon) {
   TChartRec c;
   c.PersonName = name;
   c.Birth = {y, m, d, time, zone, town, lat, lon};
@@ -92,11 +92,20 @@ inline TCase Pair(std::string name, TChartRec a, TChartRec b, std::uint8_t sexA,
 inline double Packed(int sign, int units, int minutes) { return sign * (units + minutes / 100.0); }
 
 inline std::vector<TCase> DrawnPairs() {
-  static const char* const kNames[] = {"John Smith", "Mary Jones", "Anna",       "Oliver O'Neill", "Li Wei",
-                                       "Ivan",       "Olga",       "Jose Garcia", "Fatima",        "Ken",
-                                       "Marie-Claire Dubois",      "Aleksandr Pushkin-Zadunaiskii"};
-  static const char* const kTowns[] = {"Leeds", "Moscow", "Tromso (Troms)", "Quito", "Hobart", "Reykjavik",
-                                       "Ushuaia", "Longyearbyen", "Honolulu", "Tokyo"};
+  static const char* const kNames[] = {"John Smith",
+                                       "Mary Jones",
+                                       "Anna",
+                                       "Oliver O'Neill",
+                                       "Li Wei",
+                                       "Ivan",
+                                       "Olga",
+                                       "Jose Garcia",
+                                       "Fatima",
+                                       "Ken",
+                                       "Marie-Claire Dubois",
+                                       "Aleksandr Pushkin-Zadunaiskii"};
+  static const char* const kTowns[] = {"Leeds",     "Moscow",  "Tromso (Troms)", "Quito",    "Hobart",
+                                       "Reykjavik", "Ushuaia", "Longyearbyen",   "Honolulu", "Tokyo"};
   std::mt19937 rng(17011600u);
   auto below = [&](std::uint32_t n) { return static_cast<int>(rng() % n); };
   auto sign = [&] { return below(2) ? 1 : -1; };
@@ -138,22 +147,26 @@ inline std::vector<TCase> FixedPairs() {
                                    {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
   john.Birth.TownName = "Leeds";
   cases.push_back(Pair("golden-fixed-charts", maria, john, SexFemale, SexMale, false));
-  cases.push_back(Pair("golden-shipped", TypedBirthChart("Anna", "Moscow", 1984, 3, 21, 8.40, 3.00, 55.4500, 37.3700),
-                       TypedBirthChart("Oliver O'Neill", "London", 1981, 9, 2, 23.15, 1.00, 51.3000, -0.0730), SexFemale,
-                       SexMale));
+  cases.push_back(Pair("golden-shipped",
+                       TypedBirthChart("Anna", "Moscow", 1984, 3, 21, 8.40, 3.00, 55.4500, 37.3700),
+                       TypedBirthChart("Oliver O'Neill", "London", 1981, 9, 2, 23.15, 1.00, 51.3000, -0.0730),
+                       SexFemale, SexMale));
   cases.push_back(Pair(
       "hostile-visitor-text",
-      TypedBirthChart("[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>",
-            "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730),
-      TypedBirthChart("{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]", "{$IN_HOUSE}",
-            1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
+      TypedBirthChart(
+          "[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>",
+          "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730),
+      TypedBirthChart("{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]",
+                      "{$IN_HOUSE}", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
       SexMale, SexFemale));
-  cases.push_back(Pair("hostile-cut-names",
-                       TypedBirthChart(std::string(99, 'a') + "[INSERT NAME 2]", std::string(49, 't') + "[INSERT NAME]", 1975, 6,
-                             12, 14.30, 1.0, 51.30, -0.0730),
-                       TypedBirthChart(std::string(99, 'b') + "\xFF\xFE", "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20), SexMale,
-                       SexFemale));
-  cases.push_back(Pair("hostile-references", TypedBirthChart("&#1488;&#x41;&#12345678;&#;&", "&#960;", 1990, 1, 1, 0, 0, 0, 0),
+  cases.push_back(
+      Pair("hostile-cut-names",
+           TypedBirthChart(std::string(99, 'a') + "[INSERT NAME 2]", std::string(49, 't') + "[INSERT NAME]", 1975,
+                           6, 12, 14.30, 1.0, 51.30, -0.0730),
+           TypedBirthChart(std::string(99, 'b') + "\xFF\xFE", "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
+           SexMale, SexFemale));
+  cases.push_back(Pair("hostile-references",
+                       TypedBirthChart("&#1488;&#x41;&#12345678;&#;&", "&#960;", 1990, 1, 1, 0, 0, 0, 0),
                        TypedBirthChart("\xC0\xFF\r\nCOM@]", " ", 1990, 1, 1, 12, 0, 0, 0), SexFemale, SexFemale));
   struct Polar {
     double lat1, lon1, lat2, lon2;
@@ -185,8 +198,8 @@ inline std::vector<TCase> FixedPairs() {
     auto typed = [](const char* name, const Person& p) {
       return TypedBirthChart(name, "X", p.year, p.month, p.day, p.time, p.zone, p.lat, p.lon);
     };
-    cases.push_back(Pair("hostile-absurd-" + std::to_string(++n), typed("Al", k[0]), typed("Bo", k[1]), SexMale,
-                         SexFemale));
+    cases.push_back(
+        Pair("hostile-absurd-" + std::to_string(++n), typed("Al", k[0]), typed("Bo", k[1]), SexMale, SexFemale));
   }
   return cases;
 }
