@@ -24,9 +24,9 @@ const std::array<TFixedStar, FixedStarCount> FixedStars = {{
 
 namespace {
 
-constexpr int kParallelKinds[2] = {AspectParallel, AspectContraparallel};
+constexpr int ParallelKinds[2] = {AspectParallel, AspectContraparallel};
 // Declinations follow the 40 longitudes in a row of the technique positions.
-constexpr int kDecl = ObjectCount;
+constexpr int Decl = ObjectCount;
 
 double KindAngle(int kind) { return AspectTable[kind - 1].Angle; }
 
@@ -102,7 +102,7 @@ void WithinChart(TSearch& s, const TChartRec& c, bool second) {
   for (int i = 1; i < BodyCount; ++i)
     for (int j = 0; j < i; ++j) {
       if (f[i] != FlagAllAspects || f[j] != FlagAllAspects) continue;
-      for (int k : kParallelKinds)
+      for (int k : ParallelKinds)
         if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c.Decl[i], c.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c.Decl[i], c.Decl[j]));
     }
@@ -127,7 +127,7 @@ void BetweenCharts(TSearch& s, const TChartRec& c1, const TChartRec& c2) {
   for (int i = 0; i < BodyCount; ++i)
     for (int j = 0; j < BodyCount; ++j) {
       if (c1.ObjectFlags[i] != FlagAllAspects || c2.ObjectFlags[j] != FlagAllAspects) continue;
-      for (int k : kParallelKinds)
+      for (int k : ParallelKinds)
         if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c1.Decl[i], c2.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c1.Decl[i], c2.Decl[j]));
     }
@@ -218,10 +218,10 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
         if (q[j] == 0) continue;
         for (int k = ocSun; k <= ocChiron; ++k) {
           if (c1.ObjectFlags[k] != FlagAllAspects) continue;
-          for (int l : kParallelKinds)
+          for (int l : ParallelKinds)
             if (kinds.Contains(l) && TakesPartWithChart(q[j], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], N[kDecl + k], s.Set.ParallelOrb))
-              record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[kDecl + j], N[kDecl + k]);
+                InAspect(KindAngle(l), orb, P[Decl + j], N[Decl + k], s.Set.ParallelOrb))
+              record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[Decl + j], N[Decl + k]);
         }
       }
     if (options.Contains(2))
@@ -229,10 +229,10 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
         if (q[j] == 0) continue;
         for (int k = j + 1; k <= ocChiron; ++k) {
           if (q[k] == 0) continue;
-          for (int l : kParallelKinds)
+          for (int l : ParallelKinds)
             if (kinds.Contains(l) && TakesPartWithin(q[j], q[k], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], P[kDecl + k], s.Set.ParallelOrb))
-              record(FoundWithinTechnique, j, k, l, P[j], P[k], P[kDecl + j], P[kDecl + k]);
+                InAspect(KindAngle(l), orb, P[Decl + j], P[Decl + k], s.Set.ParallelOrb))
+              record(FoundWithinTechnique, j, k, l, P[j], P[k], P[Decl + j], P[Decl + k]);
         }
       }
   }
@@ -256,7 +256,7 @@ void FindAspects(const TChartRec& chart1, const TChartRec& chart2, TAspectList& 
                  TTechniquePositions& positions, const TSettings& settings) {
   for (int o = 0; o < ObjectCount; ++o) {
     positions[0][o] = chart1.Lon[o];
-    positions[0][kDecl + o] = chart1.Decl[o];
+    positions[0][Decl + o] = chart1.Decl[o];
   }
   TSearch s{list, settings, orbs, settings.TechniqueFlags};
   s.Flags[0] = chart1.ObjectFlags;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double Pi = 3.141592653589793;
 
 // Ecliptic longitude [0, 360) cut by the house circle that meets the equator at right ascension a
 // and whose pole has the elevation whose tangent is q (q = tan(latitude) gives the horizon).
@@ -124,7 +124,7 @@ void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ram
   // The closed form of the pole-vector construction. The construction's orientation test turns
   // cusps 2/6 by half a circle close to the polar circle; the closed form has no such branch.
   const double v = std::tan(lat) * (1.0 - (n - 1) / 3.0);
-  const double a = ramc + kPi / 2 + (n - 1) * 0.5235987755982989;
+  const double a = ramc + Pi / 2 + (n - 1) * 0.5235987755982989;
   cusp = ArcTan2Rad2Pi(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
 }
 
@@ -140,11 +140,11 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
 
   switch (s) {
     case THouseSystem::Topocentric: {
-      const double toRad = kPi / 180.0;
+      const double toRad = Pi / 180.0;
       for (uint8_t n = 1; n <= 6; ++n) {
         double c;
         TopocentricCusp(n, c, phi * toRad, eps * toRad, theta * toRad);
-        cusps[n - 1] = c * 180.0 / kPi;
+        cusps[n - 1] = c * 180.0 / Pi;
         cusps[n + 5] = cusps[n - 1] + 180.0;
       }
       break;

@@ -14,23 +14,23 @@ constexpr int KeplerMaxPasses = 100;  // e = 0.05 needs a handful; only absurd y
 double Cubic(double c0, double c1, double c2, double c3, double t) { return c0 + (c1 + (c2 + c3 * t) * t) * t; }
 
 struct Arguments {
-  double nu, P, Q, S, G, H, theta;
+  double Nu, P, Q, S, G, H, Theta;
 };
 
 Arguments ArgumentsAt(double t) {
   Arguments a;
-  a.nu = t / 5 + 0.1;
+  a.Nu = t / 5 + 0.1;
   a.P = 237.47555 + 3034.9061 * t;
   a.Q = 265.91650 + 1222.1139 * t;
   a.S = 243.51721 + 428.4677 * t;
   a.G = 83.76922 + 218.4901 * t;
   a.H = 2 * a.G - a.S;
-  a.theta = a.G - a.S;
+  a.Theta = a.G - a.S;
   return a;
 }
 
 TOuterPerturbations UranusPerturbations(const Arguments& g, double e) {
-  const double nu = g.nu, S = g.S, H = g.H, th = g.theta;
+  const double nu = g.Nu, S = g.S, H = g.H, th = g.Theta;
   const double zeta = S - g.P, eta = S - g.Q, W = 2 * g.P - 6 * g.Q + 3 * S;
   const double cH = CosD(H), sH = SinD(H), c2H = CosD(2 * H), s2H = SinD(2 * H);
   const double cS = CosD(S), sS = SinD(S), cEta = CosD(eta), sEta = SinD(eta);
@@ -56,7 +56,7 @@ TOuterPerturbations UranusPerturbations(const Arguments& g, double e) {
 }
 
 TOuterPerturbations NeptunePerturbations(const Arguments& g, double e) {
-  const double nu = g.nu, G = g.G, H = g.H, th = g.theta;
+  const double nu = g.Nu, G = g.G, H = g.H, th = g.Theta;
   const double zeta = G - g.P, eta = G - g.Q;
   const double cH = CosD(H), sH = SinD(H), c2H = CosD(2 * H), s2H = SinD(2 * H);
   const double sG = SinD(G), cG = CosD(G), c2t = CosD(2 * th), s2t = SinD(2 * th);
@@ -108,21 +108,21 @@ double SolveKepler(double M, double e) {
 bool OldTheoryPosition(OldTheoryPlanet planet, double tDyn, double sunAppLon, double sunGeoDist, double& lon) {
   const TOldElements all = ElementsAtTime(tDyn);
   TOrbitalElements el = planet == OldTheoryPlanet::Uranus ? all.Uranus : all.Neptune;
-  const TOuterPerturbations p = OuterPerturbations(planet, tDyn, el.e);
+  const TOuterPerturbations p = OuterPerturbations(planet, tDyn, el.E);
 
   el.L += p.A;
   el.M += p.AMinusBOverE;
-  el.a += p.Da;
-  el.e += p.De;
+  el.A += p.Da;
+  el.E += p.De;
   // Only an ellipse has a true anomaly; beyond that the polynomials have lost all meaning.
-  if (!(el.e >= 0.0 && el.e < 1.0)) return false;
+  if (!(el.E >= 0.0 && el.E < 1.0)) return false;
 
-  const double E = SolveKepler(el.M, el.e);
-  const double trueAnomaly = 2 * ArcTan2Deg360(std::sqrt((1 + el.e) / (1 - el.e)) * SinD(E / 2), CosD(E / 2));
-  const double r = el.a * (1 - el.e * CosD(E)) + p.Dr;
+  const double E = SolveKepler(el.M, el.E);
+  const double trueAnomaly = 2 * ArcTan2Deg360(std::sqrt((1 + el.E) / (1 - el.E)) * SinD(E / 2), CosD(E / 2));
+  const double r = el.A * (1 - el.E * CosD(E)) + p.Dr;
   const double u = el.L + trueAnomaly - el.M - el.Node;
-  const double l = ArcTan2Deg360(CosD(el.i) * SinD(u), CosD(u)) + el.Node + p.Dl;
-  const double b = ArcSinSafe(SinD(el.i) * SinD(u)) * (180.0 / std::numbers::pi) + p.Db;
+  const double l = ArcTan2Deg360(CosD(el.I) * SinD(u), CosD(u)) + el.Node + p.Dl;
+  const double b = ArcSinSafe(SinD(el.I) * SinD(u)) * (180.0 / std::numbers::pi) + p.Db;
 
   const double n = r * CosD(b) * SinD(l - sunAppLon);
   const double d = r * CosD(b) * CosD(l - sunAppLon) + sunGeoDist;

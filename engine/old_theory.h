@@ -11,9 +11,9 @@ enum class OldTheoryPlanet { Uranus, Neptune };
 
 struct TOrbitalElements {
   double L;     // mean longitude
-  double a;     // semi-major axis, AU
-  double e;     // eccentricity
-  double i;     // inclination
+  double A;     // semi-major axis, AU
+  double E;     // eccentricity
+  double I;     // inclination
   double Node;  // longitude of the ascending node
   double M;     // mean anomaly
 };

@@ -172,8 +172,8 @@ constexpr double ColumnOffset[AyanamsaColumnCount] = {
 };
 
 struct PinnedRow {
-  int year;
-  double value;
+  int Year;
+  double Value;
 };
 constexpr PinnedRow Pinned[] = {{-1500, -24.6660}, {1000, 10.8026}, {1950, 23.1587},
                                 {2000, 23.8571},   {2025, 24.2064}, {3500, 44.8787}};
@@ -198,7 +198,7 @@ constexpr std::array<TAyanamsaRow, AyanamsaRowCount> MakeAyanamsaTable() {
     const double T = JanuaryFirstT(year);
     double base = 22.4619 + 1.39636 * T + 0.000287 * T * T;
     for (const auto& p : Pinned)
-      if (p.year == year) base = p.value;
+      if (p.Year == year) base = p.Value;
     t[i].T = T;
     for (int c = 0; c < AyanamsaColumnCount; ++c) t[i].Value[c] = static_cast<float>(base + ColumnOffset[c]);
   }

@@ -35,7 +35,7 @@ std::optional<std::string_view> SignCodeOf(int sign) {
 
 namespace {
 
-constexpr int kHouses = 12;
+constexpr int Houses = 12;
 
 double LonOf(const TTemplateRun& run, int object) { return run.Chart().Lon[static_cast<std::size_t>(object)]; }
 
@@ -150,7 +150,7 @@ void NatalPlanetFamilies(TTemplateRun& run) {
 
 // Every cusp reads the rising sign's text: the key does not carry the cusp number.
 void NatalCuspInSignFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::CuspInSign + n - 1;
     if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
@@ -159,7 +159,7 @@ void NatalCuspInSignFamily(TTemplateRun& run) {
 }
 
 void NatalCuspInSignMaterFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::CuspInSignMater + n - 1;
     if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
@@ -177,7 +177,7 @@ void NatalConjunctionFamilies(TTemplateRun& run) {
 }
 
 void NatalRulerFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const auto ruler = SignRuler(SignOfComputed(LonOf(run, CuspObject(n))));
     if (!ruler) continue;  // a cusp without a sign has no ruler
     const int macroId = macro::RulerOfCusp + n - 1;
@@ -193,7 +193,7 @@ void NatalRulerFamily(TTemplateRun& run) {
 }
 
 void NatalAnyPlanetInHouseFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::AnyPlanetInHouse + n - 1;
     if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);
@@ -208,7 +208,7 @@ void NatalAnyPlanetInHouseFamily(TTemplateRun& run) {
 }
 
 void NatalMaterFirstFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::MaterFirst + n - 1;
     if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);

@@ -28,30 +28,30 @@ namespace {
 // every way out.
 class ReportFile {
  public:
-  explicit ReportFile(int fd) : file_(::fdopen(fd, "wb")) {
-    if (!file_) {
+  explicit ReportFile(int fd) : FFile(::fdopen(fd, "wb")) {
+    if (!FFile) {
       int code = errno;
       ::close(fd);
       throw TIoError(code);
     }
   }
   ~ReportFile() {
-    if (file_) std::fclose(file_);
+    if (FFile) std::fclose(FFile);
   }
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
   void Write(std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), FFile) != text.size())
       throw TIoError(errno ? errno : EIO);
   }
   void Close() {
-    std::FILE* f = std::exchange(file_, nullptr);
+    std::FILE* f = std::exchange(FFile, nullptr);
     if (std::fclose(f) != 0) throw TIoError(errno ? errno : EIO);
   }
 
  private:
-  std::FILE* file_;
+  std::FILE* FFile;
 };
 
 void LocalDate(int& month, int& day) {

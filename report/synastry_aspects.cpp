@@ -59,11 +59,11 @@ TObjectSet SynastryGroup(int group) {
 
 bool SynastryVariantGroups(int variant, TObjectSet& ofPerson1, TObjectSet& ofPerson2) {
   // Groups of person 1 and person 2 for variants 1..5.
-  static constexpr int kGroups[5][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
+  static constexpr int Groups[5][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
   const int v = variant < 0 ? -variant : variant;
   if (v < 1 || v > 5) return false;
-  ofPerson1 = SynastryGroup(kGroups[v - 1][0]);
-  ofPerson2 = SynastryGroup(kGroups[v - 1][1]);
+  ofPerson1 = SynastryGroup(Groups[v - 1][0]);
+  ofPerson2 = SynastryGroup(Groups[v - 1][1]);
   if (variant < 0) std::swap(ofPerson1, ofPerson2);
   return true;
 }
@@ -144,8 +144,8 @@ const TPronouns& PronounsFor(std::uint8_t sex) {
     SetOtherPronouns(p, s);
     return p;
   };
-  static const TPronouns kFemale = make(SexFemale), kMale = make(SexMale);
-  return sex == SexMale ? kMale : kFemale;
+  static const TPronouns Female = make(SexFemale), Male = make(SexMale);
+  return sex == SexMale ? Male : Female;
 }
 
 const TMacroCatalogue& Placeholders() {
@@ -274,6 +274,6 @@ void ExpandSynastryAspects(TTemplateRun& run, int variant) {
 }
 
 void SynastryAspectsFamily(TTemplateRun& run) {
-  static constexpr int kCalls[] = {1, 2, -2, 3, -3, 4, -4, 5};
-  for (int variant : kCalls) ExpandSynastryAspects(run, variant);
+  static constexpr int Calls[] = {1, 2, -2, 3, -3, 4, -4, 5};
+  for (int variant : Calls) ExpandSynastryAspects(run, variant);
 }

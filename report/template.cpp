@@ -67,7 +67,7 @@ void ReplaceFirstIn(std::string& line, std::string_view macro, std::string_view 
 
 int TChartHouses::Of(int object) const {
   std::int16_t& house = FHouses[static_cast<std::size_t>(object)];
-  if (house == kUnknown)
+  if (house == Unknown)
     house = HouseOfPoint(*FChart, FChart->Lon[static_cast<std::size_t>(object)], Settings().HousePosMode);
   return house;
 }
@@ -224,10 +224,10 @@ void ExpandTestMacro(TTemplateRun& run) {
 namespace {
 
 struct TextMacro {
-  std::string_view macro;
-  std::string TReportRun::*value;   // a report value, or
-  std::string TPronouns::*pronoun;  // a pronoun value
-  bool visitor;                     // typed by a visitor: inserted as VisitorText
+  std::string_view Macro;
+  std::string TReportRun::*Value;   // a report value, or
+  std::string TPronouns::*Pronoun;  // a pronoun value
+  bool Visitor;                     // typed by a visitor: inserted as VisitorText
 };
 
 constexpr TextMacro Name(std::string_view macro, std::string TReportRun::*value) {
@@ -238,7 +238,7 @@ constexpr TextMacro Pronoun(std::string_view macro, std::string TPronouns::*valu
 }
 
 // In the order in which they run.
-constexpr TextMacro kTextMacros[] = {
+constexpr TextMacro TextMacros[] = {
     Name("[INSERT NAME]", &TReportRun::ReportName1),
     Name("[INSERT NAME 1]", &TReportRun::ReportName1),
     Name("[INSERT NAME 2]", &TReportRun::ReportName2),
@@ -270,21 +270,21 @@ constexpr TextMacro kTextMacros[] = {
     Name("[INSERT PLACE OF BIRTH]", &TReportRun::ReportBirthPlace),
 };
 
-static_assert(std::size(kTextMacros) == macro::NameCount);
+static_assert(std::size(TextMacros) == macro::NameCount);
 
 }  // namespace
 
-std::string_view NameMacroText(int row) { return kTextMacros[static_cast<std::size_t>(row)].macro; }
+std::string_view NameMacroText(int row) { return TextMacros[static_cast<std::size_t>(row)].Macro; }
 
 void ExpandNameMacros(TTemplateRun& run) {
   for (int row = 0; row < macro::NameCount; ++row) {
     const int id = macro::Name + row;
     if (!run.LineHas(id)) continue;
-    const TextMacro& m = kTextMacros[static_cast<std::size_t>(row)];
-    if (m.visitor)
-      run.ReplaceMacroText(id, run.EscapedVisitorText(run.Report.*m.value));
+    const TextMacro& m = TextMacros[static_cast<std::size_t>(row)];
+    if (m.Visitor)
+      run.ReplaceMacroText(id, run.EscapedVisitorText(run.Report.*m.Value));
     else
-      run.ReplaceMacroText(id, run.Report.ReportPronouns.*m.pronoun);
+      run.ReplaceMacroText(id, run.Report.ReportPronouns.*m.Pronoun);
   }
 }
 
@@ -292,12 +292,12 @@ namespace {
 
 // A family of a pass and the numbers of its macros, first..end-1.
 struct TFamily {
-  void (*expand)(TTemplateRun&);
-  int first, end;
+  void (*Expand)(TTemplateRun&);
+  int First, End;
 };
 
 // The order of the families within one pass.
-constexpr TFamily kFamilyOrder[] = {
+constexpr TFamily FamilyOrder[] = {
     {NatalPlanetFamilies, macro::PlanetInSign, macro::CuspInSign},
     {NatalCuspInSignFamily, macro::CuspInSign, macro::CuspInSignMater},
     {NatalCuspInSignMaterFamily, macro::CuspInSignMater, macro::Conjunction},
@@ -321,15 +321,15 @@ constexpr TFamily kFamilyOrder[] = {
 
 void ExpandLineOnce(TTemplateRun& run) {
   if (!run.Tracking) {
-    for (const TFamily& family : kFamilyOrder) family.expand(run);
+    for (const TFamily& family : FamilyOrder) family.Expand(run);
     return;
   }
   // Straight to the next family that has a macro in the line; text that a family brings in may
   // add macros of the families after it, which this pass still reaches.
-  for (const TFamily& family : kFamilyOrder) {
-    const int id = run.Present.NextFrom(family.first);
+  for (const TFamily& family : FamilyOrder) {
+    const int id = run.Present.NextFrom(family.First);
     if (id < 0) return;
-    if (id < family.end) family.expand(run);
+    if (id < family.End) family.Expand(run);
   }
 }
 

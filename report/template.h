@@ -83,12 +83,12 @@ std::string VisitorText(std::string_view text);
 // use: a template run asks for the same few again and again. The chart must not change meanwhile.
 class TChartHouses {
  public:
-  explicit TChartHouses(const TChartRec& chart) : FChart(&chart) { FHouses.fill(kUnknown); }
+  explicit TChartHouses(const TChartRec& chart) : FChart(&chart) { FHouses.fill(Unknown); }
   const TChartRec& Chart() const { return *FChart; }
   int Of(int object) const;
 
  private:
-  static constexpr std::int16_t kUnknown = -1;
+  static constexpr std::int16_t Unknown = -1;
   const TChartRec* FChart;
   mutable std::array<std::int16_t, ObjectCount> FHouses;
 };

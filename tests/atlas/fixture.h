@@ -20,17 +20,17 @@ inline std::string SourceDir() {
 }
 
 struct TempDir {
-  std::filesystem::path path;
+  std::filesystem::path Path;
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "atlas-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+    Path = mkdtemp(pattern.data());
   }
   ~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove_all(Path, ec);
   }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-  std::string Folder() const { return path.string(); }
+  std::string operator/(const std::string& name) const { return (Path / name).string(); }
+  std::string Folder() const { return Path.string(); }
 };
 
 using TSection = std::pair<std::string, std::vector<std::string>>;

@@ -127,15 +127,15 @@ TEST(TMultiFile, BadHeadNumberIsAConversionError) {
   WriteLines(dir / "f.nd", {"A@x1@3", "B@1@3y", "[$END]", "a", "b"}, true);
   TMultiFile f(dir / "f.nd");
   const struct {
-    const char* name;
-    const char* message;
+    const char* Name;
+    const char* Message;
   } cases[] = {{"A", "'x1' is not a valid integer value"}, {"B", "'3y' is not a valid integer value"}};
   for (const auto& c : cases) {
     try {
-      f.OpenSection(c.name);
-      ADD_FAILURE() << c.name;
+      f.OpenSection(c.Name);
+      ADD_FAILURE() << c.Name;
     } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_STREQ(e.what(), c.Message);
     }
   }
 }

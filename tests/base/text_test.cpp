@@ -44,7 +44,7 @@ TEST(Words, ShortFormsSeeOnly255Bytes) {
 // control characters at both ends.
 TEST(Trim, TrailingBlanksAndBothEnds) {
   struct Case {
-    std::string text, trailing, both;
+    std::string Text, Trailing, Both;
   } cases[] = {
       {"  12  ", "  12", "12"},
       {"\t12\r\n", "\t12\r\n", "12"},
@@ -61,8 +61,8 @@ TEST(Trim, TrailingBlanksAndBothEnds) {
       {"\xC0\xA0 ", "\xC0\xA0", "\xC0\xA0"},  // code page letters above 127 are text
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DropTrailingBlanks(c.text), c.trailing) << '"' << c.text << '"';
-    EXPECT_EQ(TrimBlanks(c.text), c.both) << '"' << c.text << '"';
+    EXPECT_EQ(DropTrailingBlanks(c.Text), c.Trailing) << '"' << c.Text << '"';
+    EXPECT_EQ(TrimBlanks(c.Text), c.Both) << '"' << c.Text << '"';
   }
 }
 
@@ -75,7 +75,7 @@ TEST(RemoveChars, CharAndSet) {
 
 TEST(Replace, FirstAndAll) {
   struct Case {
-    const char *oldText, *newText, *text, *first, *all;
+    const char *OldText, *NewText, *Text, *First, *All;
   } cases[] = {
       {":", ".", "9:30", "9.30", "9.30"},
       {"a", "aa", "xa", "xaa", "xaa"},  // new contains old: one pass, ends
@@ -87,8 +87,8 @@ TEST(Replace, FirstAndAll) {
       {"ab", "", "aabbab", "abab", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceFirst(c.oldText, c.newText, c.text), c.first) << c.oldText << "->" << c.newText;
-    EXPECT_EQ(ReplaceAll(c.oldText, c.newText, c.text), c.all) << c.oldText << "->" << c.newText;
+    EXPECT_EQ(ReplaceFirst(c.OldText, c.NewText, c.Text), c.First) << c.OldText << "->" << c.NewText;
+    EXPECT_EQ(ReplaceAll(c.OldText, c.NewText, c.Text), c.All) << c.OldText << "->" << c.NewText;
   }
 }
 
@@ -166,18 +166,18 @@ TEST(TranslateChars, KeepsAsciiAndMapsLetters) {
 
 TEST(Clock12, BothDirections) {
   struct Case {
-    double h24;
-    std::uint8_t pm;
-    double h12;
+    double H24;
+    std::uint8_t Pm;
+    double H12;
   } cases[] = {{0, 0, 12},  {0.30, 0, 12.30}, {12, 1, 12},    {12.30, 1, 12.30},
                {23, 1, 11}, {13.15, 1, 1.15}, {9.45, 0, 9.45}};
   for (const auto& c : cases) {
     std::uint8_t pm = 7;
     double h = -1;
-    HourTo12(c.h24, pm, h);
-    EXPECT_EQ(pm, c.pm) << c.h24;
-    EXPECT_NEAR(h, c.h12, 1e-12) << c.h24;
-    EXPECT_NEAR(HourFrom12(c.pm, c.h12), c.h24, 1e-12) << c.h12;
+    HourTo12(c.H24, pm, h);
+    EXPECT_EQ(pm, c.Pm) << c.H24;
+    EXPECT_NEAR(h, c.H12, 1e-12) << c.H24;
+    EXPECT_NEAR(HourFrom12(c.Pm, c.H12), c.H24, 1e-12) << c.H12;
   }
 }
 

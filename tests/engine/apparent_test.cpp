@@ -9,8 +9,8 @@ namespace {
 // The Sun alone at 0 degrees, 1 AU, J2000.0: its aberration and its velocity are known numbers.
 TEST(GeocentricPosVel, SunAloneAtJ2000) {
   struct Case {
-    int kind;
-    double x, y;
+    int Kind;
+    double X, Y;
   };
   const Case cases[] = {
       {PlaceGeometric, 1.0, 0.0},
@@ -19,11 +19,11 @@ TEST(GeocentricPosVel, SunAloneAtJ2000) {
       {7, 1.0, 0.0},  // unknown kinds act as geometric
   };
   for (const Case& c : cases) {
-    const TGeoPosVel g = GeocentricPosVel(0.0, 0, 0, 0, 0, 0, 1, TheoryNone, c.kind);
+    const TGeoPosVel g = GeocentricPosVel(0.0, 0, 0, 0, 0, 0, 1, TheoryNone, c.Kind);
     EXPECT_DOUBLE_EQ(g.XS, 1.0);
     EXPECT_EQ(g.YS, 0.0);
-    EXPECT_NEAR(g.X, c.x, 1e-10) << c.kind;
-    EXPECT_NEAR(g.Y, c.y, 1e-10) << c.kind;
+    EXPECT_NEAR(g.X, c.X, 1e-10) << c.Kind;
+    EXPECT_NEAR(g.Y, c.Y, 1e-10) << c.Kind;
     EXPECT_EQ(g.Z, 0.0);
     EXPECT_NEAR(g.VX, -0.0000123908, 1e-10);
     EXPECT_NEAR(g.VY, 0.0177744639, 1e-10);

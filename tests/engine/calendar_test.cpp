@@ -17,13 +17,13 @@ std::int32_t Historical(int astronomicalYear) {
 }  // namespace
 
 struct JdCase {
-  int astroYear, month;
-  double day;  // with fraction
-  double jd;
+  int AstroYear, Month;
+  double Day;  // with fraction
+  double Jd;
 };
 
 // Published Julian-day examples across both calendars and before the year 1.
-const JdCase kJdCases[] = {
+const JdCase JdCases[] = {
     {2000, 1, 1.5, 2451545.0},    {1999, 1, 1.0, 2451179.5},   {1987, 1, 27.0, 2446822.5},
     {1987, 6, 19.5, 2446966.0},   {1988, 1, 27.0, 2447187.5},  {1988, 6, 19.5, 2447332.0},
     {1900, 1, 1.0, 2415020.5},    {1600, 1, 1.0, 2305447.5},   {1600, 12, 31.0, 2305812.5},
@@ -33,22 +33,22 @@ const JdCase kJdCases[] = {
 };
 
 TEST(DateToCent, PublishedJulianDays) {
-  for (const auto& c : kJdCases) {
-    const int d = static_cast<int>(c.day);
-    const double T = DateToCent(Historical(c.astroYear), c.month, d, (c.day - d) * 24.0);
-    EXPECT_NEAR(Jd(T), c.jd, 1e-6) << c.astroYear << "-" << c.month << "-" << c.day;
+  for (const auto& c : JdCases) {
+    const int d = static_cast<int>(c.Day);
+    const double T = DateToCent(Historical(c.AstroYear), c.Month, d, (c.Day - d) * 24.0);
+    EXPECT_NEAR(Jd(T), c.Jd, 1e-6) << c.AstroYear << "-" << c.Month << "-" << c.Day;
   }
 }
 
 TEST(CentToDate, InvertsPublishedJulianDays) {
-  for (const auto& c : kJdCases) {
+  for (const auto& c : JdCases) {
     std::int32_t y, m, d;
     double h, packed;
-    CentToDate((c.jd - 2415020.0) / 36525.0, y, m, d, h, packed);
-    EXPECT_EQ(y, Historical(c.astroYear)) << c.jd;
-    EXPECT_EQ(m, c.month) << c.jd;
-    EXPECT_EQ(d, static_cast<int>(c.day)) << c.jd;
-    EXPECT_NEAR(h, (c.day - static_cast<int>(c.day)) * 24.0, 1e-5) << c.jd;
+    CentToDate((c.Jd - 2415020.0) / 36525.0, y, m, d, h, packed);
+    EXPECT_EQ(y, Historical(c.AstroYear)) << c.Jd;
+    EXPECT_EQ(m, c.Month) << c.Jd;
+    EXPECT_EQ(d, static_cast<int>(c.Day)) << c.Jd;
+    EXPECT_NEAR(h, (c.Day - static_cast<int>(c.Day)) * 24.0, 1e-5) << c.Jd;
   }
 }
 

@@ -105,9 +105,9 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
     const double n = RefineNewMoon(MeanNewMoon(0, base), TSettings{});
     const double before = RefineNewMoon(MeanNewMoon(-1, base), TSettings{});
     struct Case {
-      double birth;
-      double expected;
-      const char* what;
+      double Birth;
+      double Expected;
+      const char* What;
     };
     const Case cases[] = {
         {n, n, "at the new moon"},
@@ -119,9 +119,9 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
     };
     for (const Case& k : cases) {
       double chosen = NotComputed;
-      const double lon = PrenatalNewMoon(k.birth, chosen, TSettings{});
-      EXPECT_NEAR(chosen, k.expected, 1e-3 * Minute) << base << " " << k.what;
-      EXPECT_NEAR(lon, MoonPosition(chosen, TSettings{}).Lon, 1e-6) << base << " " << k.what;
+      const double lon = PrenatalNewMoon(k.Birth, chosen, TSettings{});
+      EXPECT_NEAR(chosen, k.Expected, 1e-3 * Minute) << base << " " << k.What;
+      EXPECT_NEAR(lon, MoonPosition(chosen, TSettings{}).Lon, 1e-6) << base << " " << k.What;
     }
   }
 }
@@ -146,8 +146,8 @@ TEST(AscendantAt, AgreesWithTheChartsAscendant) {
 
 TEST(SunIsUp, FromTheAscendantToTheDescendant) {
   struct Case {
-    double sun, asc;
-    bool up;
+    double Sun, Asc;
+    bool Up;
   };
   const Case cases[] = {
       {100, 100, true},        // on the ascendant: seen
@@ -159,7 +159,7 @@ TEST(SunIsUp, FromTheAscendantToTheDescendant) {
       {10, 190, false},        // the descendant across 0
       {350, 350, true},       {0, 270, false}, {190, 0, true},
   };
-  for (const Case& k : cases) EXPECT_EQ(SunIsUp(k.sun, k.asc), k.up) << k.sun << " " << k.asc;
+  for (const Case& k : cases) EXPECT_EQ(SunIsUp(k.Sun, k.Asc), k.Up) << k.Sun << " " << k.Asc;
 }
 
 TEST(EclipseGeometry, RadiiSeparationAndObscuration) {
@@ -260,19 +260,19 @@ TEST(FindEclipses, OtherModesFindNothing) {
 // Each search counts its own lunations: searches of both modes at once give what they give alone.
 TEST(FindEclipses, ConcurrentSearchesKeepApart) {
   struct Job {
-    double T, lat, lon;
-    TSettings rule;
+    double T, Lat, Lon;
+    TSettings Rule;
   };
   const Job jobs[] = {{DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, EclipseRule(EclipseSeenAtBirthplace, 50)},
                       {DateToCent(1985, 7, 14, 11.5), 55.75, 37.62, EclipseRule(EclipseAnywhere, 50)},
                       {DateToCent(1995, 6, 1, 12.0), -23.55, -46.63, EclipseRule(EclipseSeenAtBirthplace, 50)},
                       {DateToCent(1999, 8, 1, 12.0), 51.5, -0.12, EclipseRule(EclipseAnywhere, 95)}};
   std::vector<TEclipses> alone;
-  for (const Job& j : jobs) alone.push_back(FindEclipses(j.T, j.lat, j.lon, j.rule));
+  for (const Job& j : jobs) alone.push_back(FindEclipses(j.T, j.Lat, j.Lon, j.Rule));
   std::vector<TEclipses> together(std::size(jobs));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < std::size(jobs); ++i)
-    threads.emplace_back([&, i] { together[i] = FindEclipses(jobs[i].T, jobs[i].lat, jobs[i].lon, jobs[i].rule); });
+    threads.emplace_back([&, i] { together[i] = FindEclipses(jobs[i].T, jobs[i].Lat, jobs[i].Lon, jobs[i].Rule); });
   for (auto& t : threads) t.join();
   for (std::size_t i = 0; i < std::size(jobs); ++i) {
     EXPECT_EQ(together[i].PrevT, alone[i].PrevT) << i;

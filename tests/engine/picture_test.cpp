@@ -40,22 +40,22 @@ TObjectBlock Lons(std::initializer_list<std::pair<int, double>> changes = {}) {
 }
 
 struct FormulaCase {
-  const char* why;
-  std::string formula;
-  TObjectBlock lons;
+  const char* Why;
+  std::string Formula;
+  TObjectBlock Lons;
   double T;
-  double expected;
+  double Expected;
 };
 
 class EvalFormulaCases : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(EvalFormulaCases, Value) {
   const FormulaCase& c = GetParam();
-  const double v = EvalFormula(c.formula, c.lons, c.T);
-  if (c.expected == NotComputed)
-    EXPECT_EQ(v, NotComputed) << c.why;
+  const double v = EvalFormula(c.Formula, c.Lons, c.T);
+  if (c.Expected == NotComputed)
+    EXPECT_EQ(v, NotComputed) << c.Why;
   else
-    EXPECT_NEAR(v, c.expected, 1e-9) << c.why;
+    EXPECT_NEAR(v, c.Expected, 1e-9) << c.Why;
 }
 
 // Days between 1990 Jan 1 and 2000 Jan 1, and between 2000 Jan 1 and 2010 Jan 1.
@@ -107,9 +107,9 @@ TEST(PictureFormula, InitialBytes) { EXPECT_EQ(Settings().PictureFormula.view(),
 
 TEST(FormulaObjects, OperandsOnly) {
   struct Case {
-    const char* why;
-    std::string formula;
-    std::initializer_list<int> objects;
+    const char* Why;
+    std::string Formula;
+    std::initializer_list<int> Objects;
   } const cases[] = {
       {"initial formula", Settings().PictureFormula.str(), {0, 1, 2}},
       {"literal text is no operand", Bytes({0}) + Literal(Degrees, Bytes({5})) + Bytes({3}), {0, 3}},
@@ -119,8 +119,8 @@ TEST(FormulaObjects, OperandsOnly) {
   };
   for (const Case& c : cases) {
     TObjectSet expected;
-    for (int o : c.objects) expected.Include(o);
-    EXPECT_EQ(FormulaObjects(c.formula), expected) << c.why;
+    for (int o : c.Objects) expected.Include(o);
+    EXPECT_EQ(FormulaObjects(c.Formula), expected) << c.Why;
   }
 }
 

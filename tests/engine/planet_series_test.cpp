@@ -7,11 +7,11 @@ namespace {
 using THelio = void (*)(double, double&, double&, double&);
 
 struct TPlanetCase {
-  const char* name;
-  THelio series;
+  const char* Name;
+  THelio Series;
   double T;
   double L, B, R;
-  double tolAngle, tolR;  // half a unit of the last published decimal
+  double TolAngle, TolR;  // half a unit of the last published decimal
 };
 
 // The Venus moment is 1992 December 20, 0h TT; its T must come from the Julian day exactly.
@@ -40,10 +40,10 @@ const TPlanetCase PublishedCases[] = {
 TEST(PlanetSeries, PublishedValues) {
   for (const auto& c : PublishedCases) {
     double L, B, R;
-    c.series(c.T, L, B, R);
-    EXPECT_NEAR(L, c.L, c.tolAngle) << c.name << " T=" << c.T;
-    EXPECT_NEAR(B, c.B, c.tolAngle) << c.name << " T=" << c.T;
-    EXPECT_NEAR(R, c.R, c.tolR) << c.name << " T=" << c.T;
+    c.Series(c.T, L, B, R);
+    EXPECT_NEAR(L, c.L, c.TolAngle) << c.Name << " T=" << c.T;
+    EXPECT_NEAR(B, c.B, c.TolAngle) << c.Name << " T=" << c.T;
+    EXPECT_NEAR(R, c.R, c.TolR) << c.Name << " T=" << c.T;
   }
 }
 

@@ -115,13 +115,13 @@ TEST(AyanamsaTable, ColumnsAreShiftedCurves) {
 
 TEST(Ayanamsa, QuotedValuesAndEnds) {
   struct Case {
-    double T, want;
+    double T, Want;
   } cases[] = {
       {0.9999863, 23.8571},  {-40, -24.6660},      {20, 44.8787},         {-33.9896372, -24.6660},
       {-8.9996578, 10.8026}, {1.2499932, 24.2064}, {15.9996851, 44.8787},
   };
   const int column = Settings().AyanamsaIndex;
-  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T, column), c.want, 2e-4) << c.T;
+  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T, column), c.Want, 2e-4) << c.T;
   // Between two rows the value lies on their line.
   const auto& a = AyanamsaTable[150];
   const auto& b = AyanamsaTable[151];

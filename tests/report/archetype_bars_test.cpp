@@ -13,17 +13,17 @@ std::string Bar(const char* font, int stars) {
 }
 
 struct BarCase {
-  int score;
-  const char* font;
-  int stars;
+  int Score;
+  const char* Font;
+  int Stars;
 };
 
 class ArchetypeBarTest : public testing::TestWithParam<BarCase> {};
 
 TEST_P(ArchetypeBarTest, ColourAndStars) {
   const auto& c = GetParam();
-  EXPECT_EQ(ArchetypeBar(c.score), Bar(c.font, c.stars));
-  EXPECT_EQ(ArchetypeBar(c.score).size(), 68u);
+  EXPECT_EQ(ArchetypeBar(c.Score), Bar(c.Font, c.Stars));
+  EXPECT_EQ(ArchetypeBar(c.Score).size(), 68u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ArchetypeBarTest,

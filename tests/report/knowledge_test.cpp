@@ -10,14 +10,14 @@
 namespace {
 
 struct SectionCase {
-  const char* name;
-  std::string file;
-  std::string key;
-  bool found;
-  std::vector<std::string> lines;
+  const char* Name;
+  std::string File;
+  std::string Key;
+  bool Found;
+  std::vector<std::string> Lines;
 };
 
-void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.Name; }
 
 class SectionTest : public testing::TestWithParam<SectionCase> {};
 
@@ -25,11 +25,11 @@ TEST_P(SectionTest, FindsSectionLines) {
   const auto& c = GetParam();
   ScratchFolder dir;
   TTxtMemo memo;
-  ASSERT_EQ(memo.LoadFile(dir.write("k.txt", c.file)), 0);
+  ASSERT_EQ(memo.LoadFile(dir.write("k.txt", c.File)), 0);
   std::vector<std::string> lines{"kept"};
-  EXPECT_EQ(memo.GetSection(c.key, lines), c.found);
+  EXPECT_EQ(memo.GetSection(c.Key, lines), c.Found);
   std::vector<std::string> expected{"kept"};
-  expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+  expected.insert(expected.end(), c.Lines.begin(), c.Lines.end());
   EXPECT_EQ(lines, expected);
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string(255, 'K') + "TAIL",
                     true,
                     {"x"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
   ScratchFolder dir;

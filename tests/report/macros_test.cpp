@@ -41,28 +41,28 @@ TEST(MacroScan, FindsNothingInPlainTextOrHalfMacros) {
 }
 
 struct JoinCase {
-  const char* name;
-  std::string line;
-  int replaced;      // the macro that is replaced
-  std::string text;  // by this
-  std::string expectedLine;
-  std::string made;  // the macro the replacement makes
+  const char* Name;
+  std::string Line;
+  int Replaced;      // the macro that is replaced
+  std::string Text;  // by this
+  std::string ExpectedLine;
+  std::string Made;  // the macro the replacement makes
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.Name; }
 
 class JoinTest : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinTest, ReplacementAddsTheMacroItMakes) {
   const JoinCase& c = GetParam();
   const TMacroCatalogue& macros = TemplateMacros();
-  std::string line = c.line;
+  std::string line = c.Line;
   TMacroSet present;
-  ASSERT_TRUE(macros.ReplaceFirst(line, c.replaced, c.text, present));
-  EXPECT_EQ(line, c.expectedLine);
+  ASSERT_TRUE(macros.ReplaceFirst(line, c.Replaced, c.Text, present));
+  EXPECT_EQ(line, c.ExpectedLine);
   int made = -1;
   for (int id = 0; id < macros.Count(); ++id)
-    if (macros.Text(id) == c.made) made = id;
+    if (macros.Text(id) == c.Made) made = id;
   ASSERT_GE(made, 0);
   EXPECT_TRUE(present.Has(made));
 }
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1[TEST]", macro::Test, ")]",
                              "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]",
                              "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MacroScan, ACatalogueRefusesATextWithAnEarlyCloser) {
   EXPECT_THROW(TMacroCatalogue({"[A]B]"}), std::logic_error);

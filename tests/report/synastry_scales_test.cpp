@@ -12,7 +12,7 @@
 
 namespace {
 
-const TOrbTable kOrbs = BuildOrbTable();
+const TOrbTable Orbs = BuildOrbTable();
 
 // A chart with only the given points; the ascendant too is NotComputed unless given.
 TChartRec Points(std::initializer_list<std::pair<int, double>> points) {
@@ -27,19 +27,19 @@ std::string Stars(int n, int of) { return std::string(n, '*') + std::string(of -
 // ---- Verdicts ----------------------------------------------------------------------------------
 
 struct VerdictCase {
-  const char* what;
-  TChartRec other;
-  int sign;
-  int score;
-  const char* word;
+  const char* What;
+  TChartRec Other;
+  int Sign;
+  int Score;
+  const char* Word;
 };
 
 class SignScoreTest : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(SignScoreTest, ScoreAndWord) {
   const auto& c = GetParam();
-  EXPECT_EQ(SynastrySignScore(c.other, kOrbs, c.sign), c.score);
-  EXPECT_EQ(SynastryVerdictWord(SynastrySignScore(c.other, kOrbs, c.sign)), c.word);
+  EXPECT_EQ(SynastrySignScore(c.Other, Orbs, c.Sign), c.Score);
+  EXPECT_EQ(SynastryVerdictWord(SynastrySignScore(c.Other, Orbs, c.Sign)), c.Word);
 }
 
 // The other chart rises at 15 Aries unless said otherwise: house 2 is 45..75, house 5 135..165.
@@ -75,38 +75,38 @@ TEST(SynastryVerdict, HouseVerdictTakesTheSignOnTheChartsCusp) {
   const TChartRec other = EqualHouseChart("B", 15, {{ocVenus, 50}});
   // Rising at 15 Scorpio, the chart has Taurus on cusp 7 and Scorpio on cusp 1.
   TChartRec chart = EqualHouseChart("A", 225, {});
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 7), "Pretty good");
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 1), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 7), "Pretty good");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 1), "Poor fit");
   chart.Lon[CuspObject(7)] = NotComputed;
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 7), "Poor fit");
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 13), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 7), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 13), "Poor fit");
 }
 
 TEST(SynastryVerdict, PlanetVerdictTakesTheHomeSign) {
   const TChartRec other = EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 258}, {ocVenus, 50}, {ocPluto, 220}});
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSun), "Ooh la la!");     // Leo, as above
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocVenus), "Pretty good");  // Taurus
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocSun), "Ooh la la!");     // Leo, as above
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocVenus), "Pretty good");  // Taurus
   // Pluto in Scorpio (1), the Sun in house 8 (5).
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocPluto), "Yes!");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSaturn), "Poor fit");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, -1), "no information");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, 10), "no information");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocPluto), "Yes!");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocSaturn), "Poor fit");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, -1), "no information");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, 10), "no information");
 }
 
 // ---- Harmonic score ------------------------------------------------------------------------------
 
 struct HarmonicCase {
-  const char* what;
-  TChartRec chart, other;
-  int score;
+  const char* What;
+  TChartRec Chart, Other;
+  int Score;
 };
 
 class HarmonicTest : public testing::TestWithParam<HarmonicCase> {};
 
 TEST_P(HarmonicTest, ScoreEitherWayRound) {
   const auto& c = GetParam();
-  EXPECT_EQ(CalcHarmonicScore(c.chart, c.other), c.score);
-  EXPECT_EQ(CalcHarmonicScore(c.other, c.chart), c.score);
+  EXPECT_EQ(CalcHarmonicScore(c.Chart, c.Other), c.Score);
+  EXPECT_EQ(CalcHarmonicScore(c.Other, c.Chart), c.Score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,17 +178,17 @@ TEST(HarmonicScore, FullPairIsSymmetric) {
 }
 
 struct BarCase {
-  int score;
-  int count;
-  const char* font;
+  int Score;
+  int Count;
+  const char* Font;
 };
 
 class HarmonicBarTest : public testing::TestWithParam<BarCase> {};
 
 TEST_P(HarmonicBarTest, ExactText) {
   const auto& c = GetParam();
-  const std::string bar = HarmonicBar(c.score);
-  EXPECT_EQ(bar, std::string(c.font) + " Disharmony" + Stars(c.count, 24) + "Harmony\r\n[FONT1]");
+  const std::string bar = HarmonicBar(c.Score);
+  EXPECT_EQ(bar, std::string(c.Font) + " Disharmony" + Stars(c.Count, 24) + "Harmony\r\n[FONT1]");
   EXPECT_EQ(bar.size(), 59u);
 }
 
@@ -224,32 +224,32 @@ TEST(DensityTotal, FiveExactAspectsAreStillLittleActivity) {
 
 TEST(DensityClass, Boundaries) {
   struct Case {
-    double total;
-    int cls;
-    const char* word;
+    double Total;
+    int Cls;
+    const char* Word;
   };
   for (auto c : {Case{0, 1, "little activity"}, Case{5.0, 1, "little activity"}, Case{5.01, 2, "heating up"},
                  Case{10.0, 2, "heating up"}, Case{10.01, 3, "thick!"}, Case{15.0, 3, "thick!"},
                  Case{15.01, 4, "serious glue!!"}, Case{20.0, 4, "serious glue!!"}, Case{20.01, 5, "epoxy!!!"},
                  Case{99, 5, "epoxy!!!"}}) {
-    EXPECT_EQ(DensityClassOf(c.total), c.cls) << c.total;
-    EXPECT_EQ(DensityWord(DensityClassOf(c.total)), c.word) << c.total;
+    EXPECT_EQ(DensityClassOf(c.Total), c.Cls) << c.Total;
+    EXPECT_EQ(DensityWord(DensityClassOf(c.Total)), c.Word) << c.Total;
   }
 }
 
 TEST(DensityBar, ExactText) {
   struct Case {
-    double total;
-    int count;
-    const char* font;
-    const char* word;
+    double Total;
+    int Count;
+    const char* Font;
+    const char* Word;
   };
   for (auto c : {Case{0, 1, "[FONT13]", "little activity"}, Case{5.0, 12, "[FONT13]", "little activity"},
                  Case{5.2, 13, "[FONT14]", "heating up"}, Case{25.0, 57, "[FONT14]", "epoxy!!!"},
                  Case{40.0, 57, "[FONT14]", "epoxy!!!"}}) {
-    EXPECT_EQ(DensityBar(c.total),
-              std::string(c.font) + "\r" + Stars(c.count, 57) + "\r    " + c.word + "\r[FONT1][SERVE]")
-        << c.total;
+    EXPECT_EQ(DensityBar(c.Total),
+              std::string(c.Font) + "\r" + Stars(c.Count, 57) + "\r    " + c.Word + "\r[FONT1][SERVE]")
+        << c.Total;
   }
 }
 
@@ -258,23 +258,23 @@ TEST(DensityBar, ExactText) {
 class ScaleMacrosTest : public TemplateRunTest {
  protected:
   ScaleMacrosTest() {
-    knowledge = folder.write("Full.txt", "@[NONE]\r\n");
-    report.Charts[1] = &chart;
-    report.Charts[2] = &other;
+    Knowledge = Folder.write("Full.txt", "@[NONE]\r\n");
+    Report.Charts[1] = &Chart;
+    Report.Charts[2] = &Other;
   }
-  ScratchFolder folder;
+  ScratchFolder Folder;
   // Chart rising at 15 Scorpio (Taurus on cusp 7); other with Venus in Taurus and house 2, its Sun
   // square the chart's Moon 1 degree off.
-  TChartRec chart = EqualHouseChart("A", 225, {{ocMoon, 120}});
-  TChartRec other = EqualHouseChart("B", 15, {{ocVenus, 50}, {ocSun, 209}});
+  TChartRec Chart = EqualHouseChart("A", 225, {{ocMoon, 120}});
+  TChartRec Other = EqualHouseChart("B", 15, {{ocVenus, 50}, {ocSun, 209}});
 };
 
 TEST_F(ScaleMacrosTest, VerdictWordsReplaceTheirMacros) {
-  report.CurrentHousePlanet = ocVenus;
+  Report.CurrentHousePlanet = ocVenus;
   EXPECT_EQ(Run({"7: [SYNASTRY_SCALE(7)], 1: [SYNASTRY_SCALE(1)]; [SYNASTRY_SCALE_PLANET_DEF_VEN] "
                  "[SYNASTRY_SCALE_PLANET_IN_HOUSE]; [SYNASTRY_SCALE_PLANET_DEF_SAT]"}),
             std::vector<std::string>{"7: Pretty good, 1: Poor fit; Pretty good Pretty good; Poor fit"});
-  report.CurrentHousePlanet = -1;
+  Report.CurrentHousePlanet = -1;
   EXPECT_EQ(Run({"[SYNASTRY_SCALE_PLANET_IN_HOUSE]"}), std::vector<std::string>{"no information"});
 }
 
@@ -299,9 +299,9 @@ TEST_F(ScaleMacrosTest, BarsLeaveTheirResultsForLaterConditions) {
                                           "{$ENDIF}"};
   const auto out = Run(templ);
   // Before the bars the density class is 0; the one square gives -3 and a density of 0.8.
-  EXPECT_EQ(report.HarmonicScore, -3);
-  EXPECT_EQ(report.DensityClass, 1);
-  EXPECT_DOUBLE_EQ(report.DensityTotal, 0.8);
+  EXPECT_EQ(Report.HarmonicScore, -3);
+  EXPECT_EQ(Report.DensityClass, 1);
+  EXPECT_DOUBLE_EQ(Report.DensityTotal, 0.8);
   EXPECT_EQ(out, (std::vector<std::string>{HarmonicBar(-3), DensityBar(0.8), "low", "density 1"}));
 }
 
@@ -311,16 +311,16 @@ TEST(SynastryConditions, HarmonicThresholdsAndDensityClasses) {
   report.Charts[1] = report.Charts[2] = &chart;
   TTemplateRun run(report, 1, 2);
   struct Case {
-    int score;
-    bool low, middle, high;
+    int Score;
+    bool Low, Middle, High;
   };
   for (auto c : {Case{-40, true, false, false}, Case{10, true, false, false}, Case{11, false, true, false},
                  Case{15, false, true, false}, Case{19, false, true, false}, Case{20, false, false, true},
                  Case{99, false, false, true}}) {
-    report.HarmonicScore = c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_LOW}"), c.low) << c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}"), c.middle) << c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_HIGH}"), c.high) << c.score;
+    report.HarmonicScore = c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_LOW}"), c.Low) << c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}"), c.Middle) << c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_HIGH}"), c.High) << c.Score;
   }
   for (int cls = 0; cls <= 5; ++cls) {
     report.DensityClass = cls;

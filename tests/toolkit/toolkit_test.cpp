@@ -460,9 +460,9 @@ TEST_F(TToolkitTest, PostedTextIsCutInWholeCharacters) {
   std::string sid = NewSession();
   const std::string li = "%26%2326446%3B", liText = "&#26446;";  // as posted, as decoded
   struct {
-    std::size_t maxLength;
-    std::string posted, kept;
-    const char* why;
+    std::size_t MaxLength;
+    std::string Posted, Kept;
+    const char* Why;
   } cases[] = {
       {0, std::string(92, 'y') + li, std::string(92, 'y') + liText, "a reference that ends at the bound"},
       {0, std::string(93, 'y') + li + "z", std::string(93, 'y'), "a reference across the bound is left out"},
@@ -471,17 +471,17 @@ TEST_F(TToolkitTest, PostedTextIsCutInWholeCharacters) {
       {3, "%26%2320", "&#2", "an unclosed reference is bytes"},
   };
   for (const auto& c : cases) {
-    LastPage->Edit->MaxLength = c.maxLength;
-    Remember(Post(sid, "IWEdit1=" + c.posted + "&IWButton1=1"));
-    EXPECT_EQ(LastPage->SeenOnClick, c.kept) << c.why;
+    LastPage->Edit->MaxLength = c.MaxLength;
+    Remember(Post(sid, "IWEdit1=" + c.Posted + "&IWButton1=1"));
+    EXPECT_EQ(LastPage->SeenOnClick, c.Kept) << c.Why;
   }
 }
 
 TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
   struct {
-    const char* method;
-    std::string path;
-    int status;
+    const char* Method;
+    std::string Path;
+    int Status;
   } cases[] = {
       {"POST", "/", 405},
       {"GET", "/favicon.ico", 404},
@@ -490,7 +490,7 @@ TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
       {"GET", "/../../etc/passwd", 404},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Server->HandleRequest({c.method, c.path, "", {}, ""}).Status, c.status) << c.path;
+    EXPECT_EQ(Server->HandleRequest({c.Method, c.Path, "", {}, ""}).Status, c.Status) << c.Path;
   std::string sid = NewSession();
   EXPECT_EQ(Get("/" + sid + "/other").Status, 404);
   EXPECT_EQ(Server->HandleRequest({"POST", "/" + sid + "/EXEC", "", {{"content-type", "multipart/form-data"}}, ""})

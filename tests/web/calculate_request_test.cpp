@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 TEST(CalculateReadings, WholeNumbers) {
   struct TCase {
-    const char* text;
-    std::int32_t def, expected;
+    const char* Text;
+    std::int32_t Def, Expected;
   };
   const TCase cases[] = {
       {"1985", DefaultYear, 1985}, {"19x5", DefaultYear, 2006},
@@ -26,14 +26,14 @@ TEST(CalculateReadings, WholeNumbers) {
       {"", DefaultDay, 1},         {"31", DefaultDay, 31},
       {"-44", DefaultYear, -44},   {"99999999999", DefaultYear, 2006},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ReadWholeNumber(c.text, c.def), c.expected) << '"' << c.text << '"';
+  for (const TCase& c : cases) EXPECT_EQ(ReadWholeNumber(c.Text, c.Def), c.Expected) << '"' << c.Text << '"';
 }
 
 TEST(CalculateReadings, ClockTimes) {
   struct TCase {
-    const char* text;
-    int pm;
-    double expected;
+    const char* Text;
+    int Pm;
+    double Expected;
   };
   const TCase cases[] = {
       {"9:30", 1, 21.30}, {"9:30", 0, 9.30},   {"12:15", 0, 0.15}, {"12:15", 1, 12.15}, {"9:05", 1, 21.05},
@@ -42,14 +42,14 @@ TEST(CalculateReadings, ClockTimes) {
                                                                     // anything from 12 up
   };
   for (const TCase& c : cases)
-    EXPECT_NEAR(ReadClockTime(c.text, c.pm), c.expected, 1e-9) << '"' << c.text << "\" pm " << c.pm;
+    EXPECT_NEAR(ReadClockTime(c.Text, c.Pm), c.Expected, 1e-9) << '"' << c.Text << "\" pm " << c.Pm;
 }
 
 TEST(CalculateReadings, CoordinatesAndZones) {
   struct TCase {
-    const char* text;
-    int side;
-    double expected;
+    const char* Text;
+    int Side;
+    double Expected;
   };
   const TCase cases[] = {
       {"40.43", 0, 40.43}, {"40.43", 1, -40.43}, {"74:00", 1, -74.0}, {"5", 1, -5.0},
@@ -57,7 +57,7 @@ TEST(CalculateReadings, CoordinatesAndZones) {
       {"abc", 1, 0.0},     {"", 0, 0.0},         {"-3.30", 0, -3.30}, {"1e3", 0, 1000.0},
   };
   for (const TCase& c : cases)
-    EXPECT_NEAR(ReadCoordinate(c.text, c.side), c.expected, 1e-9) << '"' << c.text << "\" side " << c.side;
+    EXPECT_NEAR(ReadCoordinate(c.Text, c.Side), c.Expected, 1e-9) << '"' << c.Text << "\" side " << c.Side;
 }
 
 // A page with both persons' fields, named as on the main page.

@@ -30,8 +30,10 @@ class TCalculateTest : public ::testing::Test {
   }
   void Click() { Page().IWButton1Click(*Page().IWButton1); }
   TIWSession Session{"s"};
-  TformMain* FPage = nullptr;
   int Reports = 0;
+
+ private:
+  TformMain* FPage = nullptr;
 };
 
 TEST_F(TCalculateTest, FieldsOfBothPersonsGoIntoTheirRecords) {

@@ -55,8 +55,8 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
   };
 
   // Visitors calculate while the file is replaced again and again.
-  constexpr int kVisitors = 6, kCalculations = 4;
-  std::vector<std::vector<std::string>> links(kVisitors);
+  constexpr int Visitors = 6, Calculations = 4;
+  std::vector<std::vector<std::string>> links(Visitors);
   std::atomic<bool> done{false};
   std::thread replacer([&] {
     for (int n = 0; n < 400 && !done; ++n) {
@@ -65,13 +65,13 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
     }
   });
   std::vector<std::thread> visitors;
-  for (int i = 0; i < kVisitors; ++i)
-    visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), kCalculations);
+  for (int i = 0; i < Visitors; ++i)
+    visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), Calculations);
   for (auto& v : visitors) v.join();
   done = true;
   replacer.join();
   for (const auto& ofVisitor : links) {
-    ASSERT_EQ(ofVisitor.size(), static_cast<std::size_t>(kCalculations));
+    ASSERT_EQ(ofVisitor.size(), static_cast<std::size_t>(Calculations));
     for (const std::string& link : ofVisitor) {
       ASSERT_FALSE(link.empty());
       const std::string file = report(link);

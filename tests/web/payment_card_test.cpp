@@ -26,9 +26,9 @@ fs::path FreshFolder(const std::string& name) { return ::FreshFolder("payment_" 
 
 TEST(CardCheck, NumbersByType) {
   struct TCase {
-    const char* type;
-    const char* number;
-    bool ok;
+    const char* Type;
+    const char* Number;
+    bool Ok;
   };
   const TCase cases[] = {
       {"VISA", "4111111111111111", true},
@@ -51,7 +51,7 @@ TEST(CardCheck, NumbersByType) {
       // Counted from the left this one would pass; from the right it does not.
       {"VISA", "1111111111111114", false},
   };
-  for (const TCase& c : cases) EXPECT_EQ(CheckCardNumber(c.type, c.number), c.ok) << c.type << " " << c.number;
+  for (const TCase& c : cases) EXPECT_EQ(CheckCardNumber(c.Type, c.Number), c.Ok) << c.Type << " " << c.Number;
 }
 
 TEST(CardCheck, DigitsOfATypeRecord) {
@@ -232,12 +232,12 @@ TEST_F(PaymentPage, AcceptedPaymentEnablesCalculateAndRecordsOneMaskedRow) {
 
 TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
   struct TCase {
-    const char* number;
-    const char* digits;
-    const char* name;
-    const char* message;
-    int field;  // 1 number, 2 digits, 4 name
-    const char* prompt;
+    const char* Number;
+    const char* Digits;
+    const char* Name;
+    const char* Message;
+    int Field;  // 1 number, 2 digits, 4 name
+    const char* Prompt;
   };
   const char* card = "Credit card number is invalid!";
   const char* digits = "Type last three digits on your credit card!";
@@ -255,18 +255,18 @@ TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
       {"4111111111111111", "12a", "", digits, 2, "Type here ..."},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.number) + " / " + c.digits + " / " + c.name);
-    Type(c.number, c.digits, c.name);
+    SCOPED_TRACE(std::string(c.Number) + " / " + c.Digits + " / " + c.Name);
+    Type(c.Number, c.Digits, c.Name);
     Page->IWEdit1->Font.Color = Page->IWEdit2->Font.Color = Page->IWEdit4->Font.Color = IWColorNone;
     Buy();
     EXPECT_FALSE(Page->Paid);
-    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{c.Message});
     TIWEdit* fields[] = {Page->IWEdit1, Page->IWEdit2, Page->IWEdit4};
     for (TIWEdit* f : fields) {
-      const bool marked = f->Name() == "IWEdit" + std::to_string(c.field);
+      const bool marked = f->Name() == "IWEdit" + std::to_string(c.Field);
       EXPECT_EQ(f->Font.Color, marked ? 255 : IWColorNone) << f->Name();
       if (marked) {
-        EXPECT_EQ(f->Text, c.prompt);
+        EXPECT_EQ(f->Text, c.Prompt);
       }
     }
     EXPECT_FALSE(Caller->Calculate->Enabled);

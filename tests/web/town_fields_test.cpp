@@ -25,12 +25,12 @@ TEST(TownFields, WhatAChosenTownWritesIntoTheFields) {
   WriteAtlas(dir, {"[Test]", "Land@LD"}, {{"LD", section}});
 
   struct TCase {
-    const char* lat;
-    const char* latSide;
-    const char* lon;
-    const char* lonSide;
-    const char* zone;
-    const char* zoneSide;
+    const char* Lat;
+    const char* LatSide;
+    const char* Lon;
+    const char* LonSide;
+    const char* Zone;
+    const char* ZoneSide;
   } cases[] = {
       {"40.43", "N", "74.00", "W", "5", "W"},  // the fields keep what they had
       {"59.5500", "N", "10.4500", "E", "5", "W"},      {"51.2840", "N", "0.0000", "W", "0.0000", "W"},
@@ -47,12 +47,12 @@ TEST(TownFields, WhatAChosenTownWritesIntoTheFields) {
       list->OnChange(*list);
     }
     const TCase& c = cases[i];
-    EXPECT_EQ(p.Latitude->Text, c.lat);
-    EXPECT_EQ(p.LatSide->Text(), c.latSide);
-    EXPECT_EQ(p.Longitude->Text, c.lon);
-    EXPECT_EQ(p.LonSide->Text(), c.lonSide);
-    EXPECT_EQ(p.Zone->Text, c.zone);
-    EXPECT_EQ(p.ZoneSide->Text(), c.zoneSide);
+    EXPECT_EQ(p.Latitude->Text, c.Lat);
+    EXPECT_EQ(p.LatSide->Text(), c.LatSide);
+    EXPECT_EQ(p.Longitude->Text, c.Lon);
+    EXPECT_EQ(p.LonSide->Text(), c.LonSide);
+    EXPECT_EQ(p.Zone->Text, c.Zone);
+    EXPECT_EQ(p.ZoneSide->Text(), c.ZoneSide);
   }
 }
 
