@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,24 +111,38 @@ TOptions ReadOptions(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") Usage("help");
     if (i + 1 >= argc) Usage("missing value after " + flag);
     std::string value = argv[++i];
-    if (flag == "--data") dataFolder = value;
-    else if (flag == "--reports") reportFolder = value;
-    else if (flag == "--report-url") reportUrl = value;
-    else if (flag == "--port") o.Host.Port = ReadNumber(value, 0, 65535, "port");
-    else if (flag == "--listen") o.Host.Listen = value;
-    else if (flag == "--threads") o.Host.Workers = ReadNumber(value, 1, 1024, "thread count");
-    else if (flag == "--extension") o.Extension = value;
-    else if (flag == "--tls-cert") o.TlsCertFile = value;
-    else if (flag == "--tls-key") o.TlsKeyFile = value;
-    else if (flag == "--trusted-proxy") o.Host.TrustedProxy = value;
-    else if (flag == "--max-sessions") o.MaxSessions = SessionBound(value, "session count");
-    else if (flag == "--sessions-per-minute") o.SessionsPerMinute = SessionBound(value, "session rate");
-    else if (flag == "--max-connections") o.Host.MaxConnections = ReadNumber(value, 1, 1000000, "connection count");
+    if (flag == "--data")
+      dataFolder = value;
+    else if (flag == "--reports")
+      reportFolder = value;
+    else if (flag == "--report-url")
+      reportUrl = value;
+    else if (flag == "--port")
+      o.Host.Port = ReadNumber(value, 0, 65535, "port");
+    else if (flag == "--listen")
+      o.Host.Listen = value;
+    else if (flag == "--threads")
+      o.Host.Workers = ReadNumber(value, 1, 1024, "thread count");
+    else if (flag == "--extension")
+      o.Extension = value;
+    else if (flag == "--tls-cert")
+      o.TlsCertFile = value;
+    else if (flag == "--tls-key")
+      o.TlsKeyFile = value;
+    else if (flag == "--trusted-proxy")
+      o.Host.TrustedProxy = value;
+    else if (flag == "--max-sessions")
+      o.MaxSessions = SessionBound(value, "session count");
+    else if (flag == "--sessions-per-minute")
+      o.SessionsPerMinute = SessionBound(value, "session rate");
+    else if (flag == "--max-connections")
+      o.Host.MaxConnections = ReadNumber(value, 1, 1000000, "connection count");
     else if (flag == "--connections-per-address")
       o.Host.ConnectionsPerAddress = ReadNumber(value, 0, 1000000, "connection count");
     else if (flag == "--request-deadline")
       o.Host.RequestDeadline = std::chrono::seconds(ReadNumber(value, 1, 3600, "deadline"));
-    else Usage("unknown flag " + flag);
+    else
+      Usage("unknown flag " + flag);
   }
   if (o.TlsCertFile.empty() != o.TlsKeyFile.empty()) Usage("--tls-cert and --tls-key go together");
   o.Service = MakeServiceConfig(dataFolder.empty() ? ShippedDataFolder() : dataFolder, reportFolder, reportUrl);
@@ -300,8 +314,8 @@ int main(int argc, char** argv) {
   }
   const std::string listen =
       options.Host.Listen.find(':') != std::string::npos ? "[" + options.Host.Listen + "]" : options.Host.Listen;
-  std::cout << "Data folder " << service.DataFolder << ", reports " << service.ReportFolder << " at "
-            << reportPath << "\n"
+  std::cout << "Data folder " << service.DataFolder << ", reports " << service.ReportFolder << " at " << reportPath
+            << "\n"
             << "Listening on " << (host.Tls() ? "https" : "http") << "://" << listen << ":" << host.Port() << "/"
             << std::endl;
 

@@ -84,10 +84,10 @@ std::shared_ptr<const TArchiveHead> ReadArchiveHead(const std::string& fileName)
 TMultiFile::TMultiFile(const std::string& fileName) : TMultiFile(ReadArchiveHead(fileName)) {}
 
 TMultiFile::TMultiFile(std::shared_ptr<const TArchiveHead> head)
-    : head_(std::move(head)), FileName(head_->FileName), Entries(head_->Entries) {}
+    : FHead(std::move(head)), FileName(FHead->FileName), Entries(FHead->Entries) {}
 
 void TMultiFile::OpenSection(std::string_view name) {
-  file_.reset();
+  FFile.reset();
   std::string prefix = std::string(name) + "@";
   const std::string* entry = nullptr;
   for (const std::string& e : Entries)
@@ -104,9 +104,9 @@ void TMultiFile::OpenSection(std::string_view name) {
   std::string first = ExtractWord(2, *entry, At);
   const std::int32_t current = StrToInt(first);
   const std::int32_t last = StrToInt(ExtractWord(3, *entry, At));
-  file_ = std::make_unique<TTextFile>(FileName);
+  FFile = std::make_unique<TTextFile>(FileName);
   std::string discard;
-  for (std::int32_t i = 0; i < current && file_->ReadLine(discard); ++i) {
+  for (std::int32_t i = 0; i < current && FFile->ReadLine(discard); ++i) {
   }
   CurrentLine = current;
   LastLine = last;
@@ -114,9 +114,9 @@ void TMultiFile::OpenSection(std::string_view name) {
 
 void TMultiFile::ReadLine(std::string& line) {
   std::string stored;
-  if (file_) file_->ReadLine(stored);
+  if (FFile) FFile->ReadLine(stored);
   line = UnscrambleLine(stored);
   if (CurrentLine < INT32_MAX) ++CurrentLine;
 }
 
-bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || !file_ || file_->AtEnd(); }
+bool TMultiFile::EndOfSection() const { return CurrentLine >= LastLine || !FFile || FFile->AtEnd(); }

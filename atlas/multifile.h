@@ -35,7 +35,7 @@ std::shared_ptr<const TArchiveHead> ReadArchiveHead(const std::string& fileName)
 
 class TMultiFile {
  private:
-  std::shared_ptr<const TArchiveHead> head_;
+  std::shared_ptr<const TArchiveHead> FHead;
 
  public:
   // Opens the archive and reads its head.
@@ -54,7 +54,7 @@ class TMultiFile {
   // more lines than the file holds cannot keep a reader going).
   bool EndOfSection() const;
   // Closes the file until the next OpenSection.
-  void Close() { file_.reset(); }
+  void Close() { FFile.reset(); }
   static std::string Unscramble(std::string_view stored) { return UnscrambleLine(stored); }
 
   const std::string& FileName;
@@ -63,5 +63,5 @@ class TMultiFile {
   std::int32_t LastLine = 0;
 
  private:
-  std::unique_ptr<TTextFile> file_;
+  std::unique_ptr<TTextFile> FFile;
 };

@@ -5,35 +5,35 @@
 #include "base/errors.h"
 
 TTextFile::TTextFile(const std::string& fileName) {
-  file_.reset(std::fopen(fileName.c_str(), "rb"));
-  if (!file_) throw TIoError(errno);
+  FFile.reset(std::fopen(fileName.c_str(), "rb"));
+  if (!FFile) throw TIoError(errno);
 }
 
 bool TTextFile::ReadLine(std::string& line) {
   line.clear();
-  if (atEnd_) return false;
+  if (FAtEnd) return false;
   errno = 0;
-  char* buf = buf_.release();
-  ssize_t n = ::getline(&buf, &cap_, file_.get());
-  buf_.reset(buf);
+  char* buf = FBuf.release();
+  ssize_t n = ::getline(&buf, &FCap, FFile.get());
+  FBuf.reset(buf);
   if (n < 0) {
-    if (std::ferror(file_.get())) throw TIoError(errno ? errno : EIO);
-    atEnd_ = true;
+    if (std::ferror(FFile.get())) throw TIoError(errno ? errno : EIO);
+    FAtEnd = true;
     return false;
   }
   line.assign(buf, static_cast<std::size_t>(n));
   if (!line.empty() && line.back() == '\n') {
     line.pop_back();
     // Look ahead, so that the end of the file is known as soon as its last line is read.
-    int next = std::getc(file_.get());
+    int next = std::getc(FFile.get());
     if (next == EOF) {
-      if (std::ferror(file_.get())) throw TIoError(errno ? errno : EIO);
-      atEnd_ = true;
+      if (std::ferror(FFile.get())) throw TIoError(errno ? errno : EIO);
+      FAtEnd = true;
     } else {
-      std::ungetc(next, file_.get());
+      std::ungetc(next, FFile.get());
     }
   } else {
-    atEnd_ = true;  // a last line without its line end
+    FAtEnd = true;  // a last line without its line end
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;

@@ -14,7 +14,7 @@ class TTextFile {
   // The next line without its line end; false (and an empty line) at the end of the file.
   bool ReadLine(std::string& line);
   // True once the last line is read: the end is known without a further read.
-  bool AtEnd() const { return atEnd_; }
+  bool AtEnd() const { return FAtEnd; }
 
  private:
   // Owned through members, so that a constructor that raises still closes and frees them.
@@ -24,8 +24,8 @@ class TTextFile {
   struct TFreer {
     void operator()(char* p) const { std::free(p); }
   };
-  std::unique_ptr<std::FILE, TCloser> file_;
-  std::unique_ptr<char, TFreer> buf_;  // getline's line buffer
-  std::size_t cap_ = 0;
-  bool atEnd_ = false;
+  std::unique_ptr<std::FILE, TCloser> FFile;
+  std::unique_ptr<char, TFreer> FBuf;  // getline's line buffer
+  std::size_t FCap = 0;
+  bool FAtEnd = false;
 };

@@ -51,11 +51,11 @@ std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder) {
 }
 
 T_Towns::T_Towns(const std::string& folder)
-    : index_(SharedAtlasIndex(folder)),
-      Archive(std::make_unique<TMultiFile>(index_->ArchiveHead)),
-      Folder(index_->Folder),
-      RegionObjects(index_->RegionObjects),
-      Regions(index_->Regions) {}
+    : FIndex(SharedAtlasIndex(folder)),
+      Archive(std::make_unique<TMultiFile>(FIndex->ArchiveHead)),
+      Folder(FIndex->Folder),
+      RegionObjects(FIndex->RegionObjects),
+      Regions(FIndex->Regions) {}
 
 std::vector<TRegions> T_Towns::LoadIndex(const std::string& fileName) {
   TTextFile in(fileName);
@@ -150,7 +150,8 @@ bool T_Towns::GetTown(const std::string& line, std::string& name, std::string& e
   int n = WordCount(field, Control);
   if (n < 3) return false;
   double lat = 0, lon = 0;
-  if (ParseCoordinate(ExtractWord(n - 1, field, Control), lat) && ParseCoordinate(ExtractWord(n, field, Control), lon)) {
+  if (ParseCoordinate(ExtractWord(n - 1, field, Control), lat) &&
+      ParseCoordinate(ExtractWord(n, field, Control), lon)) {
     latitude = lat;
     longitude = lon;
   }

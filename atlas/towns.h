@@ -48,7 +48,7 @@ std::shared_ptr<const TAtlasIndex> SharedAtlasIndex(const std::string& folder);
 
 class T_Towns {
  private:
-  std::shared_ptr<const TAtlasIndex> index_;
+  std::shared_ptr<const TAtlasIndex> FIndex;
 
  public:
   // Opens folder + "towns.nd" and reads folder + "towns.ndx"; an empty folder means the current one.
@@ -82,7 +82,7 @@ class T_Towns {
   // Region names, position for position with RegionObjects.
   const std::vector<std::string>& Regions;
   // The same names, kept alive as long as the holder wants them.
-  std::shared_ptr<const std::vector<std::string>> SharedRegions() const { return {index_, &index_->Regions}; }
+  std::shared_ptr<const std::vector<std::string>> SharedRegions() const { return {FIndex, &FIndex->Regions}; }
   // The current region's country names, and position for position their section keys.
   std::vector<std::string> Countries;
   std::vector<PTString> CountryKeys;

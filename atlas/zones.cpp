@@ -53,8 +53,11 @@ bool ParseZoneToken(std::string_view token, double longitude, double& zone, std:
   std::string t = UpperCase(token);
   if (t.size() <= 2) return false;
   std::string kind = t.substr(t.size() - 2);
-  code = kind == "SZ" ? ZoneSummer : kind == "AR" ? ZoneAr : kind == "DZ" ? ZoneDoubleSummer
-       : kind == "LM" ? ZoneLocalMean : ZoneStandard;
+  code = kind == "SZ"   ? ZoneSummer
+         : kind == "AR" ? ZoneAr
+         : kind == "DZ" ? ZoneDoubleSummer
+         : kind == "LM" ? ZoneLocalMean
+                        : ZoneStandard;
   std::string_view rest = std::string_view(t).substr(0, t.size() - 2);
   if (!HasEastWest(rest) || !ReadOffset(rest, zone)) return false;
   if (code == ZoneSummer || code == ZoneAr) zone = DecToDms(DmsToDec(zone) + 1);

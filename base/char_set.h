@@ -19,16 +19,16 @@ class TCharSet {
     return s;
   }
   constexpr TCharSet& Add(unsigned c) {
-    if (c < 256) bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    if (c < 256) FBits[c >> 6] |= std::uint64_t{1} << (c & 63);
     return *this;
   }
-  constexpr bool Contains(unsigned char c) const { return (bits_[c >> 6] >> (c & 63)) & 1u; }
+  constexpr bool Contains(unsigned char c) const { return (FBits[c >> 6] >> (c & 63)) & 1u; }
   constexpr bool Contains(char c) const { return Contains(static_cast<unsigned char>(c)); }
   friend constexpr TCharSet operator+(TCharSet a, const TCharSet& b) {
-    for (int i = 0; i < 4; ++i) a.bits_[i] |= b.bits_[i];
+    for (int i = 0; i < 4; ++i) a.FBits[i] |= b.FBits[i];
     return a;
   }
 
  private:
-  std::array<std::uint64_t, 4> bits_{};
+  std::array<std::uint64_t, 4> FBits{};
 };

@@ -66,8 +66,10 @@ bool ReadReal(std::string_view s, double& value, std::size_t& stop) {
     for (++i; i < s.size() && IsDigit(s[i]); ++i, ++mantissaDigits) {
       clean += s[i];
       if (!seenSignificant) {
-        if (s[i] == '0') ++leadingFractionZeros;
-        else seenSignificant = true;
+        if (s[i] == '0')
+          ++leadingFractionZeros;
+        else
+          seenSignificant = true;
       }
     }
   }

@@ -38,11 +38,16 @@ constexpr std::array<unsigned char, 256> MakeCharMap() {
   std::array<unsigned char, 256> m{};
   constexpr unsigned char tail[16] = {168, 184, 171, 187, 34, 34, 32, 32, 176, 183, 183, 32, 32, 164, 183, 32};
   for (int c = 0; c < 256; ++c) {
-    if (c < 128) m[c] = static_cast<unsigned char>(c);
-    else if (c < 176) m[c] = static_cast<unsigned char>(c + 64);
-    else if (c < 224) m[c] = 32;
-    else if (c < 240) m[c] = static_cast<unsigned char>(c + 16);
-    else m[c] = tail[c - 240];
+    if (c < 128)
+      m[c] = static_cast<unsigned char>(c);
+    else if (c < 176)
+      m[c] = static_cast<unsigned char>(c + 64);
+    else if (c < 224)
+      m[c] = 32;
+    else if (c < 240)
+      m[c] = static_cast<unsigned char>(c + 16);
+    else
+      m[c] = tail[c - 240];
   }
   return m;
 }
@@ -66,9 +71,7 @@ int WordCount(std::string_view text, const TCharSet& delims) {
   return k;
 }
 
-int WordCountS(std::string_view text, const TCharSet& delims) {
-  return WordCount(AsShort(text), delims);
-}
+int WordCountS(std::string_view text, const TCharSet& delims) { return WordCount(AsShort(text), delims); }
 
 std::string ExtractWord(int n, std::string_view text, const TCharSet& delims) {
   std::size_t b = 0, e = 0;
@@ -107,9 +110,7 @@ std::string RemoveCharSet(std::string_view text, const TCharSet& set) {
   return r;
 }
 
-ShortStr RemoveCharSetS(std::string_view text, const TCharSet& set) {
-  return RemoveCharSet(AsShort(text), set);
-}
+ShortStr RemoveCharSetS(std::string_view text, const TCharSet& set) { return RemoveCharSet(AsShort(text), set); }
 
 std::string ReplaceFirst(std::string_view oldText, std::string_view newText, std::string_view text) {
   std::string r(text);
@@ -199,7 +200,9 @@ std::string WithTrailingSlash(std::string folder, const TCharSet& ends) {
   return folder;
 }
 
-ShortStr AddBackslash(std::string_view folder) { return WithTrailingSlash(std::string(AsShort(folder)), PathDelimiters); }
+ShortStr AddBackslash(std::string_view folder) {
+  return WithTrailingSlash(std::string(AsShort(folder)), PathDelimiters);
+}
 
 ShortStr ProgramSubfolder(std::string_view name) {
   char buf[4096];

@@ -55,19 +55,19 @@ const std::vector<TChartRec>& Charts() {
 }
 
 struct TFinderTables {
-  TAspectList list;
-  TOrbTable orbs = BuildOrbTable();
-  TTechniquePositions positions{};
+  TAspectList List;
+  TOrbTable Orbs = BuildOrbTable();
+  TTechniquePositions Positions{};
 };
 
 int FindWithin(TFinderTables& f, const TChartRec& c) {
-  FindAspects(c, c, f.list, 0, 1, 0, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
-  return f.list.Count;
+  FindAspects(c, c, f.List, 0, 1, 0, 0, 0, TObjectSet{}, f.Orbs, f.Positions, Settings());
+  return f.List.Count;
 }
 
 int FindBetween(TFinderTables& f, const TChartRec& a, const TChartRec& b) {
-  FindAspects(a, b, f.list, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
-  return f.list.Count;
+  FindAspects(a, b, f.List, 0, 0, 1, 0, 0, TObjectSet{}, f.Orbs, f.Positions, Settings());
+  return f.List.Count;
 }
 
 double Chart(std::size_t i, bool picture) {

@@ -42,8 +42,10 @@ class TService {
       res.status = answer.Status;
       std::string type = "text/html";
       for (const auto& [name, value] : answer.Headers)
-        if (name == "Content-Type") type = value;
-        else res.set_header(name.c_str(), value);
+        if (name == "Content-Type")
+          type = value;
+        else
+          res.set_header(name.c_str(), value);
       res.set_content(answer.Body, type.c_str());
     };
     FHttp.Get(".*", forward);
@@ -83,8 +85,9 @@ struct TVisitor {
     Http.set_tcp_nodelay(true);
   }
   TIWResponse Send(const TIWRequest& r) {
-    httplib::Result res = r.Method == "POST" ? Http.Post(r.Path.c_str(), r.Body, "application/x-www-form-urlencoded")
-                                             : Http.Get(r.Path.c_str());
+    httplib::Result res = r.Method == "POST"
+                              ? Http.Post(r.Path.c_str(), r.Body, "application/x-www-form-urlencoded")
+                              : Http.Get(r.Path.c_str());
     TIWResponse out;
     if (!res) {
       out.Status = -1;
@@ -114,8 +117,8 @@ void RunVisitors(benchmark::State& state, bool calculate) {
     std::vector<std::unique_ptr<TVisitor>> pool;
     for (int i = 0; i < visitors; ++i) {
       auto v = std::make_unique<TVisitor>(service.Port());
-      if (!v->Client.Open() ||
-          !PayForService(v->Client, {{"IWEdit5", "John Smith"}, {"IWEdit5A", "Mary Jones"}}, "4111111111111111", "Jo")) {
+      if (!v->Client.Open() || !PayForService(v->Client, {{"IWEdit5", "John Smith"}, {"IWEdit5A", "Mary Jones"}},
+                                              "4111111111111111", "Jo")) {
         state.SkipWithError("the service did not take the payment");
         return;
       }
@@ -131,7 +134,8 @@ void RunVisitors(benchmark::State& state, bool calculate) {
         for (int n = 0; n < rounds; ++n) {
           const auto t0 = Clock::now();
           const bool ok = calculate ? !CalculateReport(v.Client).empty() : v.Client.Reload();
-          latencies[static_cast<std::size_t>(i)].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+          latencies[static_cast<std::size_t>(i)].push_back(
+              std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
           if (!ok || !v.Client.Alerts().empty()) ++failures;
         }
       });
@@ -143,7 +147,9 @@ void RunVisitors(benchmark::State& state, bool calculate) {
     std::vector<double> all;
     for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
     std::sort(all.begin(), all.end());
-    auto at = [&](double q) { return all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1) + 0.5)]; };
+    auto at = [&](double q) {
+      return all[static_cast<std::size_t>(q * static_cast<double>(all.size() - 1) + 0.5)];
+    };
     TFigures f{at(0.50), at(0.99), static_cast<double>(all.size()) / seconds};
     state.counters["p50_ms"] = f.P50;
     state.counters["p99_ms"] = f.P99;
@@ -156,7 +162,13 @@ void RunVisitors(benchmark::State& state, bool calculate) {
 void BM_Calculate(benchmark::State& state) { RunVisitors(state, true); }
 void BM_MainPageReference(benchmark::State& state) { RunVisitors(state, false); }
 
-BENCHMARK(BM_MainPageReference)->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainPageReference)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(64)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calculate)->Arg(1)->Arg(8)->Arg(64)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -169,8 +181,8 @@ int main(int argc, char** argv) {
   for (int n : {1, 8, 64}) {
     const auto c = Results.find("calculate/" + std::to_string(n)), p = Results.find("page/" + std::to_string(n));
     if (c == Results.end() || p == Results.end()) continue;
-    std::printf("%8d  %9.2f / %-9.2f  %9.1f   %11.3f  %10.1f\n", n, c->second.P50, c->second.P99, c->second.PerSecond,
-                p->second.P50, c->second.P50 / p->second.P50);
+    std::printf("%8d  %9.2f / %-9.2f  %9.1f   %11.3f  %10.1f\n", n, c->second.P50, c->second.P99,
+                c->second.PerSecond, p->second.P50, c->second.P50 / p->second.P50);
   }
   benchmark::Shutdown();
   return 0;

@@ -20,8 +20,8 @@
 namespace {
 
 struct Birth {
-  TChartRec chart;  // birth data and selection, ready for CalcChart
-  double jdUT, jdTT, lat, lon;
+  TChartRec Chart;  // birth data and selection, ready for CalcChart
+  double JdUT, JdTT, Lat, Lon;
 };
 
 const std::vector<Birth>& Births() {
@@ -31,24 +31,24 @@ const std::vector<Birth>& Births() {
     std::vector<Birth> v;
     for (int i = 0; i < 256; ++i) {
       Birth b{};
-      for (int k = 0; k <= 9; ++k) b.chart.ObjectFlags[k] = 1;
-      for (int k = ocAsc; k <= ocCusp12; ++k) b.chart.ObjectFlags[k] = 1;
+      for (int k = 0; k <= 9; ++k) b.Chart.ObjectFlags[k] = 1;
+      for (int k = ocAsc; k <= ocCusp12; ++k) b.Chart.ObjectFlags[k] = 1;
       const double T = pickT(rng);
       std::int32_t y, m, d;
       double hours, packed;
       CentToDate(T, y, m, d, hours, packed);
-      b.lat = pickLat(rng);
-      b.lon = pickLon(rng);
-      b.chart.Birth.Year = y;
-      b.chart.Birth.Month = m;
-      b.chart.Birth.Day = d;
-      b.chart.Birth.Time = packed;
-      b.chart.Birth.Zone = 0;
-      b.chart.Birth.Latitude = DecToDms(b.lat);
-      b.chart.Birth.Longitude = DecToDms(b.lon);
-      const double t = ChartMomentCent(b.chart.Birth);
-      b.jdUT = JulianDay1900 + DaysPerCentury * t;
-      b.jdTT = JulianDay1900 + DaysPerCentury * ApplyDeltaT(t, Settings().DeltaTMode);
+      b.Lat = pickLat(rng);
+      b.Lon = pickLon(rng);
+      b.Chart.Birth.Year = y;
+      b.Chart.Birth.Month = m;
+      b.Chart.Birth.Day = d;
+      b.Chart.Birth.Time = packed;
+      b.Chart.Birth.Zone = 0;
+      b.Chart.Birth.Latitude = DecToDms(b.Lat);
+      b.Chart.Birth.Longitude = DecToDms(b.Lon);
+      const double t = ChartMomentCent(b.Chart.Birth);
+      b.JdUT = JulianDay1900 + DaysPerCentury * t;
+      b.JdTT = JulianDay1900 + DaysPerCentury * ApplyDeltaT(t, Settings().DeltaTMode);
       v.push_back(b);
     }
     return v;
@@ -58,8 +58,8 @@ const std::vector<Birth>& Births() {
 
 bool ReferenceChart(const Birth& b, double (&xx)[10][6], double (&cusps)[13], double (&ascmc)[10]) {
   for (int k = 0; k < 10; ++k)
-    if (!ReferenceBody(b.jdTT, k, SEFLG_SWIEPH | SEFLG_SPEED, xx[k])) return false;
-  return swe_houses_ex(b.jdUT, 0, b.lat, b.lon, 'P', cusps, ascmc) >= 0;
+    if (!ReferenceBody(b.JdTT, k, SEFLG_SWIEPH | SEFLG_SPEED, xx[k])) return false;
+  return swe_houses_ex(b.JdUT, 0, b.Lat, b.Lon, 'P', cusps, ascmc) >= 0;
 }
 
 void CalcChartWithSpeeds(benchmark::State& state) {
@@ -67,7 +67,7 @@ void CalcChartWithSpeeds(benchmark::State& state) {
   std::size_t i = 0;
   TChartRec c;
   for (auto _ : state) {
-    c = births[i].chart;
+    c = births[i].Chart;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     benchmark::DoNotOptimize(c.Lon);
     i = (i + 1) % births.size();
@@ -97,7 +97,7 @@ BENCHMARK(ReferenceChartWithSpeeds);
   double sum = 0;
   TChartRec c;
   for (int i = 0; i < n; ++i) {
-    c = births[i % births.size()].chart;
+    c = births[i % births.size()].Chart;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     sum += c.Lon[ocAsc];
   }

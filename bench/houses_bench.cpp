@@ -18,8 +18,8 @@
 namespace {
 
 struct Place {
-  TChartRec chart{};
-  double T, lonEast, lat, ramc, eps;
+  TChartRec Chart{};
+  double T, LonEast, Lat, Ramc, Eps;
 };
 
 const std::vector<Place>& Places() {
@@ -29,11 +29,11 @@ const std::vector<Place>& Places() {
     std::vector<Place> v(256);
     for (Place& p : v) {
       p.T = (year(rng) - 1900.0) / 100.0;
-      p.lonEast = lon(rng);
-      p.lat = lat(rng);
-      p.chart.Birth.Latitude = p.lat;  // packed, but only its size matters for the polar rule
-      p.ramc = ModReal(360, 15.0 * SiderealTime(p.T, 0.0) + p.lonEast);
-      p.eps = TrueObliquity(p.T);
+      p.LonEast = lon(rng);
+      p.Lat = lat(rng);
+      p.Chart.Birth.Latitude = p.Lat;  // packed, but only its size matters for the polar rule
+      p.Ramc = ModReal(360, 15.0 * SiderealTime(p.T, 0.0) + p.LonEast);
+      p.Eps = TrueObliquity(p.T);
     }
     return v;
   }();
@@ -41,22 +41,25 @@ const std::vector<Place>& Places() {
 }
 
 struct System {
-  const char* name;
-  uint8_t code;
-  char letter;
+  const char* Name;
+  uint8_t Code;
+  char Letter;
 };
-const System kSystems[] = {{"Topocentric", 0, 'T'}, {"Placidus", 1, 'P'},
-                           {"Regiomontanus", 2, 'R'}, {"Campanus", 3, 'C'}, {"Koch", 4, 'K'}};
+const System Systems[] = {{"Topocentric", 0, 'T'},
+                          {"Placidus", 1, 'P'},
+                          {"Regiomontanus", 2, 'R'},
+                          {"Campanus", 3, 'C'},
+                          {"Koch", 4, 'K'}};
 
 void Ours(benchmark::State& state, System sys) {
   TSettings s = Settings();
-  s.HouseSystem = static_cast<THouseSystem>(sys.code);
+  s.HouseSystem = static_cast<THouseSystem>(sys.Code);
   const auto& places = Places();
   size_t i = 0;
   for (auto _ : state) {
     const Place& p = places[i];
     THouseCusps cusps;
-    CalcHouses(p.chart, cusps, p.T, p.lonEast, p.lat, s);
+    CalcHouses(p.Chart, cusps, p.T, p.LonEast, p.Lat, s);
     benchmark::DoNotOptimize(cusps);
     i = (i + 1) % places.size();
   }
@@ -68,7 +71,7 @@ void Reference(benchmark::State& state, System sys) {
   for (auto _ : state) {
     const Place& p = places[i];
     double cusps[13], ascmc[10];
-    swe_houses_armc(p.ramc, p.lat, p.eps, sys.letter, cusps, ascmc);
+    swe_houses_armc(p.Ramc, p.Lat, p.Eps, sys.Letter, cusps, ascmc);
     benchmark::DoNotOptimize(cusps);
     i = (i + 1) % places.size();
   }
@@ -77,17 +80,17 @@ void Reference(benchmark::State& state, System sys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const System& sys : kSystems) {
-    benchmark::RegisterBenchmark((std::string("Ours/") + sys.name).c_str(), Ours, sys);
-    benchmark::RegisterBenchmark((std::string("Reference/") + sys.name).c_str(), Reference, sys);
+  for (const System& sys : Systems) {
+    benchmark::RegisterBenchmark((std::string("Ours/") + sys.Name).c_str(), Ours, sys);
+    benchmark::RegisterBenchmark((std::string("Reference/") + sys.Name).c_str(), Reference, sys);
   }
   benchmark::Initialize(&argc, argv);
   TTimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const System& sys : kSystems) {
+  for (const System& sys : Systems) {
     double ours, ref;
-    if (reporter.Times(std::string("Ours/") + sys.name, std::string("Reference/") + sys.name, ours, ref))
-      std::printf("%-14s ours %6.0f ns, reference %6.0f ns, ours/reference = %.2f\n", sys.name, ours, ref,
+    if (reporter.Times(std::string("Ours/") + sys.Name, std::string("Reference/") + sys.Name, ours, ref))
+      std::printf("%-14s ours %6.0f ns, reference %6.0f ns, ours/reference = %.2f\n", sys.Name, ours, ref,
                   ours / ref);
   }
   benchmark::Shutdown();

@@ -163,7 +163,8 @@ double FindEclipsesOfBirths(int n, std::uint8_t mode) {
 }
 [[gnu::noinline]] double ChartsWithGlobalForCount(int n) {
   double sum = 0;
-  for (int i = 0; i < n; ++i) sum += ChartOf(Births()[static_cast<std::size_t>(i) % Births().size()], EclipseAnywhere);
+  for (int i = 0; i < n; ++i)
+    sum += ChartOf(Births()[static_cast<std::size_t>(i) % Births().size()], EclipseAnywhere);
   return sum;
 }
 
@@ -182,11 +183,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TTimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("eclipses before and after a birth, anywhere", "FindEclipsesGlobal", "ReferenceEclipsesGlobal");
+  reporter.PrintRatio("eclipses before and after a birth, anywhere", "FindEclipsesGlobal",
+                      "ReferenceEclipsesGlobal");
   reporter.PrintRatio("eclipses before and after a birth, at the birthplace", "FindEclipsesLocal",
                       "ReferenceEclipsesLocal");
-  reporter.PrintRatio("chart with objects 15-17 (global eclipses) against without", "ChartWithLunationObjectsGlobal",
-                      "ChartWithoutLunationObjects", "with");
+  reporter.PrintRatio("chart with objects 15-17 (global eclipses) against without",
+                      "ChartWithLunationObjectsGlobal", "ChartWithoutLunationObjects", "with");
   reporter.PrintRatio("chart with objects 15-17 (local eclipses) against without", "ChartWithLunationObjectsLocal",
                       "ChartWithoutLunationObjects", "with");
   benchmark::Shutdown();

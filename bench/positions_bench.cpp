@@ -12,7 +12,7 @@ namespace {
 
 // Chart moments (UT centuries from 1900) over 1600-2100 and their dynamical Julian days.
 struct Moment {
-  double T, jdTT;
+  double T, JdTT;
 };
 
 const std::vector<Moment>& Moments() {
@@ -46,7 +46,7 @@ BENCHMARK(TenBodyPositions);
 void TenBodiesReference(benchmark::State& state) {
   static const std::vector<double> jds = [] {
     std::vector<double> v;
-    for (const Moment& m : Moments()) v.push_back(m.jdTT);
+    for (const Moment& m : Moments()) v.push_back(m.JdTT);
     return v;
   }();
   // Apparent places of date, the Moon geometric as the chart has it.

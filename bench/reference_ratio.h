@@ -34,15 +34,14 @@ class TTimeKeepingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)  // with repetitions the median stands for the benchmark
       if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-        times_[r.run_name.str()] = r.GetAdjustedRealTime();
+        FTimes[r.run_name.str()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 
   // The times of two benchmarks of this run; false unless both ran.
-  bool Times(const std::string& ours, const std::string& reference, double& oursTime,
-             double& referenceTime) const {
-    const auto a = times_.find(ours), b = times_.find(reference);
-    if (a == times_.end() || b == times_.end() || b->second <= 0) return false;
+  bool Times(const std::string& ours, const std::string& reference, double& oursTime, double& referenceTime) const {
+    const auto a = FTimes.find(ours), b = FTimes.find(reference);
+    if (a == FTimes.end() || b == FTimes.end() || b->second <= 0) return false;
     oursTime = a->second;
     referenceTime = b->second;
     return true;
@@ -57,7 +56,7 @@ class TTimeKeepingReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
+  std::map<std::string, double> FTimes;
 };
 
 // The ten bodies from the reference at each moment in turn, body k with flags(k), until the

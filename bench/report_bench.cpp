@@ -22,7 +22,7 @@
 
 namespace {
 
-const std::string kData = std::string(SYN_SOURCE_DIR) + "/data/";
+const std::string Data = std::string(SYN_SOURCE_DIR) + "/data/";
 
 TChartRec Born(const char* name, int y, int m, int d, double time, double zone, double lat, double lon) {
   TChartRec c;
@@ -36,13 +36,13 @@ TChartRec Born(const char* name, int y, int m, int d, double time, double zone, 
 class BenchPage : public TReportPage {
  public:
   BenchPage() {
-    charts[0] = Born("John Smith", 1975, 6, 12, 14.30, 1.0, 53.4800, -1.3300);
-    charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
+    Charts[0] = Born("John Smith", 1975, 6, 12, 14.30, 1.0, 53.4800, -1.3300);
+    Charts[1] = Born("Mary Jones", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
   }
-  TChartRec charts[2];
-  std::uint8_t sex[2] = {SexMale, SexFemale};
-  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
-  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
+  TChartRec Charts[2];
+  std::uint8_t Sex[2] = {SexMale, SexFemale};
+  TChartRec& ReportChart(int n) override { return Charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return Sex[n == 2]; }
   void ShowReportLink(const std::string&) override {}
   void ShowReportMessage(const std::vector<std::string>&) override {}
 };
@@ -54,17 +54,17 @@ TServiceConfig BenchSettings(const std::string& data, const ScratchFolder& repor
   return s;
 }
 
-const TChartComputer kEngine = EngineChartComputer();
+const TChartComputer Engine = EngineChartComputer();
 
 void OneReport(const TServiceConfig& settings) {
   BenchPage page;
-  const std::string name = BuildReport(page, ReportAllSections, settings, kEngine);
+  const std::string name = BuildReport(page, ReportAllSections, settings, Engine);
   std::filesystem::remove(settings.ReportFolder + name);
 }
 
 void BM_BuildReport(benchmark::State& state) {
   ScratchFolder reports;
-  const auto settings = BenchSettings(kData, reports);
+  const auto settings = BenchSettings(Data, reports);
   OneReport(settings);  // the shared files are read by the first report
   for (auto _ : state) OneReport(settings);
 }
@@ -74,7 +74,7 @@ BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond);
 void BM_BuildReportKnowledgeChanged(benchmark::State& state) {
   ScratchFolder data, reports;
   for (const char* f : {"Full.txt", "Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt"})
-    std::filesystem::copy_file(kData + f, data.path() / f);
+    std::filesystem::copy_file(Data + f, data.path() / f);
   const auto settings = BenchSettings(data.prefix(), reports);
   const std::string knowledge = data.prefix() + "Full.txt";
   timespec when{1000000000, 0};
@@ -90,7 +90,7 @@ void BM_BuildReportKnowledgeChanged(benchmark::State& state) {
 BENCHMARK(BM_BuildReportKnowledgeChanged)->Unit(benchmark::kMillisecond);
 
 void BM_LoadKnowledge(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(LoadKnowledgeText(kData + "Full.txt"));
+  for (auto _ : state) benchmark::DoNotOptimize(LoadKnowledgeText(Data + "Full.txt"));
 }
 BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
 
@@ -98,9 +98,9 @@ BENCHMARK(BM_LoadKnowledge)->Unit(benchmark::kMillisecond);
 void BM_TwoCharts(benchmark::State& state) {
   for (auto _ : state) {
     BenchPage page;
-    kEngine(page.charts[0]);
-    kEngine(page.charts[1]);
-    benchmark::DoNotOptimize(page.charts);
+    Engine(page.Charts[0]);
+    Engine(page.Charts[1]);
+    benchmark::DoNotOptimize(page.Charts);
   }
 }
 BENCHMARK(BM_TwoCharts)->Unit(benchmark::kMillisecond);
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--reports=", 10) != 0) continue;
     ScratchFolder reports;
-    const auto settings = BenchSettings(kData, reports);
+    const auto settings = BenchSettings(Data, reports);
     OneReport(settings);
     const int count = std::atoi(argv[i] + 10);
     MeasuredReports(settings, count);

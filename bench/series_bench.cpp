@@ -58,9 +58,8 @@ BENCHMARK_CAPTURE(RunSeries, HelioUranus, HelioUranus);
 BENCHMARK_CAPTURE(RunSeries, HelioNeptune, HelioNeptune);
 BENCHMARK_CAPTURE(RunSeries, HelioPluto, HelioPluto);
 
-const std::array<TSeries, 10> TenSeries = {Sun200,      Moon,        HelioMercury, HelioVenus,
-                                            HelioMars,   HelioJupiter, HelioSaturn, HelioUranus,
-                                            HelioNeptune, HelioPluto};
+const std::array<TSeries, 10> TenSeries = {Sun200,       Moon,        HelioMercury, HelioVenus,   HelioMars,
+                                           HelioJupiter, HelioSaturn, HelioUranus,  HelioNeptune, HelioPluto};
 
 void TenBodiesSeries(benchmark::State& state) {
   const auto& jds = Moments();

@@ -162,16 +162,16 @@ struct TSession {
   }
   int Post(const std::string& form, const std::string& fields) {
     std::string head;
-    int status = Connection.Request("POST", "/" + Id + "/EXEC", "IW_FormName=" + form + "&IW_TrackID=" + Track + "&" + fields,
-                                    head, Page);
+    int status = Connection.Request("POST", "/" + Id + "/EXEC",
+                                    "IW_FormName=" + form + "&IW_TrackID=" + Track + "&" + fields, head, Page);
     Remember();
     return status;
   }
   // "Buy service", then "Buy" with a VISA card that passes the check.
   bool Pay() {
     return Post("formMain", "IW_Action=IWButton7") == 200 &&
-           Post("CreditCardPayment", "IW_Action=IWButton1&IWComboBox1=1&IWEdit1=4111111111111111&IWEdit2=123&IWEdit4=Jo") ==
-               200 &&
+           Post("CreditCardPayment",
+                "IW_Action=IWButton1&IWComboBox1=1&IWEdit1=4111111111111111&IWEdit2=123&IWEdit4=Jo") == 200 &&
            Page.find("value=\"formMain\"") != std::string::npos;
   }
   bool Calculate() {
@@ -258,7 +258,8 @@ void Run(const char* title, int port, int clients, double seconds, TLoad load) {
         switch (load) {
           case TLoad::MainPage: ok = s.Get() == 200; break;
           case TLoad::Region:
-            ok = s.Post("formMain", "IWComboBox2=" + std::to_string(region++ % 5) + "&IW_Action=IWComboBox2") == 200;
+            ok =
+                s.Post("formMain", "IWComboBox2=" + std::to_string(region++ % 5) + "&IW_Action=IWComboBox2") == 200;
             break;
           case TLoad::Calculate: ok = s.Calculate(); break;
         }
@@ -280,11 +281,12 @@ void Run(const char* title, int port, int clients, double seconds, TLoad load) {
   std::vector<double> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
   // The server's CPU time per request is steadier than the rate on a machine others share too.
-  std::printf("%-30s %3d clients: %8.1f requests/s  latency ms p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  failures %ld"
-              "  sessions not opened %ld  server CPU %.1f us/request\n",
-              title, clients, static_cast<double>(all.size()) / elapsed, Percentile(all, 0.5), Percentile(all, 0.9),
-              Percentile(all, 0.99), Percentile(all, 1.0), failures.load(), unstarted.load(),
-              all.empty() ? 0.0 : cpuMs * 1000.0 / static_cast<double>(all.size()));
+  std::printf(
+      "%-30s %3d clients: %8.1f requests/s  latency ms p50 %.2f  p90 %.2f  p99 %.2f  max %.2f  failures %ld"
+      "  sessions not opened %ld  server CPU %.1f us/request\n",
+      title, clients, static_cast<double>(all.size()) / elapsed, Percentile(all, 0.5), Percentile(all, 0.9),
+      Percentile(all, 0.99), Percentile(all, 1.0), failures.load(), unstarted.load(),
+      all.empty() ? 0.0 : cpuMs * 1000.0 / static_cast<double>(all.size()));
   std::fflush(stdout);
 }
 
@@ -317,7 +319,8 @@ class TSlowClients {
           ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
           const char byte = sent[i] < head.size() ? head[sent[i]] : 'a';
           if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN) ||
-              (n < 0 && errno != ENOTCONN && ::send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN)) {
+              (n < 0 && errno != ENOTCONN && ::send(fd, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+               errno != EAGAIN)) {
             ::close(fd);
             fd = -1;
           } else if (n > 0) {
@@ -364,7 +367,8 @@ struct TScratch {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: web_load <synastry-server> [--sessions N] [--seconds S] [--idle M] [--slow N] [server flags...]\n";
+    std::cerr << "usage: web_load <synastry-server> [--sessions N] [--seconds S] [--idle M] [--slow N] [server "
+                 "flags...]\n";
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
@@ -372,16 +376,27 @@ int main(int argc, char** argv) {
   std::string only;  // "main", "region" or "calculate": that phase alone
   double seconds = 5;
   TScratch scratch;
-  std::vector<std::string> serverArgs = {argv[1], "--port", "0", "--data", (scratch.Root / "data").string(),
-                                         "--reports", (scratch.Root / "reports").string()};
+  std::vector<std::string> serverArgs = {argv[1],
+                                         "--port",
+                                         "0",
+                                         "--data",
+                                         (scratch.Root / "data").string(),
+                                         "--reports",
+                                         (scratch.Root / "reports").string()};
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--sessions" && i + 1 < argc) clients = std::atoi(argv[++i]);
-    else if (a == "--seconds" && i + 1 < argc) seconds = std::atof(argv[++i]);
-    else if (a == "--idle" && i + 1 < argc) idle = std::atoi(argv[++i]);
-    else if (a == "--slow" && i + 1 < argc) slow = std::atoi(argv[++i]);
-    else if (a == "--only" && i + 1 < argc) only = argv[++i];
-    else serverArgs.push_back(a);
+    if (a == "--sessions" && i + 1 < argc)
+      clients = std::atoi(argv[++i]);
+    else if (a == "--seconds" && i + 1 < argc)
+      seconds = std::atof(argv[++i]);
+    else if (a == "--idle" && i + 1 < argc)
+      idle = std::atoi(argv[++i]);
+    else if (a == "--slow" && i + 1 < argc)
+      slow = std::atoi(argv[++i]);
+    else if (a == "--only" && i + 1 < argc)
+      only = argv[++i];
+    else
+      serverArgs.push_back(a);
   }
 
   int out[2];
@@ -404,7 +419,8 @@ int main(int argc, char** argv) {
   while (port == 0 && (n = read(out[0], buf, sizeof buf)) > 0) {
     log.append(buf, static_cast<std::size_t>(n));
     std::smatch m;
-    if (std::regex_search(log, m, std::regex("Listening on https?://127\\.0\\.0\\.1:(\\d+)/"))) port = std::stoi(m[1]);
+    if (std::regex_search(log, m, std::regex("Listening on https?://127\\.0\\.0\\.1:(\\d+)/")))
+      port = std::stoi(m[1]);
   }
   if (port == 0) {
     std::cerr << "the server did not start:\n" << log;
@@ -419,9 +435,11 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::seconds(3));
       std::printf("%d slow clients started, %ld connected\n", slow, slowClients.Open());
     }
-    if (only.empty() || only == "main") Run("main page (GET of the session)", port, clients, seconds, TLoad::MainPage);
+    if (only.empty() || only == "main")
+      Run("main page (GET of the session)", port, clients, seconds, TLoad::MainPage);
     if (only.empty() || only == "region") Run("region chosen (POST, atlas)", port, clients, seconds, TLoad::Region);
-    if (only.empty() || only == "calculate") Run("Calculate! (POST, a report)", port, clients, seconds, TLoad::Calculate);
+    if (only.empty() || only == "calculate")
+      Run("Calculate! (POST, a report)", port, clients, seconds, TLoad::Calculate);
     if (slow > 0)
       std::printf("slow clients: %ld connected at the end, %ld connections made in all\n", slowClients.Open(),
                   slowClients.Reconnects());
@@ -435,9 +453,9 @@ int main(int argc, char** argv) {
     s.Connection.Close();
   }
   long after = ResidentKiB(pid);
-  std::printf("%d idle sessions opened (of %d): resident memory %ld -> %ld KiB, %.1f KiB per session; %ld open files\n",
-              opened, idle, before, after, opened > 0 ? static_cast<double>(after - before) / opened : 0.0,
-              OpenFiles(pid));
+  std::printf(
+      "%d idle sessions opened (of %d): resident memory %ld -> %ld KiB, %.1f KiB per session; %ld open files\n",
+      opened, idle, before, after, opened > 0 ? static_cast<double>(after - before) / opened : 0.0, OpenFiles(pid));
 
   kill(pid, SIGTERM);
   int status = 0;

@@ -14,8 +14,7 @@ double ModReal(std::uint16_t n, double x) {
   const double t = std::trunc(x);
   constexpr double IntegerRange = 4503599627370496.0;  // 2^52: t - 1 stays exact below it
   if (x >= 0) {
-    if (t < IntegerRange)
-      return static_cast<double>(static_cast<std::int64_t>(t) % n) + (x - t);
+    if (t < IntegerRange) return static_cast<double>(static_cast<std::int64_t>(t) % n) + (x - t);
     return std::fmod(t, n) + FracPos(x);
   }
   if (t > -IntegerRange) {

@@ -30,42 +30,48 @@ enum : int { PlaceGeometric = 0, PlaceAstrometric = 1, PlaceApparent = 2 };
 
 // Theory number of a chart body (object codes 2..9, Mercury to Pluto); 0 for any other code.
 constexpr int TheoryPlanetOf(int objectCode) {
-  constexpr int table[10] = {0, 0, TheoryMercury, TheoryVenus, TheoryMars, TheoryJupiter,
-                             TheorySaturn, TheoryUranus, TheoryNeptune, TheoryPluto};
+  constexpr int table[10] = {0,
+                             0,
+                             TheoryMercury,
+                             TheoryVenus,
+                             TheoryMars,
+                             TheoryJupiter,
+                             TheorySaturn,
+                             TheoryUranus,
+                             TheoryNeptune,
+                             TheoryPluto};
   return objectCode >= 2 && objectCode <= 9 ? table[objectCode] : TheoryNone;
 }
 
 // Kind of place for the apparent-positions setting: 0 geometric, 1 apparent. Any other setting value
 // reads as geometric rather than past the end of the table.
-constexpr int PlaceKindOf(int apparentPositions) {
-  return apparentPositions == 1 ? PlaceApparent : PlaceGeometric;
-}
+constexpr int PlaceKindOf(int apparentPositions) { return apparentPositions == 1 ? PlaceApparent : PlaceGeometric; }
 
 struct TGeoPosVel {
-  double XP, YP, ZP;   // planet, heliocentric (AU)
-  double XS, YS, ZS;   // Sun, geocentric (AU)
-  double X, Y, Z;      // planet, geocentric, of the kind asked for (AU)
-  double Delta0;       // geometric geocentric distance before any correction (AU)
-  double VX, VY, VZ;   // planet's velocity relative to the Earth (AU per day), the same for every kind
+  double XP, YP, ZP;  // planet, heliocentric (AU)
+  double XS, YS, ZS;  // Sun, geocentric (AU)
+  double X, Y, Z;     // planet, geocentric, of the kind asked for (AU)
+  double Delta0;      // geometric geocentric distance before any correction (AU)
+  double VX, VY, VZ;  // planet's velocity relative to the Earth (AU per day), the same for every kind
 };
 
 // Rectangular position and velocity from polar ones: L, B in degrees, R; dL, dB in radians per time
 // unit, dR in distance per time unit. Velocities come out in dR's distance unit per time unit.
-void CartFromPolarVel(double L, double B, double R, double dL, double dB, double dR, double& X,
-                      double& Y, double& Z, double& VX, double& VY, double& VZ);
+void CartFromPolarVel(double L, double B, double R, double dL, double dB, double dR, double& X, double& Y,
+                      double& Z, double& VX, double& VY, double& VZ);
 
 // lp, bp, rp: the planet's heliocentric longitude, latitude (degrees) and radius (AU);
 // ls, bs, rs: the Sun's geocentric longitude, latitude (degrees) and distance (AU).
-TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs,
-                            double rs, int theoryPlanet, int placeKind);
+TGeoPosVel GeocentricPosVel(double tJ2000, double lp, double bp, double rp, double ls, double bs, double rs,
+                            int theoryPlanet, int placeKind);
 
 // The Sun's share of GeocentricPosVel at one moment, the same for every planet of that moment.
 struct TSunMotion {
-  double M3;            // the Earth's mean anomaly of the rate series (radians)
-  double XS, YS, ZS;    // Sun, geocentric (AU)
-  double VXS, VYS, VZS; // its rate, 1e-4 AU per day
+  double M3;             // the Earth's mean anomaly of the rate series (radians)
+  double XS, YS, ZS;     // Sun, geocentric (AU)
+  double VXS, VYS, VZS;  // its rate, 1e-4 AU per day
 };
 TSunMotion SunMotion(double tJ2000, double ls, double bs, double rs);
 // GeocentricPosVel with the Sun's share formed once for the moment tJ2000.
-TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp,
-                            int theoryPlanet, int placeKind);
+TGeoPosVel GeocentricPosVel(const TSunMotion& sun, double tJ2000, double lp, double bp, double rp, int theoryPlanet,
+                            int placeKind);

@@ -10,23 +10,23 @@
 #include "engine/picture.h"
 
 const std::array<TFixedStar, FixedStarCount> FixedStars = {{
-    {"Aldebaran", 69.41, 50, 255},  {"Antares", 249.4, 50, 255},    {"Capella", 81.47, 50, 255},
-    {"Bethelgeis", 88.38, 50, 255}, {"Castor", 109.86, 50, 255},    {"Conopus", 104.6, 50, 255},
-    {"Procion", 115.42, 50, 255},   {"Alfard", 146.91, 50, 255},    {"Algol", 55.8, 50, 255},
-    {"Chamal", 37.3, 33, 255},      {"Sheratan", 33.6, 33, 255},    {"North Star", 68.05, 33, 255},
-    {"Deneb", 2.21, 33, 255},       {"Windemeatr", 189.56, 33, 255}, {"Sheat", 359.0, 33, 255},
-    {"Rhus-Alcha", 262.08, 33, 255}, {"Bellatrix", 80.58, 33, 255}, {"Regul", 149.46, 50, 1},
-    {"Famalgaut", 333.5, 50, 1},    {"Vega", 284.95, 50, 1},        {"Pollux", 112.85, 50, 1},
-    {"Rigel", 76.46, 50, 1},        {"Spika", 203.46, 50, 1},       {"Deneb", 334.95, 50, 1},
-    {"Achernar", 344.93, 50, 1},    {"Altair", 301.4, 50, 1},       {"Acubens", 133.26, 33, 1},
-    {"Sirius", 103.71, 68, 1},      {"Arctur", 203.86, 50, 1},      {"Deneb Alg", 321.5, 50, 1},
+    {"Aldebaran", 69.41, 50, 255},   {"Antares", 249.4, 50, 255},     {"Capella", 81.47, 50, 255},
+    {"Bethelgeis", 88.38, 50, 255},  {"Castor", 109.86, 50, 255},     {"Conopus", 104.6, 50, 255},
+    {"Procion", 115.42, 50, 255},    {"Alfard", 146.91, 50, 255},     {"Algol", 55.8, 50, 255},
+    {"Chamal", 37.3, 33, 255},       {"Sheratan", 33.6, 33, 255},     {"North Star", 68.05, 33, 255},
+    {"Deneb", 2.21, 33, 255},        {"Windemeatr", 189.56, 33, 255}, {"Sheat", 359.0, 33, 255},
+    {"Rhus-Alcha", 262.08, 33, 255}, {"Bellatrix", 80.58, 33, 255},   {"Regul", 149.46, 50, 1},
+    {"Famalgaut", 333.5, 50, 1},     {"Vega", 284.95, 50, 1},         {"Pollux", 112.85, 50, 1},
+    {"Rigel", 76.46, 50, 1},         {"Spika", 203.46, 50, 1},        {"Deneb", 334.95, 50, 1},
+    {"Achernar", 344.93, 50, 1},     {"Altair", 301.4, 50, 1},        {"Acubens", 133.26, 33, 1},
+    {"Sirius", 103.71, 68, 1},       {"Arctur", 203.86, 50, 1},       {"Deneb Alg", 321.5, 50, 1},
 }};
 
 namespace {
 
-constexpr int kParallelKinds[2] = {AspectParallel, AspectContraparallel};
+constexpr int ParallelKinds[2] = {AspectParallel, AspectContraparallel};
 // Declinations follow the 40 longitudes in a row of the technique positions.
-constexpr int kDecl = ObjectCount;
+constexpr int Decl = ObjectCount;
 
 double KindAngle(int kind) { return AspectTable[kind - 1].Angle; }
 
@@ -62,8 +62,8 @@ struct TSearch {
   TTechniqueFlags Flags;  // the settings' rows with row 0 of this call's first chart
 
   // A zero-filled record at the end of the list; nullptr when the list is full.
-  TAspectRec* Append(std::uint8_t kind, std::uint8_t technique, int object1, int object2, int aspect,
-                     double lon1, double lon2) {
+  TAspectRec* Append(std::uint8_t kind, std::uint8_t technique, int object1, int object2, int aspect, double lon1,
+                     double lon2) {
     if (List.Count >= AspectListCapacity) return nullptr;
     TAspectRec& r = List.Records[List.Count++];
     r = TAspectRec{};
@@ -86,8 +86,8 @@ void WithinChart(TSearch& s, const TChartRec& c, bool second) {
   const TKindList searched = SearchedKinds(s.Set, kinds);
   const std::uint8_t found = second ? FoundWithinChart2 : FoundWithinChart1;
   const auto record = [&](int i, int j, int k, double exactness) {
-    TAspectRec* r = second ? s.Append(found, 0, j, i, k, c.Lon[j], c.Lon[i])
-                           : s.Append(found, 0, i, j, k, c.Lon[i], c.Lon[j]);
+    TAspectRec* r =
+        second ? s.Append(found, 0, j, i, k, c.Lon[j], c.Lon[i]) : s.Append(found, 0, i, j, k, c.Lon[i], c.Lon[j]);
     if (r == nullptr) return;
     if (!second && k != AspectParallel && k != AspectContraparallel) OrderAspectPair(*r, s.Set.PictureFormula);
     r->Exactness = static_cast<float>(exactness);
@@ -102,7 +102,7 @@ void WithinChart(TSearch& s, const TChartRec& c, bool second) {
   for (int i = 1; i < BodyCount; ++i)
     for (int j = 0; j < i; ++j) {
       if (f[i] != FlagAllAspects || f[j] != FlagAllAspects) continue;
-      for (int k : kParallelKinds)
+      for (int k : ParallelKinds)
         if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c.Decl[i], c.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c.Decl[i], c.Decl[j]));
     }
@@ -127,7 +127,7 @@ void BetweenCharts(TSearch& s, const TChartRec& c1, const TChartRec& c2) {
   for (int i = 0; i < BodyCount; ++i)
     for (int j = 0; j < BodyCount; ++j) {
       if (c1.ObjectFlags[i] != FlagAllAspects || c2.ObjectFlags[j] != FlagAllAspects) continue;
-      for (int k : kParallelKinds)
+      for (int k : ParallelKinds)
         if (kinds.Contains(k) && InAspect(KindAngle(k), 1.0, c1.Decl[i], c2.Decl[j], s.Set.ParallelOrb))
           record(i, j, k, AspectOrb(static_cast<std::uint8_t>(k), c1.Decl[i], c2.Decl[j]));
     }
@@ -137,9 +137,13 @@ void BetweenCharts(TSearch& s, const TChartRec& c1, const TChartRec& c2) {
 // moment n; false for the techniques that meet none.
 bool StarMoment(int i, double T, double n, double progressionYearDays, double& t) {
   switch (i) {
-    case 1: case 12: t = T; return true;
+    case 1:
+    case 12: t = T; return true;
     case 2: t = n + (T - n) / 365.25; return true;
-    case 3: case 4: case 5: case 6: t = n; return true;
+    case 3:
+    case 4:
+    case 5:
+    case 6: t = n; return true;
     case 7: t = n - (T - n); return true;
     case 8: t = n - (T - n) / 365.25; return true;
     case 9: t = n + (T - n) / 12; return true;
@@ -150,7 +154,13 @@ bool StarMoment(int i, double T, double n, double progressionYearDays, double& t
 
 bool HasParallels(int technique) {
   switch (technique) {
-    case 1: case 2: case 6: case 7: case 8: case 9: case 11: return true;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11: return true;
     default: return false;
   }
 }
@@ -208,10 +218,10 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
         if (q[j] == 0) continue;
         for (int k = ocSun; k <= ocChiron; ++k) {
           if (c1.ObjectFlags[k] != FlagAllAspects) continue;
-          for (int l : kParallelKinds)
+          for (int l : ParallelKinds)
             if (kinds.Contains(l) && TakesPartWithChart(q[j], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], N[kDecl + k], s.Set.ParallelOrb))
-              record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[kDecl + j], N[kDecl + k]);
+                InAspect(KindAngle(l), orb, P[Decl + j], N[Decl + k], s.Set.ParallelOrb))
+              record(FoundTechniqueWithChart, j, k, l, P[j], N[k], P[Decl + j], N[Decl + k]);
         }
       }
     if (options.Contains(2))
@@ -219,10 +229,10 @@ void Technique(TSearch& s, int i, const TChartRec& c1, const TTechniquePositions
         if (q[j] == 0) continue;
         for (int k = j + 1; k <= ocChiron; ++k) {
           if (q[k] == 0) continue;
-          for (int l : kParallelKinds)
+          for (int l : ParallelKinds)
             if (kinds.Contains(l) && TakesPartWithin(q[j], q[k], l) &&
-                InAspect(KindAngle(l), orb, P[kDecl + j], P[kDecl + k], s.Set.ParallelOrb))
-              record(FoundWithinTechnique, j, k, l, P[j], P[k], P[kDecl + j], P[kDecl + k]);
+                InAspect(KindAngle(l), orb, P[Decl + j], P[Decl + k], s.Set.ParallelOrb))
+              record(FoundWithinTechnique, j, k, l, P[j], P[k], P[Decl + j], P[Decl + k]);
         }
       }
   }
@@ -246,7 +256,7 @@ void FindAspects(const TChartRec& chart1, const TChartRec& chart2, TAspectList& 
                  TTechniquePositions& positions, const TSettings& settings) {
   for (int o = 0; o < ObjectCount; ++o) {
     positions[0][o] = chart1.Lon[o];
-    positions[0][kDecl + o] = chart1.Decl[o];
+    positions[0][Decl + o] = chart1.Decl[o];
   }
   TSearch s{list, settings, orbs, settings.TechniqueFlags};
   s.Flags[0] = chart1.ObjectFlags;
@@ -292,14 +302,12 @@ double SortKey(const TAspectRec& r, std::uint8_t mode) {
   if (mode == 2) return t * 100 + std::fabs(static_cast<double>(r.Exactness));
   double pair = 0;
   switch (r.Kind) {
-    case FoundTechniqueWithChart: case FoundWithinTechnique: case FoundBetweenCharts:
-      pair = Rank(r.Object1) * 1000000 + Rank(r.Object2) * 10000;
-      break;
-    case FoundWithinChart1: case FoundWithinChart2:
-      pair = (Rank(r.Object1) + Rank(r.Object2)) * 10000;
-      break;
-    default:
-      break;
+    case FoundTechniqueWithChart:
+    case FoundWithinTechnique:
+    case FoundBetweenCharts: pair = Rank(r.Object1) * 1000000 + Rank(r.Object2) * 10000; break;
+    case FoundWithinChart1:
+    case FoundWithinChart2: pair = (Rank(r.Object1) + Rank(r.Object2)) * 10000; break;
+    default: break;
   }
   return (t + 1) * 1e10 + r.Kind * 1e8 + pair;
 }

@@ -31,10 +31,10 @@ struct TAspectRec {
   std::uint8_t Technique;  // 1..15 for kinds 1, 2 and 4; 0 otherwise
   std::uint8_t Object1;    // object codes; for kind 4 Object2 is the fixed star 1..30
   std::uint8_t Object2;
-  std::uint8_t Reserved;   // written 0; the sort takes the larger of it and Technique
-  std::uint8_t Aspect;     // aspect number 1..24; 0 for kind 4
-  float Exactness;         // signed deviation from exact, degrees; kind 4: over the star's orb
-  float Longitude1;        // the pair's longitudes in the order found; 0 for kind 4
+  std::uint8_t Reserved;  // written 0; the sort takes the larger of it and Technique
+  std::uint8_t Aspect;    // aspect number 1..24; 0 for kind 4
+  float Exactness;        // signed deviation from exact, degrees; kind 4: over the star's orb
+  float Longitude1;       // the pair's longitudes in the order found; 0 for kind 4
   float Longitude2;
 };
 

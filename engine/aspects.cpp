@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr int kTableRows = AspectKindCount;
+constexpr int TableRows = AspectKindCount;
 
 // Angle of an aspect kind; numbers beyond the table read like its placeholder rows (angle 0).
 double KindAngle(int kind) {
-  if (kind < 1 || kind > kTableRows) return 0.0;
+  if (kind < 1 || kind > TableRows) return 0.0;
   return AspectTable[kind - 1].Angle;
 }
 
@@ -49,7 +49,7 @@ bool InAspectByLongitude(double angle, double orb, double x, double y) {
 
 uint8_t FindAspect(const TObjectSet& kinds, double orb, double x, double y, std::int32_t aspectCount) {
   if (!Operands(x, y)) return 0;
-  for (int i = 1; i <= aspectCount && i <= kTableRows; ++i) {
+  for (int i = 1; i <= aspectCount && i <= TableRows; ++i) {
     if (i == AspectParallel || i == AspectContraparallel) continue;
     if (kinds.Contains(i) && LongitudeOrMirrorAspect(KindAngle(i), orb, x, y)) return static_cast<uint8_t>(i);
   }
@@ -58,14 +58,10 @@ uint8_t FindAspect(const TObjectSet& kinds, double orb, double x, double y, std:
 
 double AspectPoint(uint8_t kind, double x, double y) {
   switch (kind) {
-    case AspectConjunction:
-      return y;
-    case AspectOpposition:
-      return Norm360(y + 180.0);
-    case AspectAntiscion:
-      return Norm360(180.0 - y);
-    case AspectContraAntiscion:
-      return Norm360(-y);
+    case AspectConjunction: return y;
+    case AspectOpposition: return Norm360(y + 180.0);
+    case AspectAntiscion: return Norm360(180.0 - y);
+    case AspectContraAntiscion: return Norm360(-y);
     default: {
       const double a = KindAngle(kind);
       const double r1 = Norm360(y + a), r2 = Norm360(y - a);

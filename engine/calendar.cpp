@@ -19,8 +19,8 @@ std::int32_t TruncToInt32(double x) {
   return static_cast<std::int32_t>(x);
 }
 
-void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day,
-               double& hours, double& packed) {
+void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day, double& hours,
+               double& packed) {
   const double jd = T * 36525.0 + 2415020.0 + 0.5;
   const double Z = std::trunc(jd), F = jd - Z;
   double A = Z;

@@ -32,8 +32,8 @@ void CentToDate(double T, std::int32_t& year, std::int32_t& month, std::int32_t&
 
 // Meeus's calendar date of T: Gregorian from the Julian day number gregorianFrom (2299161 is
 // 1582 Oct 15), Julian before; the year astronomical (0 is 1 BC). No check of T.
-void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day,
-               double& hours, double& packed);
+void MeeusDate(double T, double gregorianFrom, double& year, std::int32_t& month, std::int32_t& day, double& hours,
+               double& packed);
 
 // The birth moment (UT) and place in decimal degrees (north, east positive) from the birth data.
 double ChartMomentCent(const TBirthData& b);

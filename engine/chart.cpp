@@ -22,9 +22,8 @@ namespace {
 
 // Solar masses of the Earth and of Mercury..Pluto, for the mass centre of the solar system.
 constexpr long double EarthMass = 1.0L / 329390;
-constexpr long double PlanetMasses[8] = {1.0L / 6023650, 1.0L / 408523,  1.0L / 3098710,
-                                         1.0L / 1047.346, 1.0L / 3498.5, 1.0L / 22869,
-                                         1.0L / 19314,   1.0L / 3000000};
+constexpr long double PlanetMasses[8] = {1.0L / 6023650, 1.0L / 408523, 1.0L / 3098710, 1.0L / 1047.346,
+                                         1.0L / 3498.5,  1.0L / 22869,  1.0L / 19314,   1.0L / 3000000};
 
 bool Computed(double v) { return v != NotComputed; }
 
@@ -72,16 +71,13 @@ constexpr double NodeEpoch = J2000Cent + 0.0000000127;
 // at the bodies' dynamical moment tDyn unless nodeMode (the setting NodeMode) keeps the mean one.
 double LunarNode(double T, double tDyn, std::uint8_t nodeMode) {
   const double p = T - NodeEpoch, p2 = p * p;  // centuries from the node's epoch
-  double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 -
-                p2 * p2 / 60616000;
+  double node = 125.044555 - 1934.1361849 * p + 0.0020762 * p2 + p2 * p / 467410 - p2 * p2 / 60616000;
   if (nodeMode == 0) node += TrueNodeTerm(tDyn);
   return node;
 }
 
 // Day or night formula of the Fortune and Saturn points: asc + a - b by day, asc - a + b by night.
-double LotLongitude(double asc, double a, double b, bool day) {
-  return day ? asc + a - b : asc - a + b;
-}
+double LotLongitude(double asc, double a, double b, bool day) { return day ? asc + a - b : asc - a + b; }
 
 // The White Moon's linear formula: 0.1408138 degrees a day from 1800 January 1, 0 h.
 double LinearWhiteMoon(double T) {
@@ -146,9 +142,9 @@ void ExternalBodies(TChartRec& c, const TSettings& s) {
 
 // The chart's place and moment with the trigonometry that many of its objects share.
 struct TChartPlace {
-  double lat, lonE, ramc, eps;
-  double tanEps;
-  TTopocentricFrame trig;  // of lat, ramc and eps
+  double Lat, LonE, Ramc, Eps;
+  double TanEps;
+  TTopocentricFrame Trig;  // of Lat, Ramc and Eps
 };
 
 void ComputeBodies(TChartRec& c, double deltaT, const TSettings& s) {
@@ -210,7 +206,7 @@ void ComputeTopocentric(TChartRec& c, const TChartPlace& at, const TSettings& s)
       if (c.ObjectFlags[body] == 0) continue;
       if (!Computed(c.Lon[body]) || !Computed(c.Lat[body]) || !Computed(c.Dist[body])) continue;
       double lon, lat;
-      TopocentricEcl(lon, lat, c.Lon[body], c.Lat[body], at.trig, c.Dist[body]);
+      TopocentricEcl(lon, lat, c.Lon[body], c.Lat[body], at.Trig, c.Dist[body]);
       c.Lon[body] = lon;
       c.Lat[body] = lat;
     }
@@ -220,7 +216,7 @@ void ComputeTopocentric(TChartRec& c, const TChartPlace& at, const TSettings& s)
     c.TopoMoonLon = c.Lon[ocMoon];
     c.TopoMoonLat = c.Lat[ocMoon];
   } else if (c.ObjectFlags[ocMoon] != 0) {
-    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[ocMoon], c.Lat[ocMoon], at.trig, c.Dist[ocMoon]);
+    TopocentricEcl(c.TopoMoonLon, c.TopoMoonLat, c.Lon[ocMoon], c.Lat[ocMoon], at.Trig, c.Dist[ocMoon]);
   }
 }
 
@@ -230,7 +226,7 @@ void ComputeHouses(TChartRec& c, const TChartPlace& at, const TSettings& s) {
   if (!wanted) return;
   THouseCusps cusps;
   cusps.fill(NotComputed);
-  CalcHouses(c, cusps, c.T, at.lonE, at.lat, s);
+  CalcHouses(c, cusps, c.T, at.LonE, at.Lat, s);
   for (int k = 1; k <= 12; ++k)
     if (Computed(cusps[k - 1])) c.Lon[CuspObject(k)] = Norm360(cusps[k - 1]);
 }
@@ -242,23 +238,22 @@ void ComputeLots(TChartRec& c, const TSettings& s) {
   const double asc = c.Lon[ocAsc];
   const bool day = mode == 0 || IsDayChart(c, s.HousePosMode);
   struct Lot {
-    int code, a, b;
+    int Code, A, B;
   };
   for (const Lot& lot : {Lot{ocFortune, ocMoon, ocSun}, Lot{ocSaturnPoint, ocMars, ocSaturn}}) {
-    if (c.ObjectFlags[lot.code] == 0) continue;
+    if (c.ObjectFlags[lot.Code] == 0) continue;
     // Formed from a value that is not computed (no cusps), the point is not computed either.
-    if (!Computed(asc) || !Computed(c.Lon[lot.a]) || !Computed(c.Lon[lot.b])) continue;
-    c.Lon[lot.code] = LotLongitude(asc, c.Lon[lot.a], c.Lon[lot.b], day);
+    if (!Computed(asc) || !Computed(c.Lon[lot.A]) || !Computed(c.Lon[lot.B])) continue;
+    c.Lon[lot.Code] = LotLongitude(asc, c.Lon[lot.A], c.Lon[lot.B], day);
   }
 }
 
 void ComputeEastPointAndVertex(TChartRec& c, const TChartPlace& at) {
-  const double sr = at.trig.SinTheta, cr = at.trig.CosTheta, ce = at.trig.CosEps, se = at.trig.SinEps;
+  const double sr = at.Trig.SinTheta, cr = at.Trig.CosTheta, ce = at.Trig.CosEps, se = at.Trig.SinEps;
   if (c.ObjectFlags[ocEastPoint] != 0) c.Lon[ocEastPoint] = ArcTan2Deg360(cr, -sr * ce);
   if (c.ObjectFlags[ocVertex] != 0) {
     // Near the equator the latitude term would divide by almost zero.
-    const double x = std::fabs(at.lat) < 0.1 ? sr * ce
-                                             : sr * ce - se * at.trig.CosPhi / at.trig.SinPhi;
+    const double x = std::fabs(at.Lat) < 0.1 ? sr * ce : sr * ce - se * at.Trig.CosPhi / at.Trig.SinPhi;
     c.Lon[ocVertex] = ArcTan2Deg360(-cr, x);
   }
 }
@@ -271,7 +266,7 @@ void ComputeLunations(TChartRec& c, const TChartPlace& at, const TSettings& s) {
     c.Lon[ocNewMoon] = PrenatalNewMoon(c.T, newMoonT, s);
   }
   if (c.ObjectFlags[ocEclipsePrev] == 0 && c.ObjectFlags[ocEclipseNext] == 0) return;
-  const TEclipses e = FindEclipses(c.T, at.lat, at.lonE, s);
+  const TEclipses e = FindEclipses(c.T, at.Lat, at.LonE, s);
   c.Lon[ocEclipsePrev] = e.PrevMoonLon;
   c.Lon[ocEclipseNext] = e.NextMoonLon;
   c.PrevEclipseT = e.PrevT;
@@ -305,8 +300,7 @@ void ComputeMassCentre(TChartRec& c) {
     x += PlanetMasses[i - ocMercury] * c.HelioDist[i] * CosD(c.HelioLon[i]);
     y += PlanetMasses[i - ocMercury] * c.HelioDist[i] * SinD(c.HelioLon[i]);
   }
-  c.HelioLon[ocNorthNode] =
-      ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
+  c.HelioLon[ocNorthNode] = ArcTan2Deg360(static_cast<double>(y / m), static_cast<double>(x / m));
 }
 
 void ComputeDerivedLongitudes(TChartRec& c, std::int32_t ayanamsaIndex) {
@@ -324,10 +318,10 @@ void ComputeAltitudes(TChartRec& c, const TChartPlace& at) {
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body]) || !Computed(c.RA[body])) continue;
-    const double h = at.ramc - c.RA[body];
+    const double h = at.Ramc - c.RA[body];
     try {
-      c.Altitude[body] = 90 - RadToDeg * ArcCosSafe(SinD(c.Decl[body]) * at.trig.SinPhi +
-                                                    CosD(c.Decl[body]) * at.trig.CosPhi * CosD(h));
+      c.Altitude[body] = 90 - RadToDeg * ArcCosSafe(SinD(c.Decl[body]) * at.Trig.SinPhi +
+                                                    CosD(c.Decl[body]) * at.Trig.CosPhi * CosD(h));
     } catch (const ArithmeticError&) {
       c.Altitude[body] = NotComputed;
     }
@@ -354,16 +348,15 @@ void ComputeEqualDeclinations(TChartRec& c, const TChartPlace& at) {
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (c.ObjectFlags[body] == 0) continue;
     if (!Computed(c.Lon[body]) || !Computed(c.Decl[body])) continue;
-    c.EqDeclLon[body] =
-        EqualDeclinationAt(c.Decl[body], c.RA[body], at.eps, at.trig.SinEps, at.tanEps);
+    c.EqDeclLon[body] = EqualDeclinationAt(c.Decl[body], c.RA[body], at.Eps, at.Trig.SinEps, at.TanEps);
   }
 }
 
 void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
-  const double se = at.trig.SinEps;
+  const double se = at.Trig.SinEps;
   for (int code = ocAsc; code <= ocVertex; ++code) {
-    const bool point = code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint ||
-                       code == ocEastPoint || code == ocVertex;
+    const bool point =
+        code <= ocCusp12 || code == ocFortune || code == ocSaturnPoint || code == ocEastPoint || code == ocVertex;
     if (!point || c.ObjectFlags[code] == 0 || !Computed(c.Lon[code])) continue;
     try {
       c.Decl[code] = RadToDeg * ArcSinSafe(SinD(c.Lon[code]) * se);
@@ -418,12 +411,12 @@ void ComputeChart(TChartRec& c, double deltaT, const TSettings& s) {
     for (int body = ocSun; body <= ocPluto; ++body) f[body] = 1;
 
   TChartPlace at;
-  at.lat = ChartLatitude(c.Birth);
-  at.lonE = ChartLongitude(c.Birth);
-  at.ramc = 15 * SiderealTime(c.T, at.lonE);
-  at.eps = TrueObliquity(c.T);
-  at.tanEps = std::tan(at.eps * DegToRad);
-  at.trig = TopocentricFrame(at.lat, at.ramc, at.eps);
+  at.Lat = ChartLatitude(c.Birth);
+  at.LonE = ChartLongitude(c.Birth);
+  at.Ramc = 15 * SiderealTime(c.T, at.LonE);
+  at.Eps = TrueObliquity(c.T);
+  at.TanEps = std::tan(at.Eps * DegToRad);
+  at.Trig = TopocentricFrame(at.Lat, at.Ramc, at.Eps);
 
   try {
     ComputeBodies(c, deltaT, s);
@@ -499,8 +492,7 @@ void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds, const TS
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (chart.ObjectFlags[body] == 0) continue;
     if (!Computed(chart.Lon[body]) || !Computed(later.Lon[body])) continue;
-    chart.Speed[body] =
-        SignedArcDistance(chart.Lon[body], later.Lon[body]) * DaysToCent / SpeedStep;
+    chart.Speed[body] = SignedArcDistance(chart.Lon[body], later.Lon[body]) * DaysToCent / SpeedStep;
   }
   chart.LonNext = later.Lon;
   chart.DeclNext = later.Decl;

@@ -138,7 +138,7 @@ struct TChartRec {
   double TopoMoonLat = 0;
   double NegAyanamsa = 0;
   std::array<std::int16_t, ObjectCount> House{};
-  std::array<TObjectSet, 12> CuspRulers{};   // index house - 1
+  std::array<TObjectSet, 12> CuspRulers{};  // index house - 1
   std::array<TObjectSet, BodyCount> RuledHouses{};
   double PrevEclipseT = 0;
   double NextEclipseT = 0;

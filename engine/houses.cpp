@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double Pi = 3.141592653589793;
 
 // Ecliptic longitude [0, 360) cut by the house circle that meets the equator at right ascension a
 // and whose pole has the elevation whose tangent is q (q = tan(latitude) gives the horizon).
@@ -18,14 +18,10 @@ double CircleLongitude(double a, double q, double sinEps, double cosEps) {
 }
 
 // Right ascension a projected onto the ecliptic along its hour circle.
-double EclipticOfRa(double a, double cosEps) {
-  return ArcTan2Deg360(SinD(a), CosD(a) * cosEps);
-}
+double EclipticOfRa(double a, double cosEps) { return ArcTan2Deg360(SinD(a), CosD(a) * cosEps); }
 
 // East Point of a local sidereal angle J (degrees).
-double EastPoint(double J, double cosEps) {
-  return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps);
-}
+double EastPoint(double J, double cosEps) { return ArcTan2Deg360(CosD(J), -SinD(J) * cosEps); }
 
 bool IsQuadrantSystem(THouseSystem s) { return s <= THouseSystem::Koch; }
 
@@ -62,6 +58,8 @@ double SineForSign(double r, int quarterTurns) {
   const double y2 = y * y;
   double v;
   // Taylor series to y^15 and y^16: the first omitted terms stay below 1e-16 for |y| <= pi/4.
+  // The nested products kept as written: clang-format would stair them across the page.
+  // clang-format off
   if (((n + quarterTurns) & 1) == 0) {
     v = y * (1 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880 +
         y2 * (-1.0 / 39916800 + y2 * (1.0 / 6227020800 + y2 * (-1.0 / 1307674368000))))))));
@@ -70,6 +68,7 @@ double SineForSign(double r, int quarterTurns) {
         y2 * (-1.0 / 3628800 + y2 * (1.0 / 479001600 + y2 * (-1.0 / 87178291200 +
         y2 * (1.0 / 20922789888000))))))));
   }
+  // clang-format on
   return ((n + quarterTurns) & 2) == 0 ? v : -v;
 }
 
@@ -125,7 +124,7 @@ void TopocentricCusp(uint8_t n, double& cusp, double lat, double eps, double ram
   // The closed form of the pole-vector construction. The construction's orientation test turns
   // cusps 2/6 by half a circle close to the polar circle; the closed form has no such branch.
   const double v = std::tan(lat) * (1.0 - (n - 1) / 3.0);
-  const double a = ramc + kPi / 2 + (n - 1) * 0.5235987755982989;
+  const double a = ramc + Pi / 2 + (n - 1) * 0.5235987755982989;
   cusp = ArcTan2Rad2Pi(std::sin(a), std::cos(a) * std::cos(eps) - v * std::sin(eps));
 }
 
@@ -141,11 +140,11 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
 
   switch (s) {
     case THouseSystem::Topocentric: {
-      const double toRad = kPi / 180.0;
+      const double toRad = Pi / 180.0;
       for (uint8_t n = 1; n <= 6; ++n) {
         double c;
         TopocentricCusp(n, c, phi * toRad, eps * toRad, theta * toRad);
-        cusps[n - 1] = c * 180.0 / kPi;
+        cusps[n - 1] = c * 180.0 / Pi;
         cusps[n + 5] = cusps[n - 1] + 180.0;
       }
       break;
@@ -197,8 +196,7 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       break;
     case THouseSystem::EastPoint30: {
       // The chart's own moment and place, not the arguments.
-      const double J =
-          15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
+      const double J = 15.0 * SiderealTime(ChartMomentCent(chart.Birth), ChartLongitude(chart.Birth));
       const double ep = EastPoint(J, ce);
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = Norm360(ep + 30.0 * (k - 1));
       break;
@@ -224,7 +222,6 @@ void CalcHouses(const TChartRec& chart, THouseCusps& cusps, double T, double lon
       for (int k = 1; k <= 12; ++k) cusps[k - 1] = first + 30.0 * (k - 1);
       break;
     }
-    default:
-      break;  // not a house system: no cusp is written
+    default: break;  // not a house system: no cusp is written
   }
 }

@@ -25,11 +25,11 @@ class TSingleEventsList {
   // Puts the record into entry i (nullptr empties it), freeing what the entry held.
   void SetEntry(std::int32_t i, std::unique_ptr<TSingleEvent> record);
   // Entries that hold a record.
-  std::size_t FilledCount() const { return filled_.size(); }
+  std::size_t FilledCount() const { return FFilled.size(); }
 
  private:
   // Only the filled entries take memory.
-  std::map<std::int32_t, std::unique_ptr<TSingleEvent>> filled_;
+  std::map<std::int32_t, std::unique_ptr<TSingleEvent>> FFilled;
 };
 
 // A cell object of a grid.
@@ -44,16 +44,16 @@ class TGridCell {
 class TObjectTable {
  public:
   TObjectTable(std::int32_t rowCount, std::int32_t colCount);
-  std::int32_t RowCount() const { return static_cast<std::int32_t>(rows_.size()); }
-  std::int32_t ColCount() const { return colCount_; }
+  std::int32_t RowCount() const { return static_cast<std::int32_t>(FRows.size()); }
+  std::int32_t ColCount() const { return FColCount; }
   // The cell at row and column (from 0); outside the table throws std::out_of_range.
   TGridCell*& GetCell(std::int32_t row, std::int32_t col);
   // Empties every row, then the list of rows.
   void Clear();
 
  private:
-  std::int32_t colCount_;
-  std::vector<std::vector<TGridCell*>> rows_;
+  std::int32_t FColCount;
+  std::vector<std::vector<TGridCell*>> FRows;
 };
 
 // A table that owns its cells: destroying the grid releases every cell, row by row, then frees them.

@@ -67,8 +67,7 @@ bool SeenAtBirthplace(double meanT, double lat, double lonEast, const TSettings&
     const double ramc = 15 * SiderealTime(t, lonEast);
     const TDiscs d = DiscsSeen(p, TopocentricFrame(lat, ramc, TrueObliquity(t)));
     if (!d.Overlap()) continue;
-    if (SunIsUp(p.SunLon, AscendantAt(t, lat, lonEast)) && d.Percent() >= settings.EclipseThreshold)
-      return true;
+    if (SunIsUp(p.SunLon, AscendantAt(t, lat, lonEast)) && d.Percent() >= settings.EclipseThreshold) return true;
   }
   return false;
 }
@@ -103,10 +102,9 @@ double MeanNewMoon(std::int32_t offset, double T) {
   const double Mm = 306.0253 + 385.81691806 * k + 0.0107306 * tau2 + 0.00001236 * tau3;
   const double F = 21.2964 + 390.67050646 * k - 0.0016528 * tau2 - 0.00000239 * tau3;
   const double C = (0.1734 - 0.000393 * tau) * SinD(M) + 0.0021 * SinD(2 * M) - 0.4068 * SinD(Mm) +
-                   0.0161 * SinD(2 * Mm) - 0.0004 * SinD(3 * Mm) + 0.0104 * SinD(2 * F) -
-                   0.0051 * SinD(M + Mm) - 0.0074 * SinD(M - Mm) + 0.0004 * SinD(2 * F + M) -
-                   0.0004 * SinD(2 * F - M) - 0.0006 * SinD(2 * F + Mm) + 0.0010 * SinD(2 * F - Mm) +
-                   0.0005 * SinD(M + 2 * Mm);
+                   0.0161 * SinD(2 * Mm) - 0.0004 * SinD(3 * Mm) + 0.0104 * SinD(2 * F) - 0.0051 * SinD(M + Mm) -
+                   0.0074 * SinD(M - Mm) + 0.0004 * SinD(2 * F + M) - 0.0004 * SinD(2 * F - M) -
+                   0.0006 * SinD(2 * F + Mm) + 0.0010 * SinD(2 * F - Mm) + 0.0005 * SinD(M + 2 * Mm);
   // The secular and long-period terms take the argument T itself, not the lunation's.
   const double jd = 2415020.75933 + 29.53058868 * k + 0.0001178 * T * T - 0.000000155 * T * T * T +
                     0.00033 * SinD(166.56 + 132.87 * T - 0.009173 * T * T) + C;
@@ -200,9 +198,9 @@ void FirstEclipse(double T, double lat, double lonEast, const TSettings& setting
 TEclipses FindEclipses(double T, double lat, double lonEast, const TSettings& settings) {
   TEclipses found;
   const std::int32_t n = EclipseSearchCount(settings.EclipseMode);
-  FirstEclipse(T, lat, lonEast, settings, 0, -1, -n, [T](double t) { return t <= T; }, found.PrevT,
-               found.PrevMoonLon);
-  FirstEclipse(T, lat, lonEast, settings, -1, 1, n, [T](double t) { return t >= T; }, found.NextT,
-               found.NextMoonLon);
+  FirstEclipse(
+      T, lat, lonEast, settings, 0, -1, -n, [T](double t) { return t <= T; }, found.PrevT, found.PrevMoonLon);
+  FirstEclipse(
+      T, lat, lonEast, settings, -1, 1, n, [T](double t) { return t >= T; }, found.NextT, found.NextMoonLon);
   return found;
 }

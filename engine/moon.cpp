@@ -40,15 +40,15 @@ TLongPeriodic MoonLongPeriodic(double tJ2000) {
 // The nonzero multiples of a row's arguments l, l', F, D, in that order, as entries of the tables
 // of multiples [argument][multiple -6..6] read as one flat array.
 struct TRowArguments {
-  int count = 0;
-  int entry[4] = {};
+  int Count = 0;
+  int Entry[4] = {};
 };
 
 TRowArguments RowArguments(int p, int q, int r, int s) {
   TRowArguments a;
   const int m[4] = {p, q, r, s};
   for (int k = 0; k < 4; ++k)
-    if (m[k] != 0) a.entry[a.count++] = k * 13 + m[k] + 6;
+    if (m[k] != 0) a.Entry[a.Count++] = k * 13 + m[k] + 6;
   return a;
 }
 
@@ -83,7 +83,7 @@ class TMoonState {
   void MoonTerm(const TRowArguments& a, double& x, double& y) const {
     x = 1.0;
     y = 0.0;
-    for (int i = 0; i < a.count; ++i) AddAngles(x, y, co_[a.entry[i]], si_[a.entry[i]], x, y);
+    for (int i = 0; i < a.Count; ++i) AddAngles(x, y, FCo[a.Entry[i]], FSi[a.Entry[i]], x, y);
   }
 
   void MoonAddSol(const TMoonSolarRow& row, const TRowArguments& args) {
@@ -100,8 +100,8 @@ class TMoonState {
 
  private:
   void Multiples(int i, double arg, int max, double fac) {
-    double* co = co_ + i * 13 + 6;
-    double* si = si_ + i * 13 + 6;
+    double* co = FCo + i * 13 + 6;
+    double* si = FSi + i * 13 + 6;
     co[0] = 1.0;
     si[0] = 0.0;
     co[1] = std::cos(arg) * fac;
@@ -114,8 +114,8 @@ class TMoonState {
   }
 
   // [argument l, l', F, D][multiple -6..6], flat so that a row's entries index it directly
-  double co_[4 * 13] = {};
-  double si_[4 * 13] = {};
+  double FCo[4 * 13] = {};
+  double FSi[4 * 13] = {};
 };
 
 template <class Row, std::size_t N>
@@ -136,7 +136,7 @@ double MoonSolarN(const TMoonState& st) {
 }
 
 void MoonPlanetary(double tJ2000, double& dlam) {
-  for (const TMoonPlanetaryRow& row : MoonPlanetaryRows) dlam += row.c * Sine(row.a + row.n * tJ2000);
+  for (const TMoonPlanetaryRow& row : MoonPlanetaryRows) dlam += row.C * Sine(row.A + row.N * tJ2000);
 }
 
 }  // namespace
@@ -152,8 +152,7 @@ void Moon(double tJ2000, double& lambda, double& beta, double& R) {
   lambda = 360.0 * Frac((st.L0 + st.DLAM / Arc) / MoonTwoPi);
   const double s = st.F + st.DS / Arc;
   // 18519.7 is the published 18518.511 + 1.189 held as one value.
-  beta = (st.LatitudeFactor * (18519.7 + st.GAM1C) * std::sin(s) - 6.24 * std::sin(3.0 * s) + n) /
-         3600.0;
+  beta = (st.LatitudeFactor * (18519.7 + st.GAM1C) * std::sin(s) - 6.24 * std::sin(3.0 * s) + n) / 3600.0;
   R = Arc / (st.SINPI * 0.999953253);
 }
 
@@ -185,8 +184,7 @@ void NutationRotation(double tJ2000, double& c, double& s, double& deps) {
                        0.206 * sin(2.0 * n) + 0.143 * sin(ls)) /
                       arc;
   deps =
-      (9.203 * cos(n) + 0.574 * cos(2.0 * (f - d + n)) + 0.098 * cos(2.0 * (f + n)) - 0.090 * cos(2.0 * n)) /
-      arc;
+      (9.203 * cos(n) + 0.574 * cos(2.0 * (f - d + n)) + 0.098 * cos(2.0 * (f + n)) - 0.090 * cos(2.0 * n)) / arc;
   c = dpsi * cos(eps);
   s = dpsi * sin(eps);
 }

@@ -148,8 +148,8 @@ void CalcPhases(TChartRec& c) {
   for (int body = 1; body < BodyCount; ++body) {
     c.Phase[body] = NotComputed;
     if (body != ocMoon && !Computed(c.HelioLon[body])) continue;
-    const TPhaseInputs in{c.Lon[body], c.HelioLon[body], c.HelioLat[body], c.HelioDist[body],
-                          c.Lon[ocSun],  c.HelioLon[ocSun], c.HelioDist[ocSun]};
+    const TPhaseInputs in{c.Lon[body],  c.HelioLon[body],  c.HelioLat[body],  c.HelioDist[body],
+                          c.Lon[ocSun], c.HelioLon[ocSun], c.HelioDist[ocSun]};
     c.Phase[body] = PhaseAngle(body, in);
   }
 }

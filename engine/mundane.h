@@ -21,8 +21,7 @@ std::array<double, 4> SolveMundane(double lat, double decl, double ra, double ra
 
 // Mundane position of every body with a right ascension and a declination, at the birthplace and
 // moment of the birth data (decl: the 40-entry block, bodies first); the rest NotComputed.
-void MundanePositions(const TBirthData& birth, const TBodyBlock& ra, const TObjectBlock& decl,
-                      TBodyBlock& mundane);
+void MundanePositions(const TBirthData& birth, const TBodyBlock& ra, const TObjectBlock& decl, TBodyBlock& mundane);
 
 // What the phase of one body is formed from.
 struct TPhaseInputs {

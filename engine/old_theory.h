@@ -11,9 +11,9 @@ enum class OldTheoryPlanet { Uranus, Neptune };
 
 struct TOrbitalElements {
   double L;     // mean longitude
-  double a;     // semi-major axis, AU
-  double e;     // eccentricity
-  double i;     // inclination
+  double A;     // semi-major axis, AU
+  double E;     // eccentricity
+  double I;     // inclination
   double Node;  // longitude of the ascending node
   double M;     // mean anomaly
 };
@@ -23,10 +23,10 @@ struct TOldElements {
 };
 
 struct TOuterPerturbations {
-  double A;           // added to the mean longitude
+  double A;             // added to the mean longitude
   double AMinusBOverE;  // added to the mean anomaly
-  double De, Da;      // added to the eccentricity and the semi-major axis
-  double Dl, Db, Dr;  // added to the heliocentric longitude, latitude (degrees) and radius (AU)
+  double De, Da;        // added to the eccentricity and the semi-major axis
+  double Dl, Db, Dr;    // added to the heliocentric longitude, latitude (degrees) and radius (AU)
 };
 
 TOldElements ElementsAtTime(double tDyn);
@@ -41,5 +41,4 @@ double SolveKepler(double M, double e);
 
 // Geocentric ecliptic longitude in [0, 720), not reduced. False (and lon untouched) when the moment is
 // so remote that the elements leave the elliptic range and no meaningful longitude exists.
-bool OldTheoryPosition(OldTheoryPlanet planet, double tDyn, double sunAppLon, double sunGeoDist,
-                       double& lon);
+bool OldTheoryPosition(OldTheoryPlanet planet, double tDyn, double sunAppLon, double sunGeoDist, double& lon);

@@ -5,9 +5,9 @@ TOrbTable BuildOrbTable() {
   for (auto& row : orbs) row.fill(50);
   // The major kinds, conjunction to opposition: orb of the Sun and the Moon, orb of every other
   // object (tenths of a degree).
-  static constexpr std::uint8_t kMajor[AspectOpposition][2] = {{100, 70}, {70, 50}, {70, 50}, {90, 60}, {100, 70}};
+  static constexpr std::uint8_t Major[AspectOpposition][2] = {{100, 70}, {70, 50}, {70, 50}, {90, 60}, {100, 70}};
   for (int kind = AspectConjunction; kind <= AspectOpposition; ++kind)
-    for (int obj = 0; obj < ObjectCount; ++obj) orbs[kind - 1][obj] = kMajor[kind - 1][obj <= ocMoon ? 0 : 1];
+    for (int obj = 0; obj < ObjectCount; ++obj) orbs[kind - 1][obj] = Major[kind - 1][obj <= ocMoon ? 0 : 1];
   return orbs;
 }
 

@@ -13,10 +13,10 @@ namespace {
 // The file closed on every way out.
 class TReadFile {
  public:
-  explicit TReadFile(const std::string& name) : fd_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw TIoError(errno);
+  explicit TReadFile(const std::string& name) : FFd(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (FFd < 0) throw TIoError(errno);
   }
-  ~TReadFile() { ::close(fd_); }
+  ~TReadFile() { ::close(FFd); }
   TReadFile(const TReadFile&) = delete;
   TReadFile& operator=(const TReadFile&) = delete;
 
@@ -24,7 +24,7 @@ class TReadFile {
   std::size_t Read(unsigned char* buffer, std::size_t size) {
     std::size_t got = 0;
     while (got < size) {
-      const ssize_t n = ::read(fd_, buffer + got, size - got);
+      const ssize_t n = ::read(FFd, buffer + got, size - got);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw TIoError(errno);
       if (n == 0) break;
@@ -34,13 +34,13 @@ class TReadFile {
   }
 
  private:
-  int fd_;
+  int FFd;
 };
 
 std::int32_t BodyAt(const std::vector<unsigned char>& record, std::size_t offset) {
-  const std::uint32_t u = static_cast<std::uint32_t>(record[offset]) | static_cast<std::uint32_t>(record[offset + 1]) << 8 |
-                          static_cast<std::uint32_t>(record[offset + 2]) << 16 |
-                          static_cast<std::uint32_t>(record[offset + 3]) << 24;
+  const std::uint32_t u =
+      static_cast<std::uint32_t>(record[offset]) | static_cast<std::uint32_t>(record[offset + 1]) << 8 |
+      static_cast<std::uint32_t>(record[offset + 2]) << 16 | static_cast<std::uint32_t>(record[offset + 3]) << 24;
   return static_cast<std::int32_t>(u);
 }
 

@@ -22,8 +22,10 @@ TObjectSet FormulaObjects(std::string_view formula) {
   bool inLiteral = false;
   for (const char ch : formula) {
     const auto c = static_cast<unsigned char>(ch);
-    if (IsLiteralMark(c)) inLiteral = !inLiteral;
-    else if (!inLiteral && IsObjectCode(c)) set.Include(c);
+    if (IsLiteralMark(c))
+      inLiteral = !inLiteral;
+    else if (!inLiteral && IsObjectCode(c))
+      set.Include(c);
   }
   return set;
 }

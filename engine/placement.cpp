@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int kFirstCusp = CuspObject(1);
+constexpr int FirstCusp = CuspObject(1);
 
-double Cusp(const TChartRec& chart, int house) { return chart.Lon[kFirstCusp + house - 1]; }
+double Cusp(const TChartRec& chart, int house) { return chart.Lon[FirstCusp + house - 1]; }
 
 uint8_t HouseBetweenCusps(const TChartRec& chart, double x) {
   const double p = Norm360(x);
@@ -29,7 +29,7 @@ uint8_t HouseBySign(const TChartRec& chart, double x) {
 
 bool CuspsSelected(const TChartRec& chart) {
   for (int i = 1; i <= 12; ++i)
-    if (chart.ObjectFlags[kFirstCusp + i - 1] == 0) return false;
+    if (chart.ObjectFlags[FirstCusp + i - 1] == 0) return false;
   return true;
 }
 
@@ -44,19 +44,16 @@ uint8_t HouseOfPoint(const TChartRec& chart, double x, std::uint8_t housePosMode
   // A value that is not computed is no position, so no house holds it.
   if (x == NotComputed || !std::isfinite(x)) return 0;
   switch (housePosMode) {
-    case PlaceBetweenCusps:
-      return HouseBetweenCusps(chart, x);
-    case PlaceBySignOfCusp:
-      return HouseBySign(chart, x);
-    default:
-      return 0;
+    case PlaceBetweenCusps: return HouseBetweenCusps(chart, x);
+    case PlaceBySignOfCusp: return HouseBySign(chart, x);
+    default: return 0;
   }
 }
 
 void HouseSignRulers(uint8_t house, const TObjectBlock& lon, TObjectSet& rulers) {
   rulers.Clear();
   if (house < 1 || house > 12) return;
-  const double c = lon[kFirstCusp + house - 1];
+  const double c = lon[FirstCusp + house - 1];
   if (c == NotComputed || !std::isfinite(c)) return;
   if (const auto ruler = SignRuler(SignOf(Norm360(c)))) rulers.Include(*ruler);
 }

@@ -20,21 +20,20 @@ const TSeriesBlock MercuryBlocks[] = {
     {5, Down, 2, MercuryJupiterRows, {}},
 };
 const TSeriesDef MercurySeries = {1, -1, 9, MercuryAnomalies, MercuryBlocks};
-constexpr TSeriesClosing MercuryClosing = {0.2151379, 5601.7, 1.1, 0.3952829, 0.0000016, 0.0, 1e-6,
-                                           -2522.15, -30.18, 0.04};
+constexpr TSeriesClosing MercuryClosing = {0.2151379, 5601.7, 1.1,      0.3952829, 0.0000016,
+                                           0.0,       1e-6,   -2522.15, -30.18,    0.04};
 
 constexpr TSeriesAnomaly VenusAnomalies[] = {
     {1, 0.4861431, 415.2018375}, {2, 0.1400197, 162.5494552}, {3, 0.9944153, 99.9982208},
     {4, 0.0556297, 53.1674631},  {5, 0.0567028, 8.4305083},   {6, 0.8830539, 3.3947206},
 };
 const TSeriesBlock VenusBlocks[] = {
-    {1, Down, 1, VenusMercuryRows, {}}, {3, Down, 7, VenusEarthRows, {}},
-    {4, Down, 2, VenusMarsRows, {}},    {5, Down, 2, VenusJupiterRows, {}},
-    {6, Down, 0, VenusSaturnRows, {}},
+    {1, Down, 1, VenusMercuryRows, {}}, {3, Down, 7, VenusEarthRows, {}},  {4, Down, 2, VenusMarsRows, {}},
+    {5, Down, 2, VenusJupiterRows, {}}, {6, Down, 0, VenusSaturnRows, {}},
 };
 const TSeriesDef VenusSeries = {2, 0, 8, VenusAnomalies, VenusBlocks};
-constexpr TSeriesClosing VenusClosing = {0.3654783, 5071.2, 1.1, 0.7233482, -0.0000002, 0.0, 1e-6,
-                                         -67.70, 0.04, 0.01};
+constexpr TSeriesClosing VenusClosing = {0.3654783, 5071.2, 1.1,    0.7233482, -0.0000002,
+                                         0.0,       1e-6,   -67.70, 0.04,      0.01};
 
 constexpr TSeriesAnomaly MarsAnomalies[] = {
     {2, 0.1382208, 162.5482542}, {3, 0.9926208, 99.9970236}, {4, 0.0538553, 53.1662736},
@@ -47,8 +46,8 @@ const TSeriesBlock MarsBlocks[] = {
     {6, Down, 3, MarsSaturnRows, {}},
 };
 const TSeriesDef MarsSeries = {4, -2, 16, MarsAnomalies, MarsBlocks};
-constexpr TSeriesClosing MarsClosing = {0.9334591, 6615.5, 1.1, 1.5303352, 0.0000131, 0.0, 1e-6,
-                                        596.32, -2.92, -0.10};
+constexpr TSeriesClosing MarsClosing = {0.9334591, 6615.5, 1.1,    1.5303352, 0.0000131,
+                                        0.0,       1e-6,   596.32, -2.92,     -0.10};
 
 }  // namespace
 

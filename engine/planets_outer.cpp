@@ -13,19 +13,24 @@ constexpr TPerturberPrep FromPlusOne = TPerturberPrep::FromPlusOne;
 
 // Jupiter, Saturn and Pluto share their constants for M5 to M8.
 constexpr TSeriesAnomaly SaturnAnomalies[] = {
-    {5, 0.0565314, 8.4302963}, {6, 0.8829867, 3.3947688},
-    {7, 0.3969537, 1.1902586}, {8, 0.7208473, 0.6068623},
+    {5, 0.0565314, 8.4302963},
+    {6, 0.8829867, 3.3947688},
+    {7, 0.3969537, 1.1902586},
+    {8, 0.7208473, 0.6068623},
 };
 const auto JupiterAnomalies = std::span(SaturnAnomalies).first(3);
-constexpr TSeriesAnomaly PlutoAnomalies[] = {SaturnAnomalies[0], SaturnAnomalies[1],
-                                             {9, 0.0385795, 0.4026667}};
+constexpr TSeriesAnomaly PlutoAnomalies[] = {SaturnAnomalies[0], SaturnAnomalies[1], {9, 0.0385795, 0.4026667}};
 constexpr TSeriesAnomaly UranusAnomalies[] = {
-    {5, 0.0564472, 8.4302889}, {6, 0.8829611, 3.3947583},
-    {7, 0.3967117, 1.1902849}, {8, 0.7216833, 0.6068528},
+    {5, 0.0564472, 8.4302889},
+    {6, 0.8829611, 3.3947583},
+    {7, 0.3967117, 1.1902849},
+    {8, 0.7216833, 0.6068528},
 };
 constexpr TSeriesAnomaly NeptuneAnomalies[] = {
-    {5, 0.0563867, 8.4298907}, {6, 0.8825086, 3.3957748},
-    {7, 0.3965358, 1.1902851}, {8, 0.7214906, 0.6068526},
+    {5, 0.0563867, 8.4298907},
+    {6, 0.8825086, 3.3957748},
+    {7, 0.3965358, 1.1902851},
+    {8, 0.7214906, 0.6068526},
 };
 
 // The elliptic rows stand among the rows of the main perturber's block.
@@ -59,19 +64,16 @@ const TSeriesDef UranusSeries = {7, -2, 7, UranusAnomalies, UranusBlocks};
 const TSeriesDef NeptuneSeries = {8, 0, 6, NeptuneAnomalies, NeptuneBlocks};
 const TSeriesDef PlutoSeries = {9, 0, 6, PlutoAnomalies, PlutoBlocks};
 
-constexpr TSeriesClosing JupiterClosing = {0.038891, 5025.2, 0.8, 5.208873, 0.000041, 0.0, 1e-5,
-                                           227.3, -0.3, 0.0};
-constexpr TSeriesClosing SaturnClosing = {0.2561136, 5018.6, 1.9, 9.557584, -0.000186, 0.0, 1e-5,
-                                          175.1, -10.2, 0.0};
-constexpr TSeriesClosing UranusClosing = {0.4734843, 5082.3, 34.2, 19.211991, -0.000333, -0.000005,
-                                          1e-5, -130.61, -0.54, 0.04};
-constexpr TSeriesClosing NeptuneClosing = {0.1254046, 4982.8, -21.3, 30.072984, 0.001234, 0.000003,
-                                           1e-5, 54.77, 0.26, 0.06};
+constexpr TSeriesClosing JupiterClosing = {0.038891, 5025.2, 0.8, 5.208873, 0.000041, 0.0, 1e-5, 227.3, -0.3, 0.0};
+constexpr TSeriesClosing SaturnClosing = {0.2561136, 5018.6, 1.9,   9.557584, -0.000186,
+                                          0.0,       1e-5,   175.1, -10.2,    0.0};
+constexpr TSeriesClosing UranusClosing = {0.4734843, 5082.3, 34.2,    19.211991, -0.000333,
+                                          -0.000005, 1e-5,   -130.61, -0.54,     0.04};
+constexpr TSeriesClosing NeptuneClosing = {0.1254046, 4982.8, -21.3, 30.072984, 0.001234,
+                                           0.000003,  1e-5,   54.77, 0.26,      0.06};
 
 // Moves (x, y), the cosine and sine of an argument, on by the own anomaly.
-void AddOwn(const TSeriesFrame& f, double& x, double& y) {
-  AddAngles(x, y, f.OwnCos(1), f.OwnSin(1), x, y);
-}
+void AddOwn(const TSeriesFrame& f, double& x, double& y) { AddAngles(x, y, f.OwnCos(1), f.OwnSin(1), x, y); }
 
 void PertJupSatUraOfJupiter(TSeriesFrame& f, double m5, double m6, double m7) {
   const double phi = 2.0 * m5 - 6.0 * m6 + 3.0 * m7;

@@ -19,7 +19,6 @@ constexpr double EarthRadiusAU = 0.0000426346;
 // Before 1600 the older theory gives the longitudes of Uranus and Neptune.
 constexpr double OldTheoryBefore = -3.0;
 
-
 // Right ascension and declination to ecliptic longitude and latitude, the obliquity given by its
 // cosine and sine.
 void EquToEclBy(double ce, double se, double ra, double decl, double& lon, double& lat) {
@@ -33,8 +32,7 @@ void EquToEclIn(const TMomentFrame& f, double ra, double decl, double& lon, doub
   EquToEclBy(f.CosEps, f.SinEps, ra, decl, lon, lat);
 }
 
-const TMomentFrame& FrameFor(const TPositionContext& ctx, double T, std::uint8_t deltaTMode,
-                             TMomentFrame& own) {
+const TMomentFrame& FrameFor(const TPositionContext& ctx, double T, std::uint8_t deltaTMode, TMomentFrame& own) {
   if (ctx.HasSun && ctx.SunT == T) return ctx.Frame;
   own = MomentFrame(T, deltaTMode);
   return own;
@@ -74,9 +72,7 @@ void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat) {
   EquToEclBy(CosD(eps), SinD(eps), ra, decl, lon, lat);
 }
 
-TMomentFrame MomentFrame(double T, std::uint8_t deltaTMode) {
-  return DynamicalFrame(ApplyDeltaT(T, deltaTMode));
-}
+TMomentFrame MomentFrame(double T, std::uint8_t deltaTMode) { return DynamicalFrame(ApplyDeltaT(T, deltaTMode)); }
 
 TMomentFrame DynamicalFrame(double tDyn) {
   TMomentFrame f;

@@ -15,8 +15,8 @@
 // What every body of one moment shares: the moment on the dynamical scale and the rotations to the
 // equator of date and back.
 struct TMomentFrame {
-  double TDyn = 0;     // T plus Delta T, centuries from 1900
-  double TJ2000 = 0;   // TDyn - 1
+  double TDyn = 0;    // T plus Delta T, centuries from 1900
+  double TJ2000 = 0;  // TDyn - 1
   TEquatorRotation Equator{};
   double CosEps = 0, SinEps = 0;  // true obliquity at TDyn
 };

@@ -2,14 +2,14 @@
 
 void RunSeriesBlocks(const TSeriesDef& def, TSeriesFrame& f, TMeanAnomalies& m) {
   m.fill(0.0);
-  for (const TSeriesAnomaly& a : def.anomalies) m[a.planet] = SeriesAnomaly(a.a, a.n, f.TJ2000);
-  f.SetOwn(m[def.own], def.ownLow, def.ownHigh);
-  for (const TSeriesBlock& b : def.blocks) {
-    if (b.prep == TPerturberPrep::Down)
-      f.PrepareDown(m[b.planet], b.depth);
+  for (const TSeriesAnomaly& a : def.Anomalies) m[a.Planet] = SeriesAnomaly(a.A, a.N, f.TJ2000);
+  f.SetOwn(m[def.Own], def.OwnLow, def.OwnHigh);
+  for (const TSeriesBlock& b : def.Blocks) {
+    if (b.Prep == TPerturberPrep::Down)
+      f.PrepareDown(m[b.Planet], b.Depth);
     else
-      f.PrepareFromPlusOne(m[b.planet], b.depth);
-    f.AddRows(b.rows);
-    f.AddPlainRows(b.plainRows);
+      f.PrepareFromPlusOne(m[b.Planet], b.Depth);
+    f.AddRows(b.Rows);
+    f.AddPlainRows(b.PlainRows);
   }
 }

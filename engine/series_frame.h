@@ -21,16 +21,14 @@ inline constexpr double ArcsecPerCircle = 1296000.0;
 inline double SeriesAnomaly(double a, double n, double tJ2000) { return SeriesTwoPi * Frac(a + n * tJ2000); }
 
 // sin(2 pi (a + n T)) of a long-period term, taken without reducing the argument.
-inline double LongPeriodSine(double a, double n, double tJ2000) {
-  return std::sin(SeriesTwoPi * (a + n * tJ2000));
-}
+inline double LongPeriodSine(double a, double n, double tJ2000) { return std::sin(SeriesTwoPi * (a + n * tJ2000)); }
 
-// Constants of the final formulas: L/360 = Frac(L0 + Mp/2pi + ((c1 + c2 T) T + DL)/1296000),
-// R = R0 + (r1 + r2 T) T + DR * rUnit, B = (B0 + (b1 + b2 T) T + DB)/3600.
+// Constants of the final formulas: L/360 = Frac(L0 + Mp/2pi + ((C1 + C2 T) T + DL)/1296000),
+// R = R0 + (R1 + R2 T) T + DR * RUnit, B = (B0 + (B1 + B2 T) T + DB)/3600.
 struct TSeriesClosing {
-  double L0, c1, c2;
-  double R0, r1, r2, rUnit;
-  double B0, b1, b2;
+  double L0, C1, C2;
+  double R0, R1, R2, RUnit;
+  double B0, B1, B2;
 };
 
 class TSeriesFrame {
@@ -39,8 +37,8 @@ class TSeriesFrame {
   static constexpr int OwnLow = -2, OwnHigh = 16, PertLow = -10, PertHigh = 1;
 
   explicit TSeriesFrame(double tJ2000) : TJ2000(tJ2000) {
-    c_[-PertLow] = 1.0;
-    s_[-PertLow] = 0.0;
+    FC[-PertLow] = 1.0;
+    FS[-PertLow] = 0.0;
   }
 
   // Own multiples k * Mp for k = lowest..highest (lowest <= 0 <= highest).
@@ -55,8 +53,8 @@ class TSeriesFrame {
       sp(k) = -sp(-k);
     }
   }
-  double OwnCos(int k) const { return cp_[k - OwnLow]; }
-  double OwnSin(int k) const { return sp_[k - OwnLow]; }
+  double OwnCos(int k) const { return FCp[k - OwnLow]; }
+  double OwnSin(int k) const { return FSp[k - OwnLow]; }
 
   // Perturber multiples 0 down to -(n + 1) of mq.
   void PrepareDown(double mq, int n) {
@@ -76,13 +74,13 @@ class TSeriesFrame {
 
   void AddPertTerm(const TPertRow& r) {
     if (r.IT == 0) {
-      AddAngles(OwnCos(r.I1), OwnSin(r.I1), c(r.I), s(r.I), u_, v_);
+      AddAngles(OwnCos(r.I1), OwnSin(r.I1), c(r.I), s(r.I), FU, FV);
     } else {
       // Continues the row before it with one more power of T.
-      u_ *= TJ2000;
-      v_ *= TJ2000;
+      FU *= TJ2000;
+      FV *= TJ2000;
     }
-    Add(r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS, u_, v_);
+    Add(r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS, FU, FV);
   }
   void AddRows(std::span<const TPertRow> rows) {
     for (const TPertRow& r : rows) AddPertTerm(r);
@@ -105,52 +103,52 @@ class TSeriesFrame {
   }
 
   void Close(double mp, const TSeriesClosing& k, double& L, double& B, double& R) const {
-    L = 360.0 * Frac(k.L0 + mp / SeriesTwoPi + ((k.c1 + k.c2 * TJ2000) * TJ2000 + DL) / ArcsecPerCircle);
-    R = k.R0 + (k.r1 + k.r2 * TJ2000) * TJ2000 + DR * k.rUnit;
-    B = (k.B0 + (k.b1 + k.b2 * TJ2000) * TJ2000 + DB) / 3600.0;
+    L = 360.0 * Frac(k.L0 + mp / SeriesTwoPi + ((k.C1 + k.C2 * TJ2000) * TJ2000 + DL) / ArcsecPerCircle);
+    R = k.R0 + (k.R1 + k.R2 * TJ2000) * TJ2000 + DR * k.RUnit;
+    B = (k.B0 + (k.B1 + k.B2 * TJ2000) * TJ2000 + DB) / 3600.0;
   }
 
   const double TJ2000;
   double DL = 0.0, DR = 0.0, DB = 0.0;
 
  private:
-  double& cp(int k) { return cp_[k - OwnLow]; }
-  double& sp(int k) { return sp_[k - OwnLow]; }
-  double& c(int k) { return c_[k - PertLow]; }
-  double& s(int k) { return s_[k - PertLow]; }
+  double& cp(int k) { return FCp[k - OwnLow]; }
+  double& sp(int k) { return FSp[k - OwnLow]; }
+  double& c(int k) { return FC[k - PertLow]; }
+  double& s(int k) { return FS[k - PertLow]; }
 
-  double cp_[OwnHigh - OwnLow + 1] = {};
-  double sp_[OwnHigh - OwnLow + 1] = {};
-  double c_[PertHigh - PertLow + 1] = {};
-  double s_[PertHigh - PertLow + 1] = {};
-  double u_ = 0.0, v_ = 0.0;
+  double FCp[OwnHigh - OwnLow + 1] = {};
+  double FSp[OwnHigh - OwnLow + 1] = {};
+  double FC[PertHigh - PertLow + 1] = {};
+  double FS[PertHigh - PertLow + 1] = {};
+  double FU = 0.0, FV = 0.0;
 };
 
 // Mean anomalies of one evaluation, by theory number (1 Mercury .. 9 Pluto), radians.
 using TMeanAnomalies = std::array<double, 10>;
 
 struct TSeriesAnomaly {
-  int planet;
-  double a, n;  // revolutions, revolutions per century
+  int Planet;
+  double A, N;  // revolutions, revolutions per century
 };
 
 enum class TPerturberPrep { Down, FromPlusOne };
 
 // A block of rows for one perturber, with the depth of its table of multiples.
 struct TSeriesBlock {
-  int planet;
-  TPerturberPrep prep;
-  int depth;
-  std::span<const TPertRow> rows;
-  std::span<const TPlainPertRow> plainRows;
+  int Planet;
+  TPerturberPrep Prep;
+  int Depth;
+  std::span<const TPertRow> Rows;
+  std::span<const TPlainPertRow> PlainRows;
 };
 
 // What a series shares with the frame: its anomalies, its own multiples and its row blocks in the
 // order they run. Anything else a series adds is code of its own after these.
 struct TSeriesDef {
-  int own, ownLow, ownHigh;
-  std::span<const TSeriesAnomaly> anomalies;
-  std::span<const TSeriesBlock> blocks;
+  int Own, OwnLow, OwnHigh;
+  std::span<const TSeriesAnomaly> Anomalies;
+  std::span<const TSeriesBlock> Blocks;
 };
 
 // Forms the anomalies into m and runs the blocks on f.

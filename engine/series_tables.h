@@ -32,22 +32,22 @@ struct TMoonNRow {
   int P, Q, R, S;
 };
 
-// A planetary term of the Moon's longitude: c * sin(2 pi Frac(a + n T)).
+// A planetary term of the Moon's longitude: C * sin(2 pi Frac(A + N T)).
 struct TMoonPlanetaryRow {
-  double c, a, n;
+  double C, A, N;
 };
 
 enum class TSeriesRowKind { Pert, PlainPert, MoonSolar, MoonN, MoonPlanetary };
 
 // Every table with the file it comes from, so a test can compare the two.
 struct TSeriesTableEntry {
-  const char* file;
-  TSeriesRowKind kind;
-  std::span<const TPertRow> pert;
-  std::span<const TPlainPertRow> plainPert;
-  std::span<const TMoonSolarRow> moonSolar;
-  std::span<const TMoonNRow> moonN;
-  std::span<const TMoonPlanetaryRow> moonPlanetary;
+  const char* File;
+  TSeriesRowKind Kind;
+  std::span<const TPertRow> Pert;
+  std::span<const TPlainPertRow> PlainPert;
+  std::span<const TMoonSolarRow> MoonSolar;
+  std::span<const TMoonNRow> MoonN;
+  std::span<const TMoonPlanetaryRow> MoonPlanetary;
 };
 
 extern const std::array<TPertRow, 48> JupiterSaturnRows;

@@ -51,18 +51,17 @@ const TSettings& Settings() {
 }
 
 const std::array<std::string_view, ObjectCount> ObjectNames = {
-    "Sun",     "Moon",       "Mercury",    "Venus",       "Mars",       "Jupiter",     "Saturn",
-    "Uranus",  "Neptune",    "Pluto",      "Chiron",      "Ceres",      "Juno",        "Pallas",
-    "Vesta",   "Eclipse",    "Eclipse Next", "New Moon",  "Asc",        "2-H",         "3- H",
-    "IC",      "5- H",       "6- H",       "DSC",         "8- H",       "9- H",        "MC",
-    "11- H",   "12- H",      "North Node", "South Node",  "White Moon", "Black Moon",  "Picture",
-    "Prs Fortune", "Prs Saturn", "Proserpine", "Ep",      "Vx",
+    "Sun",          "Moon",       "Mercury", "Venus",       "Mars",       "Jupiter",    "Saturn",     "Uranus",
+    "Neptune",      "Pluto",      "Chiron",  "Ceres",       "Juno",       "Pallas",     "Vesta",      "Eclipse",
+    "Eclipse Next", "New Moon",   "Asc",     "2-H",         "3- H",       "IC",         "5- H",       "6- H",
+    "DSC",          "8- H",       "9- H",    "MC",          "11- H",      "12- H",      "North Node", "South Node",
+    "White Moon",   "Black Moon", "Picture", "Prs Fortune", "Prs Saturn", "Proserpine", "Ep",         "Vx",
 };
 
 const std::array<std::string_view, ObjectCount> ObjectAbbrevs = {
-    "SUN", "SEL", "MER", "VEN", "MAR", "JUP", "SAT", "URA", "NEP", "PLU",  "CHIR",  "CER",   "JUNE",  "PAL",
-    "VEST", "",   "",    "",    "H1",  "H2",  "H3",  "H4",  "H5",  "H6",   "H7",    "H8",    "H9",    "H10",
-    "H11", "H12", "N+",  "N-",  "WMOON", "BMOON", "PICTU", "", "",  "PROS", "",      "",
+    "SUN",  "SEL", "MER", "VEN", "MAR",   "JUP",   "SAT",   "URA", "NEP", "PLU",  "CHIR", "CER", "JUNE", "PAL",
+    "VEST", "",    "",    "",    "H1",    "H2",    "H3",    "H4",  "H5",  "H6",   "H7",   "H8",  "H9",   "H10",
+    "H11",  "H12", "N+",  "N-",  "WMOON", "BMOON", "PICTU", "",    "",    "PROS", "",     "",
 };
 
 namespace {
@@ -72,16 +71,46 @@ constexpr TObjectPeriod P(double days, std::uint8_t retro, std::uint8_t cls) {
 }  // namespace
 
 const std::array<TObjectPeriod, ObjectCount> ObjectPeriods = {
-    P(365.256366, 0, 0),   P(27.321662, 0, 0),    P(365.256366, 1, 0),   P(365.256366, 1, 0),
-    P(686.98, 1, 0),       P(4331.93616, 1, 0),   P(10755.693431, 1, 0), P(30686.873181, 1, 0),
-    P(60191.632005, 1, 0), P(90554.267516, 1, 0), P(18518.175, 1, 1),    P(1680.15, 1, 1),
-    P(1592.49, 1, 1),      P(1683.8025, 1, 1),    P(1325.8575, 1, 1),    P(365, 0, 1),
-    P(365, 0, 3),          P(365, 0, 3),          P(1, 0, 2),            P(1, 0, 2),
-    P(1, 0, 2),            P(1, 0, 2),            P(1, 0, 2),            P(1, 0, 2),
-    P(1, 0, 2),            P(1, 0, 2),            P(1, 0, 2),            P(1, 0, 2),
-    P(1, 0, 2),            P(1, 0, 2),            P(6570, 1, 3),         P(6570, 1, 3),
-    P(3285, 0, 3),         P(3285, 0, 3),         P(3285, 1, 3),         P(1, 0, 5),
-    P(1, 0, 5),            P(182500, 1, 4),       P(1, 0, 3),            P(1, 0, 3),
+    P(365.256366, 0, 0),
+    P(27.321662, 0, 0),
+    P(365.256366, 1, 0),
+    P(365.256366, 1, 0),
+    P(686.98, 1, 0),
+    P(4331.93616, 1, 0),
+    P(10755.693431, 1, 0),
+    P(30686.873181, 1, 0),
+    P(60191.632005, 1, 0),
+    P(90554.267516, 1, 0),
+    P(18518.175, 1, 1),
+    P(1680.15, 1, 1),
+    P(1592.49, 1, 1),
+    P(1683.8025, 1, 1),
+    P(1325.8575, 1, 1),
+    P(365, 0, 1),
+    P(365, 0, 3),
+    P(365, 0, 3),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(1, 0, 2),
+    P(6570, 1, 3),
+    P(6570, 1, 3),
+    P(3285, 0, 3),
+    P(3285, 0, 3),
+    P(3285, 1, 3),
+    P(1, 0, 5),
+    P(1, 0, 5),
+    P(182500, 1, 4),
+    P(1, 0, 3),
+    P(1, 0, 3),
 };
 
 void FillComputableObjects(TObjectSet& set) {
@@ -91,8 +120,8 @@ void FillComputableObjects(TObjectSet& set) {
 }
 
 const std::array<std::string_view, HouseSystemCount> HouseSystemNames = {
-    "TOPOCENTR",        "PLACIDUS", "REGIMONT", "CAMPANUS",      "KOCH",    "EQUAL HOUSES ASC",
-    "EQUAL HOUSES MC",  "SOLAR",    "30-EP",    "1 DAY - 12 EP", "MORINUS", "WHOLE HOUSE",
+    "TOPOCENTR",       "PLACIDUS", "REGIMONT", "CAMPANUS",      "KOCH",    "EQUAL HOUSES ASC",
+    "EQUAL HOUSES MC", "SOLAR",    "30-EP",    "1 DAY - 12 EP", "MORINUS", "WHOLE HOUSE",
 };
 
 namespace {
@@ -100,15 +129,30 @@ namespace {
 constexpr std::array<TAspectKind, AspectKindCount> MakeAspectTable() {
   std::array<TAspectKind, AspectKindCount> t{};
   const TAspectKind used[24] = {
-      {"  0\xB0", 0, 1, 1.0},     {" 60\xB0", 60, 2, 1.0},    {" 90\xB0", 90, 3, 1.0},
-      {"120\xB0", 120, 4, 1.0},   {"180\xB0", 180, 5, 1.0},   {" 30\xB0", 30, 2, 0.3},
-      {"150\xB0", 150, 6, 1.0},   {" 45\xB0", 45, 3, 0.3},    {"135\xB0", 135, 3, 0.5},
-      {" 72\xB0", 72, 7, 1.0},    {" 36\xB0", 36, 7, 0.5},    {"144\xB0", 144, 7, 0.5},
-      {"108\xB0", 108, 7, 0.3},   {" 51\xB0", 51.428571, 1, 0.1}, {" 40\xB0", 40, 1, 0.2},
-      {" 80\xB0", 80, 1, 0.2},    {" 20\xB0", 20, 1, 0.1},    {"100\xB0", 100, 1, 0.2},
-      {"Antis", AngleAntiscia, 1, 0.2}, {"ContrAntis", AngleContraAntiscia, 1, 0.2},
-      {" 18\xB0", 18, 7, 0.3},    {"Parallel", AngleParallel, 1, 0.2},
-      {"ContrParal", AngleContraParallel, 1, 0.2}, {"22.5\xB0", 22.5, 3, 0.3},
+      {"  0\xB0", 0, 1, 1.0},
+      {" 60\xB0", 60, 2, 1.0},
+      {" 90\xB0", 90, 3, 1.0},
+      {"120\xB0", 120, 4, 1.0},
+      {"180\xB0", 180, 5, 1.0},
+      {" 30\xB0", 30, 2, 0.3},
+      {"150\xB0", 150, 6, 1.0},
+      {" 45\xB0", 45, 3, 0.3},
+      {"135\xB0", 135, 3, 0.5},
+      {" 72\xB0", 72, 7, 1.0},
+      {" 36\xB0", 36, 7, 0.5},
+      {"144\xB0", 144, 7, 0.5},
+      {"108\xB0", 108, 7, 0.3},
+      {" 51\xB0", 51.428571, 1, 0.1},
+      {" 40\xB0", 40, 1, 0.2},
+      {" 80\xB0", 80, 1, 0.2},
+      {" 20\xB0", 20, 1, 0.1},
+      {"100\xB0", 100, 1, 0.2},
+      {"Antis", AngleAntiscia, 1, 0.2},
+      {"ContrAntis", AngleContraAntiscia, 1, 0.2},
+      {" 18\xB0", 18, 7, 0.3},
+      {"Parallel", AngleParallel, 1, 0.2},
+      {"ContrParal", AngleContraParallel, 1, 0.2},
+      {"22.5\xB0", 22.5, 3, 0.3},
   };
   for (int k = 0; k < AspectKindCount; ++k) t[k] = k < 24 ? used[k] : TAspectKind{"  \xB0", 0, 1, 1.0};
   return t;
@@ -123,13 +167,13 @@ namespace {
 // 3500. Every column is the column-1 curve plus a constant; a few rows keep fixed reference values
 // where the curve strays from them.
 constexpr double ColumnOffset[AyanamsaColumnCount] = {
-    +0.8833, 0, +3.9526, -1.446,  -3.7995, -0.0966, +4.5026, -1.3783, -1.0949,
+    +0.8833, 0,       +3.9526, -1.446,  -3.7995, -0.0966, +4.5026, -1.3783, -1.0949,
     +1.9756, +0.5756, -0.2744, +0.7756, +0.6644, +0.9014, -3.6103, -3.8648, +2.9951,
 };
 
 struct PinnedRow {
-  int year;
-  double value;
+  int Year;
+  double Value;
 };
 constexpr PinnedRow Pinned[] = {{-1500, -24.6660}, {1000, 10.8026}, {1950, 23.1587},
                                 {2000, 23.8571},   {2025, 24.2064}, {3500, 44.8787}};
@@ -137,7 +181,7 @@ constexpr PinnedRow Pinned[] = {{-1500, -24.6660}, {1000, 10.8026}, {1950, 23.15
 // The calendar's own T of January 1, 0:00 of a year, in integer arithmetic so that it is constant.
 constexpr double JanuaryFirstT(int year) {
   const long long y = year < 0 ? year + 1 : year;
-  const long long Y = y - 1;  // January counts as month 13 of the year before
+  const long long Y = y - 1;                                     // January counts as month 13 of the year before
   long long days = Y < 0 ? (1461 * Y - 3) / 4 : (1461 * Y) / 4;  // Trunc(365.25 Y [- 0.75])
   days += 428 + 1;                                               // Trunc(30.6001 * 14) and day 1
   if (y >= 1583) {
@@ -154,7 +198,7 @@ constexpr std::array<TAyanamsaRow, AyanamsaRowCount> MakeAyanamsaTable() {
     const double T = JanuaryFirstT(year);
     double base = 22.4619 + 1.39636 * T + 0.000287 * T * T;
     for (const auto& p : Pinned)
-      if (p.year == year) base = p.value;
+      if (p.Year == year) base = p.Value;
     t[i].T = T;
     for (int c = 0; c < AyanamsaColumnCount; ++c) t[i].Value[c] = static_cast<float>(base + ColumnOffset[c]);
   }
@@ -176,5 +220,6 @@ double Ayanamsa(double T, int column) {
     const auto& a = AyanamsaTable[upper > 0 ? upper - 1 : 0];
     return static_cast<double>(Interpolate(a.Value[column], b.Value[column], a.T, b.T, T));
   }
-  return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column] : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
+  return T < AyanamsaTable[0].T ? AyanamsaTable[0].Value[column]
+                                : AyanamsaTable[AyanamsaRowCount - 1].Value[column];
 }

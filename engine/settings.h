@@ -75,37 +75,37 @@ TTechniqueFlags InitialTechniqueFlags();
 
 struct TSettings {
   THouseSystem HouseSystem = THouseSystem::Placidus;  // when a calculation names none
-  std::uint8_t PolarHouseChoice = 0;     // what replaces systems 0..4 beyond PolarLatitudeLimit
-  double PolarLatitudeLimit = 66.0;      // degrees of absolute latitude
-  std::uint8_t HousePosMode = 0;         // 0: house of a point between cusps; 1: by the cusp's sign
-  std::int32_t AyanamsaIndex = 1;        // column 0..17 of AyanamsaTable
-  std::uint8_t DeltaTMode = 1;           // 0: theories at T; 1: at T plus Delta T
-  std::uint8_t ApparentPositions = 1;    // 1: light time and aberration; 0: true positions
-  std::uint8_t TopocentricMode = 0;      // nonzero: positions as seen from the birthplace
-  std::uint8_t NodeMode = 0;             // 0: true lunar node; 1: mean node
-  std::uint8_t NightFormulaMode = 1;     // 1: Fortune and Saturn points reversed in a night chart
-  std::uint8_t WhiteMoonMode = 0;        // 1: White Moon from its linear formula
-  std::uint8_t HelioCuspMode = 1;        // heliocentric cusps: 0 none, 1 multiples of 30, 2 copies
-  std::uint8_t EclipseMode = 1;          // 1: an eclipse anywhere counts; 0: visible at the birthplace
-  std::uint8_t EclipseThreshold = 50;    // smallest obscuration in percent
-  std::int32_t EphemerisMode = 0;        // 2: external ephemeris for all; 1: for Pluto outside 1897..2050
-  std::uint8_t SortMode = 0;             // order of found aspects (0: as found)
-  double BetweenChartsOrb = 1.0;         // orb factor between two charts
-  double ParallelOrb = 1.0 / 6.0;        // degrees, parallels and contraparallels
-  std::int32_t AspectCount = 24;         // aspect kinds in use: rows 1..AspectCount of AspectTable
-  std::uint8_t AspectsInChart1 = 0;      // synastry list also holds aspects within chart 1
+  std::uint8_t PolarHouseChoice = 0;                  // what replaces systems 0..4 beyond PolarLatitudeLimit
+  double PolarLatitudeLimit = 66.0;                   // degrees of absolute latitude
+  std::uint8_t HousePosMode = 0;                      // 0: house of a point between cusps; 1: by the cusp's sign
+  std::int32_t AyanamsaIndex = 1;                     // column 0..17 of AyanamsaTable
+  std::uint8_t DeltaTMode = 1;                        // 0: theories at T; 1: at T plus Delta T
+  std::uint8_t ApparentPositions = 1;                 // 1: light time and aberration; 0: true positions
+  std::uint8_t TopocentricMode = 0;                   // nonzero: positions as seen from the birthplace
+  std::uint8_t NodeMode = 0;                          // 0: true lunar node; 1: mean node
+  std::uint8_t NightFormulaMode = 1;                  // 1: Fortune and Saturn points reversed in a night chart
+  std::uint8_t WhiteMoonMode = 0;                     // 1: White Moon from its linear formula
+  std::uint8_t HelioCuspMode = 1;                     // heliocentric cusps: 0 none, 1 multiples of 30, 2 copies
+  std::uint8_t EclipseMode = 1;                       // 1: an eclipse anywhere counts; 0: visible at the birthplace
+  std::uint8_t EclipseThreshold = 50;                 // smallest obscuration in percent
+  std::int32_t EphemerisMode = 0;    // 2: external ephemeris for all; 1: for Pluto outside 1897..2050
+  std::uint8_t SortMode = 0;         // order of found aspects (0: as found)
+  double BetweenChartsOrb = 1.0;     // orb factor between two charts
+  double ParallelOrb = 1.0 / 6.0;    // degrees, parallels and contraparallels
+  std::int32_t AspectCount = 24;     // aspect kinds in use: rows 1..AspectCount of AspectTable
+  std::uint8_t AspectsInChart1 = 0;  // synastry list also holds aspects within chart 1
   std::uint8_t AspectsBetweenCharts = 1;
   std::uint8_t AspectsInChart2 = 0;
 
   // Picture point, external ephemeris and aspect finder.
   ShortString<51> PictureFormula = InitialPictureFormula();  // bytes: initially Sun + Moon - Mercury
-  ShortString<83> EphemerisPath = "EPHE/";   // data folder of the external ephemeris
-  ShortString<83> EphemerisPathAlt;          // tried once after a failure; empty: none
-  TObjectSet EnabledAspects = InitialEnabledAspects();        // kinds searched by longitude at all
+  ShortString<83> EphemerisPath = "EPHE/";                   // data folder of the external ephemeris
+  ShortString<83> EphemerisPathAlt;                          // tried once after a failure; empty: none
+  TObjectSet EnabledAspects = InitialEnabledAspects();       // kinds searched by longitude at all
   // Kinds within one chart and between two charts, the parallels' too.
   TObjectSet NatalAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
   TObjectSet SynastryAspectKinds = SetOfRange(AspectConjunction, AspectOpposition);
-  TObjectSet EnabledTechniques = SetOf({1});                  // techniques compared at all
+  TObjectSet EnabledTechniques = SetOf({1});  // techniques compared at all
   // Per technique: 1 compare with the first chart, 2 among its own objects, 4 with the fixed stars.
   TTechniqueSets TechniqueOptions = InitialTechniqueOptions();
   TTechniqueSets TechniqueAspects = InitialTechniqueAspects();  // kinds compared per technique
@@ -128,9 +128,9 @@ extern const std::array<std::string_view, ObjectCount> ObjectNames;
 extern const std::array<std::string_view, ObjectCount> ObjectAbbrevs;
 
 struct TObjectPeriod {
-  double Period;              // Julian centuries
-  std::uint8_t CanRetrograde; // 0/1
-  std::uint8_t ObjectClass;   // 0 bodies, 1 small bodies, 2 cusps, 3 points, 4 hypothetical, 5 points 35, 36
+  double Period;               // Julian centuries
+  std::uint8_t CanRetrograde;  // 0/1
+  std::uint8_t ObjectClass;    // 0 bodies, 1 small bodies, 2 cusps, 3 points, 4 hypothetical, 5 points 35, 36
 };
 extern const std::array<TObjectPeriod, ObjectCount> ObjectPeriods;
 
@@ -139,9 +139,9 @@ void FillComputableObjects(TObjectSet& set);
 
 // ---- Signs and houses ----------------------------------------------------------------------
 // Ruler of sign s (1..12) at [s - 1], one planet each.
-inline constexpr std::array<ObjectCode, 12> SignRulers = {ocMars,    ocVenus,  ocMercury, ocMoon,
-                                                          ocSun,     ocMercury, ocVenus,  ocPluto,
-                                                          ocJupiter, ocSaturn, ocUranus, ocNeptune};
+inline constexpr std::array<ObjectCode, 12> SignRulers = {ocMars,    ocVenus,   ocMercury, ocMoon,
+                                                          ocSun,     ocMercury, ocVenus,   ocPluto,
+                                                          ocJupiter, ocSaturn,  ocUranus,  ocNeptune};
 // The ruler of sign 1..12; none for any other number.
 inline std::optional<ObjectCode> SignRuler(int sign) {
   if (sign < 1 || sign > 12) return std::nullopt;

@@ -20,8 +20,7 @@ const TSeriesBlock SunBlocks[] = {
     {6, Down, 1, SunSaturnRows, {}},
 };
 const TSeriesDef SunSeries = {3, -1, 7, SunAnomalies, SunBlocks};
-constexpr TSeriesClosing SunClosing = {0.7859453, 6191.2, 1.1, 1.0001398, -0.0000007, 0.0, 1e-6,
-                                       0.0, 0.0, 0.0};
+constexpr TSeriesClosing SunClosing = {0.7859453, 6191.2, 1.1, 1.0001398, -0.0000007, 0.0, 1e-6, 0.0, 0.0, 0.0};
 
 // Displacement of the Earth from the Earth-Moon barycentre.
 void PertMoon(TSeriesFrame& f, double m3) {
@@ -29,10 +28,8 @@ void PertMoon(TSeriesFrame& f, double m3) {
   const double d = SeriesAnomaly(0.8274, 1236.8531, f.TJ2000);   // elongation of the Moon
   const double a = SeriesAnomaly(0.3749, 1325.5524, f.TJ2000);   // the Moon's mean anomaly
   const double uu = SeriesAnomaly(0.2591, 1342.2278, f.TJ2000);  // its argument of latitude
-  f.DL += 6.45 * sin(d) - 0.42 * sin(d - a) + 0.18 * sin(d + a) + 0.17 * sin(d - m3) -
-          0.06 * sin(d + m3);
-  f.DR += 30.76 * cos(d) - 3.06 * cos(d - a) + 0.85 * cos(d + a) - 0.58 * cos(d + m3) +
-          0.57 * cos(d - m3);
+  f.DL += 6.45 * sin(d) - 0.42 * sin(d - a) + 0.18 * sin(d + a) + 0.17 * sin(d - m3) - 0.06 * sin(d + m3);
+  f.DR += 30.76 * cos(d) - 3.06 * cos(d - a) + 0.85 * cos(d + a) - 0.58 * cos(d + m3) + 0.57 * cos(d - m3);
   f.DB += 0.576 * sin(uu);
 }
 

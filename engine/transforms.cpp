@@ -37,8 +37,7 @@ TTopocentricFrame TopocentricFrame(double phi, double theta, double eps) {
   return {SinD(phi), CosD(phi), SinD(theta), CosD(theta), SinD(eps), CosD(eps)};
 }
 
-void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f,
-                    double dist) {
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f, double dist) {
   const double p = 0.00244277 / dist;  // horizontal parallax, 8.794" at 1 AU
   const double sp = SinD(p);
   const double sf = f.SinPhi, cf = f.CosPhi;
@@ -54,8 +53,8 @@ void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const 
   lon = l;
 }
 
-void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
-                    double lonEast, double T, double dist) {
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi, double lonEast, double T,
+                    double dist) {
   const double theta = 15.0 * SiderealTime(T, lonEast);
   TopocentricEcl(lon, lat, lambda, beta, TopocentricFrame(phi, theta, TrueObliquity(T)), dist);
 }

@@ -30,8 +30,8 @@ void EclToEqu(double& ra, double& dec, double lambda, double beta, double T);
 // Geocentric ecliptic position to topocentric for an observer on a unit sphere at geographic
 // latitude phi and longitude east (degrees); dist is the geocentric distance in AU. Throws
 // ArithmeticError when the projected x component is exactly zero.
-void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi,
-                    double lonEast, double T, double dist);
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, double phi, double lonEast, double T,
+                    double dist);
 
 // Sines and cosines of the observer's latitude phi, the local sidereal angle theta and the true
 // obliquity eps (degrees) of one place and moment, for reducing many bodies there.
@@ -40,10 +40,8 @@ struct TTopocentricFrame {
 };
 TTopocentricFrame TopocentricFrame(double phi, double theta, double eps);
 // TopocentricEcl for the place and moment of f.
-void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f,
-                    double dist);
+void TopocentricEcl(double& lon, double& lat, double lambda, double beta, const TTopocentricFrame& f, double dist);
 
 // Arcsine and arccosine in radians; an argument outside [-1, 1] (or NaN) throws ArithmeticError.
 double ArcSinSafe(double x);
 double ArcCosSafe(double x);
-

@@ -18,7 +18,8 @@ namespace {
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -150,7 +151,8 @@ bool THttpHost::Listen(std::string& error) {
   freeaddrinfo(found);
   if (problem != 0) {
     if (fd >= 0) ::close(fd);
-    error = "cannot listen on " + where + ": " + (problem == EADDRINUSE ? "address in use" : std::strerror(problem));
+    error =
+        "cannot listen on " + where + ": " + (problem == EADDRINUSE ? "address in use" : std::strerror(problem));
     return false;
   }
   sockaddr_storage bound{};
@@ -176,7 +178,8 @@ bool THttpHost::Start(std::string& error) {
     error = "this HTTP library cannot speak TLS";
     return false;
   }
-  const unsigned idle = static_cast<unsigned>(std::max<long long>(1, (FSettings.RequestDeadline.count() + 999) / 1000));
+  const unsigned idle =
+      static_cast<unsigned>(std::max<long long>(1, (FSettings.RequestDeadline.count() + 999) / 1000));
   std::vector<MHD_OptionItem> options = {
       {MHD_OPTION_LISTEN_SOCKET, FListenFd, nullptr},
       {MHD_OPTION_THREAD_POOL_SIZE, std::max(1, FSettings.PollThreads), nullptr},
@@ -202,8 +205,9 @@ bool THttpHost::Start(std::string& error) {
   for (int i = 0; i < std::max(1, FSettings.Workers); ++i) FWorkers.emplace_back([this] { Work(); });
   FReaper = std::thread([this] { Reap(); });
   // The logger must come first, or MHD's earliest messages go to its own.
-  FDaemon = MHD_start_daemon(flags, 0, &THttpHost::Accept, this, &THttpHost::Access, this, MHD_OPTION_EXTERNAL_LOGGER,
-                             &THttpHost::Log, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+  FDaemon =
+      MHD_start_daemon(flags, 0, &THttpHost::Accept, this, &THttpHost::Access, this, MHD_OPTION_EXTERNAL_LOGGER,
+                       &THttpHost::Log, this, MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
   if (FDaemon == nullptr) {
     error = Tls() ? "cannot start the HTTPS server (is the key the certificate's, both in PEM?)"
                   : "cannot start the HTTP server";
@@ -224,7 +228,8 @@ void THttpHost::Stop() {
     // The requests at the workers finish, and their connections are resumed: a daemon must not be
     // stopped with a connection suspended.
     std::unique_lock<std::mutex> lock(FJobLock);
-    FDrainSignal.wait_for(lock, FSettings.AnswerDeadline + std::chrono::seconds(5), [this] { return FInFlight == 0; });
+    FDrainSignal.wait_for(lock, FSettings.AnswerDeadline + std::chrono::seconds(5),
+                          [this] { return FInFlight == 0; });
   }
   {
     std::lock_guard<std::mutex> lock(FJobLock);
@@ -361,7 +366,8 @@ MHD_Result THttpHost::Access(void* cls, MHD_Connection* c, const char* url, cons
       return host->Queue(c, bad, true);
     }
     const std::string length = LastValue(q.Headers, "Content-Length");
-    const bool digits = !length.empty() && std::all_of(length.begin(), length.end(), [](char d) { return d >= '0' && d <= '9'; });
+    const bool digits =
+        !length.empty() && std::all_of(length.begin(), length.end(), [](char d) { return d >= '0' && d <= '9'; });
     if (digits && (length.size() > 12 || std::stoull(length) > host->FSettings.MaxBody)) {
       THostResponse large = Plain(413, "The request is too large.");
       return host->Queue(c, large, true);

@@ -87,7 +87,8 @@ class THttpHost {
 
   // The client a request is from: the trusted proxy's last forwarded address when the peer is that
   // proxy and the address reads, else the peer.
-  static std::string ClientAddressOf(const std::string& peer, const THeaders& headers, const std::string& trustedProxy);
+  static std::string ClientAddressOf(const std::string& peer, const THeaders& headers,
+                                     const std::string& trustedProxy);
   // "https" or "http": the trusted proxy's forwarded scheme, else the connection's own.
   static std::string SchemeOf(const std::string& peer, const THeaders& headers, const std::string& trustedProxy,
                               bool tls);

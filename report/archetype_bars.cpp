@@ -11,8 +11,8 @@
 #include "report/families.h"
 #include "report/natal_macros.h"
 
-const std::array<std::string_view, ArchetypeKindCount + 1> ScaleCodes = {
-    "", "CRD", "NPI", "CFC", "D", "F", "NVC", "NSP", "NFA", "NSS", "NEE"};
+const std::array<std::string_view, ArchetypeKindCount + 1> ScaleCodes = {"",    "CRD", "NPI", "CFC", "D",  "F",
+                                                                         "NVC", "NSP", "NFA", "NSS", "NEE"};
 
 namespace {
 
@@ -20,22 +20,22 @@ namespace {
 using TPoints = std::array<int, 11>;
 
 struct TPlaceRow {
-  bool bySign;  // a sign row; else a house row
-  int number;   // the sign or house 1..12
-  TPoints points;
+  bool BySign;  // a sign row; else a house row
+  int Number;   // the sign or house 1..12
+  TPoints Points;
 };
 
 struct TConjTerm {
-  ObjectCode object;
-  std::vector<ObjectCode> partners;
-  int points;
+  ObjectCode Object;
+  std::vector<ObjectCode> Partners;
+  int Points;
 };
 
 struct TArchetypeKind {
-  std::vector<TPlaceRow> rows;
-  std::vector<TConjTerm> conjunctions;
-  std::vector<int> rulerHouses;  // 1 point for each house that holds the ascendant's ruler
-  std::vector<int> rulerSigns;   // 1 point when the ruler stands in one of these signs
+  std::vector<TPlaceRow> Rows;
+  std::vector<TConjTerm> Conjunctions;
+  std::vector<int> RulerHouses;  // 1 point for each house that holds the ascendant's ruler
+  std::vector<int> RulerSigns;   // 1 point when the ruler stands in one of these signs
 };
 
 TPlaceRow House(int h, TPoints p) { return {false, h, p}; }
@@ -117,8 +117,7 @@ const std::array<TArchetypeKind, ArchetypeKindCount + 1>& Kinds() {
 bool ConjunctAny(const TChartRec& chart, const TOrbTable& orbs, ObjectCode object,
                  const std::vector<ObjectCode>& partners) {
   return std::any_of(partners.begin(), partners.end(), [&](ObjectCode m) {
-    return InAspectByLongitude(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object],
-                               chart.Lon[m]);
+    return InAspectByLongitude(0.0, PairOrb(orbs, AspectConjunction, object, m), chart.Lon[object], chart.Lon[m]);
   });
 }
 
@@ -133,22 +132,22 @@ int ArchetypeScore(const TChartHouses& houses, const TOrbTable& orbs, int kind) 
   const TChartRec& chart = houses.Chart();
   const TArchetypeKind& k = Kinds()[static_cast<std::size_t>(kind)];
   int score = 0;
-  for (const TPlaceRow& row : k.rows) {
+  for (const TPlaceRow& row : k.Rows) {
     for (int obj = 0; obj < BodyCount; ++obj) {
       const double lon = chart.Lon[obj];
-      const int place = row.bySign ? SignOfComputed(lon) : houses.Of(obj);
-      if (place == row.number) score += row.points[obj];
+      const int place = row.BySign ? SignOfComputed(lon) : houses.Of(obj);
+      if (place == row.Number) score += row.Points[obj];
     }
-    if (row.bySign && SignOfComputed(chart.Lon[ocAsc]) == row.number) score += row.points[10];
+    if (row.BySign && SignOfComputed(chart.Lon[ocAsc]) == row.Number) score += row.Points[10];
   }
-  for (const TConjTerm& term : k.conjunctions)
-    if (ConjunctAny(chart, orbs, term.object, term.partners)) score += term.points;
+  for (const TConjTerm& term : k.Conjunctions)
+    if (ConjunctAny(chart, orbs, term.Object, term.Partners)) score += term.Points;
   // A rising sign that is not computed has no ruler: both ruler terms give nothing.
   if (const auto ruler = SignRuler(SignOfComputed(chart.Lon[ocAsc]))) {
     const int house = houses.Of(*ruler);
-    score += static_cast<int>(std::count(k.rulerHouses.begin(), k.rulerHouses.end(), house));
+    score += static_cast<int>(std::count(k.RulerHouses.begin(), k.RulerHouses.end(), house));
     const int sign = SignOfComputed(chart.Lon[*ruler]);
-    if (std::find(k.rulerSigns.begin(), k.rulerSigns.end(), sign) != k.rulerSigns.end()) ++score;
+    if (std::find(k.RulerSigns.begin(), k.RulerSigns.end(), sign) != k.RulerSigns.end()) ++score;
   }
   return score;
 }

@@ -9,8 +9,8 @@
 struct TTemplateRun;
 
 // Natal interpretation.
-void NatalPlanetFamilies(TTemplateRun& run);          // planet in sign / sign MATER / house / house MATER, per planet
-void NatalCuspInSignFamily(TTemplateRun& run);        // [INTERP_NATAL_CUSP_IN_SIGN(n)]
+void NatalPlanetFamilies(TTemplateRun& run);    // planet in sign / sign MATER / house / house MATER, per planet
+void NatalCuspInSignFamily(TTemplateRun& run);  // [INTERP_NATAL_CUSP_IN_SIGN(n)]
 void NatalCuspInSignMaterFamily(TTemplateRun& run);   // [INTERP_NATAL_CUSP_IN_SIGN_MATER(n)]
 void NatalConjunctionFamilies(TTemplateRun& run);     // plain and MATER conjunctions, per object
 void NatalRulerFamily(TTemplateRun& run);             // ruler of the cusp, [INSERT RULER OF ASCENDANT]
@@ -22,9 +22,9 @@ void NatalMaterLastFamily(TTemplateRun& run);         // ..._MATER_LAST
 void ArchetypeBarFamily(TTemplateRun& run);
 
 // Synastry scales and aspects.
-void SynastryHouseVerdictFamily(TTemplateRun& run);    // [SYNASTRY_SCALE(n)]
-void SynastryPlanetInHouseFamily(TTemplateRun& run);   // [SYNASTRY_SCALE_PLANET_IN_HOUSE]
-void SynastryPlanetDefFamily(TTemplateRun& run);       // [SYNASTRY_SCALE_PLANET_DEF_xxx]
-void SynastryHarmonicBarFamily(TTemplateRun& run);     // [CALCULATE_SYNASTRY_HARMONIC_SCALE]
-void SynastryDensityBarFamily(TTemplateRun& run);      // [CALCULATE_SYNASTRY_DENSITY_SCALE]
-void SynastryAspectsFamily(TTemplateRun& run);         // {SYNASTRY_ASPECTS_INTERP(n)}, eight calls
+void SynastryHouseVerdictFamily(TTemplateRun& run);   // [SYNASTRY_SCALE(n)]
+void SynastryPlanetInHouseFamily(TTemplateRun& run);  // [SYNASTRY_SCALE_PLANET_IN_HOUSE]
+void SynastryPlanetDefFamily(TTemplateRun& run);      // [SYNASTRY_SCALE_PLANET_DEF_xxx]
+void SynastryHarmonicBarFamily(TTemplateRun& run);    // [CALCULATE_SYNASTRY_HARMONIC_SCALE]
+void SynastryDensityBarFamily(TTemplateRun& run);     // [CALCULATE_SYNASTRY_DENSITY_SCALE]
+void SynastryAspectsFamily(TTemplateRun& run);        // {SYNASTRY_ASPECTS_INTERP(n)}, eight calls

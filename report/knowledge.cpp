@@ -131,11 +131,11 @@ bool TTxtMemo::GetSection(std::string_view key, std::vector<std::string>& lines)
 }
 
 const std::vector<std::string>& TTxtMemo::Keys() const {
-  static const std::vector<std::string> kNone;
-  return FText ? FText->Keys() : kNone;
+  static const std::vector<std::string> None;
+  return FText ? FText->Keys() : None;
 }
 
 const std::vector<int>& TTxtMemo::LineNumbers() const {
-  static const std::vector<int> kNone;
-  return FText ? FText->LineNumbers() : kNone;
+  static const std::vector<int> None;
+  return FText ? FText->LineNumbers() : None;
 }

@@ -54,7 +54,7 @@ class TKnowledgeText {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  std::string FText;                      // every line followed by CR LF, whatever ended it in the file
+  std::string FText;                    // every line followed by CR LF, whatever ended it in the file
   std::vector<std::size_t> FLineStart;  // where each line starts, and one past the end
   std::vector<std::string> FKeys;
   std::vector<int> FLineNumbers;

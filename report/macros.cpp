@@ -50,7 +50,8 @@ std::vector<std::string> TemplateMacroTexts() {
   t[macro::PlanetInHouseVerdict] = "[SYNASTRY_SCALE_PLANET_IN_HOUSE]";
   t[macro::HarmonicBar] = "[CALCULATE_SYNASTRY_HARMONIC_SCALE]";
   t[macro::DensityBar] = "[CALCULATE_SYNASTRY_DENSITY_SCALE]";
-  for (int v = 1; v <= 5; ++v) t[macro::SynastryAspects + v - 1] = "{SYNASTRY_ASPECTS_INTERP(" + std::to_string(v) + ")}";
+  for (int v = 1; v <= 5; ++v)
+    t[macro::SynastryAspects + v - 1] = "{SYNASTRY_ASPECTS_INTERP(" + std::to_string(v) + ")}";
   t[macro::Test] = "[TEST]";
   for (int row = 0; row < macro::NameCount; ++row) t[macro::Name + row] = std::string(NameMacroText(row));
   return t;
@@ -79,11 +80,11 @@ void TMacroCatalogue::AddStartingIn(std::string_view line, std::size_t from, std
   to = std::min(to, line.size());
   if (from >= to) return;
   // The next place of each opener, found with memchr: macro text is mostly plain words.
-  static constexpr char kOpeners[3] = {'[', '{', '('};
+  static constexpr char Openers[3] = {'[', '{', '('};
   const char* base = line.data();
   const char* next[3];
   auto seek = [&](int k, std::size_t at) {
-    next[k] = at < to ? static_cast<const char*>(std::memchr(base + at, kOpeners[k], to - at)) : nullptr;
+    next[k] = at < to ? static_cast<const char*>(std::memchr(base + at, Openers[k], to - at)) : nullptr;
   };
   for (int k = 0; k < 3; ++k) seek(k, from);
   for (;;) {
@@ -94,7 +95,7 @@ void TMacroCatalogue::AddStartingIn(std::string_view line, std::size_t from, std
     const std::size_t i = static_cast<std::size_t>(next[k] - base);
     seek(k, i + 1);
     const std::size_t span = std::min(FLongest, line.size() - i);
-    const void* end = std::memchr(base + i + 1, CloserOf(kOpeners[k]), span - 1);
+    const void* end = std::memchr(base + i + 1, CloserOf(Openers[k]), span - 1);
     if (!end) continue;
     const std::size_t length = static_cast<std::size_t>(static_cast<const char*>(end) - (base + i)) + 1;
     const auto found = FIds.find(line.substr(i, length));

@@ -20,28 +20,28 @@
 // Numbers of the template macros, in the order of the families of a pass; within a family in the
 // order of its arguments.
 namespace macro {
-inline constexpr int PlanetInSign = 0;           // + planet 0..9, and so the three after it
+inline constexpr int PlanetInSign = 0;  // + planet 0..9, and so the three after it
 inline constexpr int PlanetInSignMater = 10;
 inline constexpr int PlanetInHouse = 20;
 inline constexpr int PlanetInHouseMater = 30;
-inline constexpr int CuspInSign = 40;            // + cusp 1..12 - 1
-inline constexpr int CuspInSignMater = 52;       // + cusp - 1
-inline constexpr int Conjunction = 64;           // + object 0..39
-inline constexpr int ConjunctionMater = 104;     // + object
-inline constexpr int RulerOfCusp = 144;          // + cusp - 1
+inline constexpr int CuspInSign = 40;         // + cusp 1..12 - 1
+inline constexpr int CuspInSignMater = 52;    // + cusp - 1
+inline constexpr int Conjunction = 64;        // + object 0..39
+inline constexpr int ConjunctionMater = 104;  // + object
+inline constexpr int RulerOfCusp = 144;       // + cusp - 1
 inline constexpr int RulerOfAscendant = 156;
-inline constexpr int AnyPlanetInHouse = 157;     // + house 1..12 - 1
-inline constexpr int MaterFirst = 169;           // + house - 1
+inline constexpr int AnyPlanetInHouse = 157;  // + house 1..12 - 1
+inline constexpr int MaterFirst = 169;        // + house - 1
 inline constexpr int MaterLast = 181;
-inline constexpr int ArchetypeBar = 182;         // + kind 1..10 - 1
-inline constexpr int HouseVerdict = 192;         // + house - 1
+inline constexpr int ArchetypeBar = 182;  // + kind 1..10 - 1
+inline constexpr int HouseVerdict = 192;  // + house - 1
 inline constexpr int PlanetInHouseVerdict = 204;
-inline constexpr int PlanetDefVerdict = 205;     // + planet
+inline constexpr int PlanetDefVerdict = 205;  // + planet
 inline constexpr int HarmonicBar = 215;
 inline constexpr int DensityBar = 216;
-inline constexpr int SynastryAspects = 217;      // + variant 1..5 - 1
+inline constexpr int SynastryAspects = 217;  // + variant 1..5 - 1
 inline constexpr int Test = 222;
-inline constexpr int Name = 223;                 // + row of the name, pronoun and birthplace table
+inline constexpr int Name = 223;  // + row of the name, pronoun and birthplace table
 inline constexpr int NameCount = 29;
 inline constexpr int Count = Name + NameCount;
 }  // namespace macro
@@ -94,7 +94,7 @@ class TMacroCatalogue {
  private:
   std::vector<std::string> FTexts;
   std::unordered_map<std::string_view, int> FIds;  // the first number of each text
-  std::vector<int> FNextSame;                       // the next number with the same text, -1 for none
+  std::vector<int> FNextSame;                      // the next number with the same text, -1 for none
   std::size_t FLongest = 0;
 };
 

@@ -15,12 +15,12 @@
 namespace {
 
 struct MarkupTag {
-  std::string_view tag;
-  std::string_view html;
+  std::string_view Tag;
+  std::string_view Html;
 };
 
 // Longer tags first where a shorter one could otherwise be read inside them.
-constexpr MarkupTag kTags[] = {
+constexpr MarkupTag Tags[] = {
     {"[FONT13]", "</FONT><H4><FONT COLOR=RED>"},
     {"[FONT14]", "</FONT><H4><FONT COLOR=RED>"},
     {"[FONT12]", "</FONT><H4><FONT COLOR=RED>"},
@@ -44,19 +44,19 @@ constexpr MarkupTag kTags[] = {
 
 // The tag that starts at pos, if any.
 const MarkupTag* TagAt(std::string_view line, std::size_t pos) {
-  for (const MarkupTag& t : kTags)
-    if (line.compare(pos, t.tag.size(), t.tag) == 0) return &t;
+  for (const MarkupTag& t : Tags)
+    if (line.compare(pos, t.Tag.size(), t.Tag) == 0) return &t;
   return nullptr;
 }
 
 // Whether a removed tag (empty HTML) starts somewhere in the text that ends just before `at`
 // and reaches past it.
 bool RemovedTagAcross(std::string_view html, std::size_t at) {
-  for (const MarkupTag& t : kTags) {
-    if (!t.html.empty()) continue;
-    const std::size_t from = at >= t.tag.size() ? at - t.tag.size() + 1 : 0;
+  for (const MarkupTag& t : Tags) {
+    if (!t.Html.empty()) continue;
+    const std::size_t from = at >= t.Tag.size() ? at - t.Tag.size() + 1 : 0;
     for (std::size_t s = from; s < at; ++s)
-      if (html[s] == '[' && html.compare(s, t.tag.size(), t.tag) == 0) return true;
+      if (html[s] == '[' && html.compare(s, t.Tag.size(), t.Tag) == 0) return true;
   }
   return false;
 }
@@ -66,7 +66,7 @@ bool RemovedTagAcross(std::string_view html, std::size_t at) {
 std::string MarkupToHtmlByTags(std::string_view line) {
   std::string html = "<BR>";
   html += line;
-  for (const auto& t : kTags) html = ReplaceAll(t.tag, t.html, html);
+  for (const auto& t : Tags) html = ReplaceAll(t.Tag, t.Html, html);
   return html;
 }
 
@@ -89,9 +89,9 @@ std::string MarkupToHtml(std::string_view line) {
       i = open + 1;
       continue;
     }
-    html.append(tag->html);
-    if (tag->html.empty()) joins.push_back(html.size());
-    i = open + tag->tag.size();
+    html.append(tag->Html);
+    if (tag->Html.empty()) joins.push_back(html.size());
+    i = open + tag->Tag.size();
   }
   for (std::size_t at : joins)
     if (RemovedTagAcross(html, at)) return MarkupToHtmlByTags(line);

@@ -11,11 +11,12 @@
 #include "report/families.h"
 #include "report/template.h"
 
-const std::array<std::string_view, PlanetCodeCount> PlanetCodes2 = {
-    "SU", "MO", "ME", "VE", "MA", "JU", "SA", "UR", "NE", "PL", "", "", "", "", "", "", "", "", "AS"};
+const std::array<std::string_view, PlanetCodeCount> PlanetCodes2 = {"SU", "MO", "ME", "VE", "MA", "JU", "SA",
+                                                                    "UR", "NE", "PL", "",   "",   "",   "",
+                                                                    "",   "",   "",   "",   "AS"};
 
-const std::array<std::string_view, 13> SignCodes2 = {
-    "", "AR", "TA", "GE", "CA", "LE", "VI", "LI", "SC", "SA", "CP", "AQ", "PI"};
+const std::array<std::string_view, 13> SignCodes2 = {"",   "AR", "TA", "GE", "CA", "LE", "VI",
+                                                     "LI", "SC", "SA", "CP", "AQ", "PI"};
 
 std::optional<std::string_view> PlanetCodeOf(int object) {
   if (object < 0 || object >= PlanetCodeCount) return std::nullopt;
@@ -34,15 +35,11 @@ std::optional<std::string_view> SignCodeOf(int sign) {
 
 namespace {
 
-constexpr int kHouses = 12;
+constexpr int Houses = 12;
 
-double LonOf(const TTemplateRun& run, int object) {
-  return run.Chart().Lon[static_cast<std::size_t>(object)];
-}
+double LonOf(const TTemplateRun& run, int object) { return run.Chart().Lon[static_cast<std::size_t>(object)]; }
 
-int HouseOf(const TTemplateRun& run, int object) {
-  return run.ChartHouses().Of(object);
-}
+int HouseOf(const TTemplateRun& run, int object) { return run.ChartHouses().Of(object); }
 
 // Puts non-empty text in place of the macro; empty text leaves the macro for the next pass.
 bool PutText(TTemplateRun& run, int macroId, std::string_view text) {
@@ -52,15 +49,14 @@ bool PutText(TTemplateRun& run, int macroId, std::string_view text) {
 }
 
 // Section text of a key that may have no code in it: no code, no key, no text.
-std::string_view TextOf(const TTemplateRun& run, const std::optional<std::string>& key,
-                        bool* found = nullptr) {
+std::string_view TextOf(const TTemplateRun& run, const std::optional<std::string>& key, bool* found = nullptr) {
   if (found) *found = false;
   if (!key) return {};
   return run.SectionText(*key, found);
 }
 
-std::optional<std::string> PlanetSignKey(std::string_view prefix, int p, std::string_view middle,
-                                         int sign, std::string_view suffix = "]") {
+std::optional<std::string> PlanetSignKey(std::string_view prefix, int p, std::string_view middle, int sign,
+                                         std::string_view suffix = "]") {
   auto code = PlanetCodeOf(p);
   auto signCode = SignCodeOf(sign);
   if (!code || !signCode) return std::nullopt;
@@ -154,7 +150,7 @@ void NatalPlanetFamilies(TTemplateRun& run) {
 
 // Every cusp reads the rising sign's text: the key does not carry the cusp number.
 void NatalCuspInSignFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::CuspInSign + n - 1;
     if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
@@ -163,13 +159,12 @@ void NatalCuspInSignFamily(TTemplateRun& run) {
 }
 
 void NatalCuspInSignMaterFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::CuspInSignMater + n - 1;
     if (!run.LineHas(macroId)) continue;
     const auto sign = SignCodeOf(SignOfComputed(LonOf(run, CuspObject(n))));
     if (sign)
-      PutText(run, macroId,
-              run.SectionText("[NATMATS" + std::to_string(n) + "." + std::string(*sign) + "]"));
+      PutText(run, macroId, run.SectionText("[NATMATS" + std::to_string(n) + "." + std::string(*sign) + "]"));
   }
 }
 
@@ -182,7 +177,7 @@ void NatalConjunctionFamilies(TTemplateRun& run) {
 }
 
 void NatalRulerFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const auto ruler = SignRuler(SignOfComputed(LonOf(run, CuspObject(n))));
     if (!ruler) continue;  // a cusp without a sign has no ruler
     const int macroId = macro::RulerOfCusp + n - 1;
@@ -198,7 +193,7 @@ void NatalRulerFamily(TTemplateRun& run) {
 }
 
 void NatalAnyPlanetInHouseFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::AnyPlanetInHouse + n - 1;
     if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);
@@ -213,7 +208,7 @@ void NatalAnyPlanetInHouseFamily(TTemplateRun& run) {
 }
 
 void NatalMaterFirstFamily(TTemplateRun& run) {
-  for (int n = 1; n <= kHouses; ++n) {
+  for (int n = 1; n <= Houses; ++n) {
     const int macroId = macro::MaterFirst + n - 1;
     if (!run.LineHas(macroId)) continue;
     const int p = FirstPlanetInHouse(run, n);

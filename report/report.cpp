@@ -24,35 +24,34 @@
 
 namespace {
 
-
 // The report file, written through one buffer; every write is checked, and the file is closed on
 // every way out.
 class ReportFile {
  public:
-  explicit ReportFile(int fd) : file_(::fdopen(fd, "wb")) {
-    if (!file_) {
+  explicit ReportFile(int fd) : FFile(::fdopen(fd, "wb")) {
+    if (!FFile) {
       int code = errno;
       ::close(fd);
       throw TIoError(code);
     }
   }
   ~ReportFile() {
-    if (file_) std::fclose(file_);
+    if (FFile) std::fclose(FFile);
   }
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
 
   void Write(std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), FFile) != text.size())
       throw TIoError(errno ? errno : EIO);
   }
   void Close() {
-    std::FILE* f = std::exchange(file_, nullptr);
+    std::FILE* f = std::exchange(FFile, nullptr);
     if (std::fclose(f) != 0) throw TIoError(errno ? errno : EIO);
   }
 
  private:
-  std::FILE* file_;
+  std::FILE* FFile;
 };
 
 void LocalDate(int& month, int& day) {
@@ -149,8 +148,8 @@ std::string PublishReport(const std::string& folder, const std::string& unfinish
     if (error != EEXIST) {
       // A file system without hard links: the name, drawn from 128 bits, is taken only by chance.
       struct stat st {};
-      if ((error == EPERM || error == ENOTSUP || error == EOPNOTSUPP) && ::lstat((folder + name).c_str(), &st) != 0 &&
-          ::rename(from.c_str(), (folder + name).c_str()) == 0)
+      if ((error == EPERM || error == ENOTSUP || error == EOPNOTSUPP) &&
+          ::lstat((folder + name).c_str(), &st) != 0 && ::rename(from.c_str(), (folder + name).c_str()) == 0)
         return name;
       throw FolderError(error);
     }
@@ -243,8 +242,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
     const std::vector<std::string>& templ = templates.Of(templateName);
     std::vector<std::string> output;
     try {
-      ProcessTemplate(run, chart, other, templ, output, 0, static_cast<int>(templ.size()) - 1,
-                      knowledge);
+      ProcessTemplate(run, chart, other, templ, output, 0, static_cast<int>(templ.size()) - 1, knowledge);
     } catch (...) {
       if (!keepGoingOnError) throw;
     }
@@ -254,8 +252,8 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
 
   // One person's two sections. Values a section does not set keep what the section before left:
   // the synastry section sees person 2's names and pronouns.
-  auto personSections = [&](const char* indiv, const char* natal, std::uint8_t self, std::uint8_t other,
-                            bool write, bool natalErrorsIgnored) {
+  auto personSections = [&](const char* indiv, const char* natal, std::uint8_t self, std::uint8_t other, bool write,
+                            bool natalErrorsIgnored) {
     const TChartRec& person = run.Chart(self);
     run.ReportName1 = ReportPersonName(person);
     run.ReportName2 = run.ReportNameOther = run.ReportOther = ReportPersonName(run.Chart(other));

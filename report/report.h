@@ -19,7 +19,7 @@
 class TReportPage {
  public:
   virtual ~TReportPage() = default;
-  virtual TChartRec& ReportChart(int n) = 0;        // person n = 1 or 2
+  virtual TChartRec& ReportChart(int n) = 0;         // person n = 1 or 2
   virtual std::uint8_t& ReportPersonSex(int n) = 0;  // 0 female, 1 male
   virtual void ShowReportLink(const std::string& address) = 0;
   virtual void ShowReportMessage(const std::vector<std::string>& lines) = 0;

@@ -28,8 +28,8 @@ bool ReadToEnd(int fd, std::size_t expected, std::string& bytes) {
 }  // namespace
 
 bool ReadStableFile(const std::string& path, std::string& bytes, TFileStamp& stamp) {
-  constexpr int kAttempts = 5;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  constexpr int Attempts = 5;
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat before, after;

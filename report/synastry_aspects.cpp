@@ -41,32 +41,29 @@ const std::array<std::string_view, 13> SignArchetypesLow = {
     "the flaky dreamer",
 };
 
-const std::array<std::string_view, 6> SynastryAspectWords = {
-    "", "conjunction", "sextile", "square", "trine", "opposition"};
+const std::array<std::string_view, 6> SynastryAspectWords = {"",       "conjunction", "sextile",
+                                                             "square", "trine",       "opposition"};
 
 TObjectSet SynastryGroup(int group) {
   switch (group) {
-    case 1:
-      return SetOf({ocSun, ocMoon, ocAsc});
-    case 2:
-      return SetOf({ocVenus, ocMars});
+    case 1: return SetOf({ocSun, ocMoon, ocAsc});
+    case 2: return SetOf({ocVenus, ocMars});
     case 3: {
       TObjectSet all;
       for (int n = 0; n < ObjectCount; ++n) all.Include(n);
       return all;
     }
-    default:
-      return TObjectSet{};
+    default: return TObjectSet{};
   }
 }
 
 bool SynastryVariantGroups(int variant, TObjectSet& ofPerson1, TObjectSet& ofPerson2) {
   // Groups of person 1 and person 2 for variants 1..5.
-  static constexpr int kGroups[5][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
+  static constexpr int Groups[5][2] = {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}};
   const int v = variant < 0 ? -variant : variant;
   if (v < 1 || v > 5) return false;
-  ofPerson1 = SynastryGroup(kGroups[v - 1][0]);
-  ofPerson2 = SynastryGroup(kGroups[v - 1][1]);
+  ofPerson1 = SynastryGroup(Groups[v - 1][0]);
+  ofPerson2 = SynastryGroup(Groups[v - 1][1]);
   if (variant < 0) std::swap(ofPerson1, ofPerson2);
   return true;
 }
@@ -147,8 +144,8 @@ const TPronouns& PronounsFor(std::uint8_t sex) {
     SetOtherPronouns(p, s);
     return p;
   };
-  static const TPronouns kFemale = make(SexFemale), kMale = make(SexMale);
-  return sex == SexMale ? kMale : kFemale;
+  static const TPronouns Female = make(SexFemale), Male = make(SexMale);
+  return sex == SexMale ? Male : Female;
 }
 
 const TMacroCatalogue& Placeholders() {
@@ -177,7 +174,8 @@ void FillAspectPlaceholders(std::string& line, const TAspectFillValues& values) 
     bool replaced = false;
     for (int id = 0; id < placeholders.Count(); ++id) {
       if (!present.Has(id)) continue;
-      if (placeholders.ReplaceFirst(line, id, values[AspectPlaceholders[static_cast<std::size_t>(id)].Fill], present))
+      if (placeholders.ReplaceFirst(line, id, values[AspectPlaceholders[static_cast<std::size_t>(id)].Fill],
+                                    present))
         replaced = true;
       else
         present.Remove(id);
@@ -195,7 +193,8 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
   const TChartRec& chartQ = run.Report.Chart(q);
 
   const std::string_view reading = SynastryReading(P, Q, kind);
-  const std::string label = std::string(reading == "HI" ? "angel " : "devil ") + std::string(SynastryAspectWords[kind]);
+  const std::string label =
+      std::string(reading == "HI" ? "angel " : "devil ") + std::string(SynastryAspectWords[kind]);
   const std::string_view phrase1 = ArchetypePhrase(reading, chartP.Lon[P]);
   const std::string_view phrase2 = ArchetypePhrase(reading, chartQ.Lon[Q]);
 
@@ -212,7 +211,7 @@ void InterpretAspectPair(TTemplateRun& run, int p, ObjectCode P, int q, ObjectCo
   const std::string nameQ = VisitorText(ReportPersonName(chartQ));
 
   const std::string heading = "[FONT2A]\r\n" + nameP + "'s " + std::string(ObjectNames[P]) + " / " + nameQ + "'s " +
-                        std::string(ObjectNames[Q]) + "  (" + label + ")\r\n[FONT1][SERVE]";
+                              std::string(ObjectNames[Q]) + "  (" + label + ")\r\n[FONT1][SERVE]";
   if (!first) run.AppendToLine("\r\n");
   run.AppendToLine(heading);
   first = false;
@@ -275,6 +274,6 @@ void ExpandSynastryAspects(TTemplateRun& run, int variant) {
 }
 
 void SynastryAspectsFamily(TTemplateRun& run) {
-  static constexpr int kCalls[] = {1, 2, -2, 3, -3, 4, -4, 5};
-  for (int variant : kCalls) ExpandSynastryAspects(run, variant);
+  static constexpr int Calls[] = {1, 2, -2, 3, -3, 4, -4, 5};
+  for (int variant : Calls) ExpandSynastryAspects(run, variant);
 }

@@ -38,8 +38,21 @@ std::string_view SynastryReading(ObjectCode p, ObjectCode q, int kind);
 // What a placeholder of an aspect text is filled with: the two names, the pronouns of person p and
 // of the other sex, two of them capitalised, and the two archetype phrases.
 enum TAspectFill {
-  FillNameP, FillNameQ, FillHim, FillHimself, FillHis, FillHe, FillHimOther, FillHimselfOther, FillHisOther,
-  FillHeOther, FillHisOtherCap, FillHeOtherCap, FillPhrase1, FillPhrase2, AspectFillCount
+  FillNameP,
+  FillNameQ,
+  FillHim,
+  FillHimself,
+  FillHis,
+  FillHe,
+  FillHimOther,
+  FillHimselfOther,
+  FillHisOther,
+  FillHeOther,
+  FillHisOtherCap,
+  FillHeOtherCap,
+  FillPhrase1,
+  FillPhrase2,
+  AspectFillCount
 };
 using TAspectFillValues = std::array<std::string_view, AspectFillCount>;
 

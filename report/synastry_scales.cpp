@@ -17,18 +17,18 @@
 namespace {
 
 // Weight of each planet in the verdicts, by object code.
-constexpr std::array<int, BodyCount> kVerdictWeight = {5, 4, 2, 2, 2, 2, 1, 1, 1, 1};
+constexpr std::array<int, BodyCount> VerdictWeight = {5, 4, 2, 2, 2, 2, 1, 1, 1, 1};
 
 // The sign each planet rules, which its verdict is scored by: the first of the two for Mercury
 // and Venus.
-constexpr std::array<int, BodyCount> kHomeSign = [] {
+constexpr std::array<int, BodyCount> HomeSign = [] {
   std::array<int, BodyCount> home{};
   for (int sign = 12; sign >= 1; --sign) home[static_cast<std::size_t>(SignRulers[sign - 1])] = sign;
   return home;
 }();
 
-constexpr TObjectSet kPlanetSet = SetOfRange(ocSun, ocPluto);
-constexpr TObjectSet kHardAspects = SetOf({AspectConjunction, AspectSquare, AspectOpposition});
+constexpr TObjectSet PlanetSet = SetOfRange(ocSun, ocPluto);
+constexpr TObjectSet HardAspects = SetOf({AspectConjunction, AspectSquare, AspectOpposition});
 
 double AspectAngle(int kind) { return AspectTable[static_cast<std::size_t>(kind - 1)].Angle; }
 
@@ -64,8 +64,8 @@ int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points) {
   return ascRuler && *ascRuler == ruler ? points : 0;
 }
 
-int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler,
-                        const TObjectSet& objects, const TObjectSet& kinds, int points) {
+int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler, const TObjectSet& objects,
+                        const TObjectSet& kinds, int points) {
   if (!IsObjectCode(ruler)) return 0;
   for (int k = AspectConjunction; k <= AspectOpposition; ++k) {
     if (!kinds.Contains(k)) continue;
@@ -89,13 +89,13 @@ int SynastrySignScore(const TChartHouses& houses, const TOrbTable& orbs, int sig
   int total = 0;
   for (int p = ocSun; p <= ocPluto; ++p) {
     // The sign's number doubles as a house number: Aries answers to house 1, Pisces to house 12.
-    total += ScoreOtherObjectInHouse(houses, p, sign, kVerdictWeight[p]);
-    total += ScoreOtherObjectInSign(other, p, sign, kVerdictWeight[p]);
+    total += ScoreOtherObjectInHouse(houses, p, sign, VerdictWeight[p]);
+    total += ScoreOtherObjectInSign(other, p, sign, VerdictWeight[p]);
   }
   total += ScoreOtherObjectInSign(other, ocAsc, sign, 5);
   total += ScoreRulerIsAscRuler(other, *ruler, 1);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocSun}), kHardAspects, 5);
-  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocMoon}), kHardAspects, 4);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocSun}), HardAspects, 5);
+  total += ScoreRulerAspectSet(other, orbs, *ruler, SetOf({ocMoon}), HardAspects, 4);
   return total;
 }
 
@@ -107,13 +107,13 @@ std::string_view SynastryVerdictWord(int score) {
   return "Ooh la la!";
 }
 
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
-                                      const TOrbTable& orbs, int house) {
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other, const TOrbTable& orbs,
+                                      int house) {
   return SynastryHouseVerdict(chart, TChartHouses(other), orbs, house);
 }
 
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other,
-                                      const TOrbTable& orbs, int house) {
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other, const TOrbTable& orbs,
+                                      int house) {
   if (house < 1 || house > 12) return SynastryVerdictWord(0);
   return SynastryVerdictWord(SynastrySignScore(other, orbs, SignOfComputed(chart.Lon[CuspObject(house)])));
 }
@@ -124,7 +124,7 @@ std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& 
 
 std::string_view SynastryPlanetVerdict(const TChartHouses& other, const TOrbTable& orbs, int planet) {
   if (!IsBody(planet)) return NoVerdictWord;
-  return SynastryVerdictWord(SynastrySignScore(other, orbs, kHomeSign[static_cast<std::size_t>(planet)]));
+  return SynastryVerdictWord(SynastrySignScore(other, orbs, HomeSign[static_cast<std::size_t>(planet)]));
 }
 
 int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TObjectSet& ofChart,
@@ -135,8 +135,7 @@ int CountAspectsBetween(const TChartRec& chart, const TChartRec& other, const TO
     for (int j = 0; j < ObjectCount; ++j) {
       if (!ofChart.Contains(j)) continue;
       for (int i = 0; i < ObjectCount; ++i)
-        if (ofOther.Contains(i) && InAspectByLongitude(AspectAngle(k), orb, chart.Lon[j], other.Lon[i]))
-          ++count;
+        if (ofOther.Contains(i) && InAspectByLongitude(AspectAngle(k), orb, chart.Lon[j], other.Lon[i])) ++count;
     }
   }
   return weight * count;
@@ -156,7 +155,7 @@ int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
   // Each side's lovers group takes in the ruler of its own ascendant, and its rest group leaves it
   // out; an ascendant without a sign has no ruler to move.
   TObjectSet loversA = SetOf({ocVenus, ocMars}), loversB = loversA;
-  TObjectSet restA = Without(kPlanetSet, {ocSun, ocMoon, ocVenus, ocMars}), restB = restA;
+  TObjectSet restA = Without(PlanetSet, {ocSun, ocMoon, ocVenus, ocMars}), restB = restA;
   if (auto rA = AscendantRuler(chart)) {
     loversA.Include(*rA);
     restA.Exclude(*rA);
@@ -167,19 +166,19 @@ int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
   }
 
   struct Row {
-    const TObjectSet& a;
-    const TObjectSet& kinds;
-    const TObjectSet& b;
-    int weight;
+    const TObjectSet& A;
+    const TObjectSet& Kinds;
+    const TObjectSet& B;
+    int Weight;
   };
   const Row rows[] = {
       {lights, tense, lights, -3},
       {loversA, tense, loversB, -2},
       {restA, tense, restB, -1},
-      {asc, square, kPlanetSet, -2},
-      {kPlanetSet, square, asc, -2},
-      {asc, trine, kPlanetSet, 2},
-      {kPlanetSet, trine, asc, 2},
+      {asc, square, PlanetSet, -2},
+      {PlanetSet, square, asc, -2},
+      {asc, trine, PlanetSet, 2},
+      {PlanetSet, trine, asc, 2},
       {lightsAndAsc, easy, lightsAndAsc, 3},
       {loversA, easy, loversB, 2},
       {restA, easy, restB, 1},
@@ -187,13 +186,13 @@ int CalcHarmonicScore(const TChartRec& chart, const TChartRec& other) {
       {HardPlanets, conj, HardPlanets, 3},
       {HardPlanets, conj, SoftPlanets, -3},
       {SoftPlanets, conj, HardPlanets, -3},
-      {asc, conj, kPlanetSet, 3},
-      {kPlanetSet, conj, asc, 3},
-      {mercury, conj, kPlanetSet, 2},
-      {kPlanetSet, conj, mercury, 2},
+      {asc, conj, PlanetSet, 3},
+      {PlanetSet, conj, asc, 3},
+      {mercury, conj, PlanetSet, 2},
+      {PlanetSet, conj, mercury, 2},
   };
   int score = 0;
-  for (const Row& r : rows) score += CountAspectsBetween(chart, other, r.a, r.kinds, r.b, r.weight, SynastryOrb);
+  for (const Row& r : rows) score += CountAspectsBetween(chart, other, r.A, r.Kinds, r.B, r.Weight, SynastryOrb);
   return score;
 }
 
@@ -221,13 +220,14 @@ int DensityClassOf(double total) {
 }
 
 std::string_view DensityWord(int densityClass) {
-  static constexpr std::array<std::string_view, 5> kWords = {
-      "little activity", "heating up", "thick!", "serious glue!!", "epoxy!!!"};
-  return kWords[static_cast<std::size_t>(std::clamp(densityClass, 1, 5) - 1)];
+  static constexpr std::array<std::string_view, 5> Words = {"little activity", "heating up", "thick!",
+                                                            "serious glue!!", "epoxy!!!"};
+  return Words[static_cast<std::size_t>(std::clamp(densityClass, 1, 5) - 1)];
 }
 
 static std::string Cells(int filled, int total) {
-  return std::string(static_cast<std::size_t>(filled), '*') + std::string(static_cast<std::size_t>(total - filled), '_');
+  return std::string(static_cast<std::size_t>(filled), '*') +
+         std::string(static_cast<std::size_t>(total - filled), '_');
 }
 
 std::string HarmonicBar(int harmonicScore) {

@@ -43,8 +43,8 @@ int ScoreOtherObjectInSign(const TChartRec& other, ObjectCode object, int sign, 
 int ScoreRulerIsAscRuler(const TChartRec& other, ObjectCode ruler, int points);
 // The ruler forms one of the aspect kinds with one of the objects, both in the other chart, within
 // the mean of their orbs for that kind.
-int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler,
-                        const TObjectSet& objects, const TObjectSet& kinds, int points);
+int ScoreRulerAspectSet(const TChartRec& other, const TOrbTable& orbs, ObjectCode ruler, const TObjectSet& objects,
+                        const TObjectSet& kinds, int points);
 
 // Score of sign s (1..12) as the other chart fills it; 0 for anything that is not a sign.
 int SynastrySignScore(const TChartRec& other, const TOrbTable& orbs, int sign);
@@ -54,10 +54,10 @@ std::string_view SynastryVerdictWord(int score);
 inline constexpr std::string_view NoVerdictWord = "no information";
 
 // Verdict on house n (1..12) of chart: the sign on its cusp as the other fills it.
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other,
-                                      const TOrbTable& orbs, int house);
-std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other,
-                                      const TOrbTable& orbs, int house);
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartRec& other, const TOrbTable& orbs,
+                                      int house);
+std::string_view SynastryHouseVerdict(const TChartRec& chart, const TChartHouses& other, const TOrbTable& orbs,
+                                      int house);
 // Verdict on a planet 0..9 by its home sign; "no information" for -1 (or any other number).
 std::string_view SynastryPlanetVerdict(const TChartRec& other, const TOrbTable& orbs, int planet);
 std::string_view SynastryPlanetVerdict(const TChartHouses& other, const TOrbTable& orbs, int planet);

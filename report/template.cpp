@@ -45,12 +45,15 @@ std::string VisitorText(std::string_view text) {
   // A posted character reference opens no tag, macro or condition: it stays as it is.
   return EscapeKeepingReferences(text, [](std::string& out, char c) {
     switch (c) {
-      case '&': case '<': case '>': case '"': case '\'':
-      case '[': case '{': case '(':
-        out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
-        break;
-      default:
-        out.push_back(c);
+      case '&':
+      case '<':
+      case '>':
+      case '"':
+      case '\'':
+      case '[':
+      case '{':
+      case '(': out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";"; break;
+      default: out.push_back(c);
     }
   });
 }
@@ -64,7 +67,7 @@ void ReplaceFirstIn(std::string& line, std::string_view macro, std::string_view 
 
 int TChartHouses::Of(int object) const {
   std::int16_t& house = FHouses[static_cast<std::size_t>(object)];
-  if (house == kUnknown)
+  if (house == Unknown)
     house = HouseOfPoint(*FChart, FChart->Lon[static_cast<std::size_t>(object)], Settings().HousePosMode);
   return house;
 }
@@ -137,9 +140,7 @@ std::string ObjectSetToText(const TObjectSet& set) {
   return text + "]";
 }
 
-static bool Has(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
-}
+static bool Has(std::string_view line, std::string_view text) { return line.find(text) != std::string_view::npos; }
 
 namespace {
 
@@ -201,12 +202,10 @@ bool EvalTemplateCondition(TTemplateRun& run, const std::string& line) {
   if (Has(line, "{$IS_CONJ_WITH")) return ConjunctionCondition(run, line);
   if (Has(line, "{$IN_HOUSE")) return report.CurrentHousePlanet != -1;
   if (Has(line, "{$SYNASTRY_HARMONIC_SCALE_LOW}")) return report.HarmonicScore <= 10;
-  if (Has(line, "$SYNASTRY_HARMONIC_SCALE_MIDDLE}"))
-    return report.HarmonicScore > 10 && report.HarmonicScore < 20;
+  if (Has(line, "$SYNASTRY_HARMONIC_SCALE_MIDDLE}")) return report.HarmonicScore > 10 && report.HarmonicScore < 20;
   if (Has(line, "$SYNASTRY_HARMONIC_SCALE_HIGH}")) return report.HarmonicScore >= 20;
   for (int n = 1; n <= 5; ++n)
-    if (Has(line, ConditionTexts().Density[n]))
-      return report.DensityClass == n;
+    if (Has(line, ConditionTexts().Density[n])) return report.DensityClass == n;
   if (Has(line, "{$1_SPACE}") || Has(line, "{$UN_SPACE}")) return false;
   if (Has(line, "{$ENDIF}")) return true;
   return false;
@@ -216,20 +215,19 @@ void ExpandTestMacro(TTemplateRun& run) {
   if (!run.LineHas(macro::Test)) return;
   std::string text = "PlanetInSignInterpreted=" + ObjectSetToText(run.PlanetInSignInterpreted) + "\r" +
                      "PlanetInHouseInterpreted=" + ObjectSetToText(run.PlanetInHouseInterpreted) + "\r" +
-                     "NatMatPlanetInHouseInterpreted=" +
-                     ObjectSetToText(run.NatMatPlanetInHouseInterpreted) + "\r" +
-                     "Last_NatMat_PlanetInHouseInterpreted=" +
-                     std::to_string(run.Report.CurrentHousePlanet) + "\r";
+                     "NatMatPlanetInHouseInterpreted=" + ObjectSetToText(run.NatMatPlanetInHouseInterpreted) +
+                     "\r" +
+                     "Last_NatMat_PlanetInHouseInterpreted=" + std::to_string(run.Report.CurrentHousePlanet) + "\r";
   run.ReplaceMacroText(macro::Test, text);
 }
 
 namespace {
 
 struct TextMacro {
-  std::string_view macro;
-  std::string TReportRun::*value;   // a report value, or
-  std::string TPronouns::*pronoun;  // a pronoun value
-  bool visitor;                     // typed by a visitor: inserted as VisitorText
+  std::string_view Macro;
+  std::string TReportRun::*Value;   // a report value, or
+  std::string TPronouns::*Pronoun;  // a pronoun value
+  bool Visitor;                     // typed by a visitor: inserted as VisitorText
 };
 
 constexpr TextMacro Name(std::string_view macro, std::string TReportRun::*value) {
@@ -240,7 +238,7 @@ constexpr TextMacro Pronoun(std::string_view macro, std::string TPronouns::*valu
 }
 
 // In the order in which they run.
-constexpr TextMacro kTextMacros[] = {
+constexpr TextMacro TextMacros[] = {
     Name("[INSERT NAME]", &TReportRun::ReportName1),
     Name("[INSERT NAME 1]", &TReportRun::ReportName1),
     Name("[INSERT NAME 2]", &TReportRun::ReportName2),
@@ -272,21 +270,21 @@ constexpr TextMacro kTextMacros[] = {
     Name("[INSERT PLACE OF BIRTH]", &TReportRun::ReportBirthPlace),
 };
 
-static_assert(std::size(kTextMacros) == macro::NameCount);
+static_assert(std::size(TextMacros) == macro::NameCount);
 
 }  // namespace
 
-std::string_view NameMacroText(int row) { return kTextMacros[static_cast<std::size_t>(row)].macro; }
+std::string_view NameMacroText(int row) { return TextMacros[static_cast<std::size_t>(row)].Macro; }
 
 void ExpandNameMacros(TTemplateRun& run) {
   for (int row = 0; row < macro::NameCount; ++row) {
     const int id = macro::Name + row;
     if (!run.LineHas(id)) continue;
-    const TextMacro& m = kTextMacros[static_cast<std::size_t>(row)];
-    if (m.visitor)
-      run.ReplaceMacroText(id, run.EscapedVisitorText(run.Report.*m.value));
+    const TextMacro& m = TextMacros[static_cast<std::size_t>(row)];
+    if (m.Visitor)
+      run.ReplaceMacroText(id, run.EscapedVisitorText(run.Report.*m.Value));
     else
-      run.ReplaceMacroText(id, run.Report.ReportPronouns.*m.pronoun);
+      run.ReplaceMacroText(id, run.Report.ReportPronouns.*m.Pronoun);
   }
 }
 
@@ -294,12 +292,12 @@ namespace {
 
 // A family of a pass and the numbers of its macros, first..end-1.
 struct TFamily {
-  void (*expand)(TTemplateRun&);
-  int first, end;
+  void (*Expand)(TTemplateRun&);
+  int First, End;
 };
 
 // The order of the families within one pass.
-constexpr TFamily kFamilyOrder[] = {
+constexpr TFamily FamilyOrder[] = {
     {NatalPlanetFamilies, macro::PlanetInSign, macro::CuspInSign},
     {NatalCuspInSignFamily, macro::CuspInSign, macro::CuspInSignMater},
     {NatalCuspInSignMaterFamily, macro::CuspInSignMater, macro::Conjunction},
@@ -323,31 +321,29 @@ constexpr TFamily kFamilyOrder[] = {
 
 void ExpandLineOnce(TTemplateRun& run) {
   if (!run.Tracking) {
-    for (const TFamily& family : kFamilyOrder) family.expand(run);
+    for (const TFamily& family : FamilyOrder) family.Expand(run);
     return;
   }
   // Straight to the next family that has a macro in the line; text that a family brings in may
   // add macros of the families after it, which this pass still reaches.
-  for (const TFamily& family : kFamilyOrder) {
-    const int id = run.Present.NextFrom(family.first);
+  for (const TFamily& family : FamilyOrder) {
+    const int id = run.Present.NextFrom(family.First);
     if (id < 0) return;
-    if (id < family.end) family.expand(run);
+    if (id < family.End) family.Expand(run);
   }
 }
 
-static bool IsConditionLine(const std::string& line) {
-  return Has(line, "{$") && !Has(line, "{$ENDIF}");
-}
+static bool IsConditionLine(const std::string& line) { return Has(line, "{$") && !Has(line, "{$ENDIF}"); }
 
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, const std::string& knowledgeFile) {
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    const std::string& knowledgeFile) {
   return ProcessTemplate(report, chart, other, templ, output, first, last, LoadKnowledgeText(knowledgeFile));
 }
 
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, std::shared_ptr<const TKnowledgeText> knowledge) {
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    std::shared_ptr<const TKnowledgeText> knowledge) {
   if (!knowledge) return 1;
   TTemplateRun run(report, chart, other);
   run.Knowledge.Use(std::move(knowledge));

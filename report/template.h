@@ -34,9 +34,9 @@ inline constexpr std::uint8_t SexMale = 1;
 
 // Pronoun values that the pronoun macros insert: the section person's, and the other person's.
 struct TPronouns {
-  std::string Him, Himself, His, He;                 // [HIM/HER] [HIMSELF/HERSELF] [HIS/HER] [HE/SHE]
-  std::string HimCapital, HisCapital, HeCapital;     // ..._CAPITAL
-  std::string HimCaps, HisCaps, HeCaps;              // ..._CAPITAL_CAPITAL
+  std::string Him, Himself, His, He;                      // [HIM/HER] [HIMSELF/HERSELF] [HIS/HER] [HE/SHE]
+  std::string HimCapital, HisCapital, HeCapital;          // ..._CAPITAL
+  std::string HimCaps, HisCaps, HeCaps;                   // ..._CAPITAL_CAPITAL
   std::string HimOther, HimselfOther, HisOther, HeOther;  // ..._OTHER
 };
 
@@ -47,7 +47,7 @@ void SetOtherPronouns(TPronouns& p, std::uint8_t personSex);
 
 // State of one report run, shared by its template runs.
 struct TReportRun {
-  std::array<TChartRec*, 3> Charts{};     // [1] person 1, [2] person 2; [0] unused
+  std::array<TChartRec*, 3> Charts{};       // [1] person 1, [2] person 2; [0] unused
   std::array<std::uint8_t, 3> PersonSex{};  // [1], [2]: 0 female, 1 male
   TOrbTable OrbTable = BuildOrbTable();
 
@@ -83,12 +83,12 @@ std::string VisitorText(std::string_view text);
 // use: a template run asks for the same few again and again. The chart must not change meanwhile.
 class TChartHouses {
  public:
-  explicit TChartHouses(const TChartRec& chart) : FChart(&chart) { FHouses.fill(kUnknown); }
+  explicit TChartHouses(const TChartRec& chart) : FChart(&chart) { FHouses.fill(Unknown); }
   const TChartRec& Chart() const { return *FChart; }
   int Of(int object) const;
 
  private:
-  static constexpr std::int16_t kUnknown = -1;
+  static constexpr std::int16_t Unknown = -1;
   const TChartRec* FChart;
   mutable std::array<std::int16_t, ObjectCount> FHouses;
 };
@@ -159,12 +159,12 @@ bool EvalTemplateCondition(TTemplateRun& run, const std::string& line);
 // finished lines to output. 0 when done; 1 when the knowledge file cannot be loaded (nothing is
 // appended then). Errors raised by a family pass to the caller.
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, const std::string& knowledgeFile);
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    const std::string& knowledgeFile);
 // The same against a knowledge text already loaded (null: none, result 1).
 int ProcessTemplate(TReportRun& report, std::uint8_t chart, std::uint8_t other,
-                    const std::vector<std::string>& templ, std::vector<std::string>& output,
-                    int first, int last, std::shared_ptr<const TKnowledgeText> knowledge);
+                    const std::vector<std::string>& templ, std::vector<std::string>& output, int first, int last,
+                    std::shared_ptr<const TKnowledgeText> knowledge);
 
 // The lines of a template file as it is now, read once per process and again when the file
 // changes; null when it cannot be read.

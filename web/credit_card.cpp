@@ -1,12 +1,12 @@
 #include "web/credit_card.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "base/characters.h"
 #include "base/errors.h"
@@ -134,8 +134,8 @@ std::string FormatPrice(std::int32_t cents) {
 std::string PaymentRow(const TPaymentRecord& p) {
   const std::string time = HtmlEscape(p.Time), price = HtmlEscape(p.Price), type = HtmlEscape(p.CardType),
                     expiry = HtmlEscape(p.Expiry);
-  static constexpr std::size_t tagsLength =
-      std::char_traits<char>::length("<tr><td></td><td></td><td></td><td></td><td></td><td></td><td></td><td></td></tr>");
+  static constexpr std::size_t tagsLength = std::char_traits<char>::length(
+      "<tr><td></td><td></td><td></td><td></td><td></td><td></td><td></td><td></td></tr>");
   std::size_t fixed = tagsLength + time.size() + price.size() + type.size() + expiry.size();
   std::size_t budget = fixed < PaymentRowLimit ? PaymentRowLimit - fixed : 0;
   // The free texts share what is left, in this order of precedence.
@@ -266,9 +266,10 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
       const char* Message;
       const char* Prompt;
     };
-    const TRefusal refusal = !cardOk    ? TRefusal{IWEdit1, "Credit card number is invalid!", "Type your credit card number"}
-                             : !digitsOk ? TRefusal{IWEdit2, "Type last three digits on your credit card!", "Type here ..."}
-                                         : TRefusal{IWEdit4, "Type your name!", "Type your name"};
+    const TRefusal refusal =
+        !cardOk     ? TRefusal{IWEdit1, "Credit card number is invalid!", "Type your credit card number"}
+        : !digitsOk ? TRefusal{IWEdit2, "Type last three digits on your credit card!", "Type here ..."}
+                    : TRefusal{IWEdit4, "Type your name!", "Type your name"};
     (FCaller != nullptr ? FCaller->Session() : Session()).ShowMessage(refusal.Message);
     // The security digits are never rendered back: the page shows them empty or as the prompt.
     IWEdit2->Text.clear();

@@ -43,8 +43,8 @@ struct TPaymentRecord {
   std::string HolderName;   // as typed
   std::string Price;        // the price label's text
   std::string CardType;
-  std::string Expiry;       // month + " " + year
-  std::string CardNumber;   // as typed; masked in the row
+  std::string Expiry;      // month + " " + year
+  std::string CardNumber;  // as typed; masked in the row
 };
 
 // One table row of at most PaymentRowLimit characters. When the texts are too long, the visitor's

@@ -15,16 +15,16 @@ extern "C" {
 /* Filled in by the host before GetExtensionVersion: where the service keeps its data. Strings are
    copied by the library; empty or null values keep the library's defaults. */
 typedef struct SynExtensionVersion {
-  unsigned int Version;     /* in: the host's SYN_EXTENSION_VERSION (0 from a host of version 1);
-                               out: the library's */
-  char Description[256];    /* out: the application's description */
-  const char* DataFolder;   /* in */
-  const char* ReportFolder; /* in */
-  const char* ReportBaseUrl;/* in */
+  unsigned int Version;      /* in: the host's SYN_EXTENSION_VERSION (0 from a host of version 1);
+                                out: the library's */
+  char Description[256];     /* out: the application's description */
+  const char* DataFolder;    /* in */
+  const char* ReportFolder;  /* in */
+  const char* ReportBaseUrl; /* in */
   /* Version 2 on: the bounds of the sessions; 0 keeps the library's default, a negative value
      sets no bound. */
-  int MaxSessions;          /* in: sessions alive at once */
-  int SessionsPerMinute;    /* in: new sessions a minute from one client address */
+  int MaxSessions;       /* in: sessions alive at once */
+  int SessionsPerMinute; /* in: new sessions a minute from one client address */
 } SynExtensionVersion;
 
 typedef struct SynHeader {

@@ -55,7 +55,8 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   }
   if (version->Version >= 2) {
     TIWServerControllerBase& c = Server->Controller();
-    if (version->MaxSessions != 0) c.MaxSessions = version->MaxSessions < 0 ? 0 : static_cast<std::size_t>(version->MaxSessions);
+    if (version->MaxSessions != 0)
+      c.MaxSessions = version->MaxSessions < 0 ? 0 : static_cast<std::size_t>(version->MaxSessions);
     if (version->SessionsPerMinute != 0) c.NewSessionsPerMinute = std::max(0, version->SessionsPerMinute);
   }
   version->Version = SYN_EXTENSION_VERSION;
@@ -102,5 +103,5 @@ int LibraryTerminateExtension(unsigned int flags) {
     PairTable.reset();
   }
   CloseExtEphem();  // no request runs any more
-  return 1;  // the sessions and their pages are freed here, with the server
+  return 1;         // the sessions and their pages are freed here, with the server
 }

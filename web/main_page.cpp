@@ -37,7 +37,7 @@ struct TLabelNames {
 };
 const TLabelNames Person1Labels{"IWLabel9", "IWLabel7", "IWLabel2", "IWLabel3",
                                 "IWLabel4", "IWLabel5", "IWLabel6", "IWLabel1"};
-const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8", "IWLabel10",
+const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8",  "IWLabel10",
                                 "IWLabel11", "IWLabel12", "IWLabel14", "IWLabel13"};
 
 // The atlas operations the page uses.
@@ -234,8 +234,7 @@ void TformMain::CountryChanged(TPerson& p) {
 void TformMain::TownChanged(TPerson& p) {
   if (p.Country->ItemIndex < 0 || p.Town->ItemIndex < 0) return;
   const auto& towns = AtlasTownLines(*Atlas);
-  if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size())
-    RaiseListError(p.Town->ItemIndex);
+  if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size()) RaiseListError(p.Town->ItemIndex);
   const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
   // The date is read as "Calculate!" reads it, so that the zone shown is the one it will use.
   const std::int32_t year = ReadWholeNumber(p.Year->Text, DefaultYear);
@@ -268,7 +267,7 @@ void TformMain::IWButton1Click(TIWControl&) {
 
 TPersonFields TformMain::Fields(int n) {
   const TPerson& p = Person(n);
-  return TPersonFields{p.Name, p.Sex,  p.Year,     p.Month,   p.Day,       p.Time,    p.AmPm,
+  return TPersonFields{p.Name, p.Sex,      p.Year,    p.Month,     p.Day,     p.Time, p.AmPm,
                        p.Town, p.Latitude, p.LatSide, p.Longitude, p.LonSide, p.Zone, p.ZoneSide};
 }
 

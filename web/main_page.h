@@ -21,9 +21,9 @@ class TCreditCardPayment;
 
 // What the page takes from its surroundings.
 struct TMainPageOptions {
-  TServiceConfig Config;                  // the atlas, the report and its address
-  std::function<std::time_t()> Now;       // empty: the system clock
-  std::string PaymentsFolder;             // where "Payments.htm" goes; empty: the data folder
+  TServiceConfig Config;             // the atlas, the report and its address
+  std::function<std::time_t()> Now;  // empty: the system clock
+  std::string PaymentsFolder;        // where "Payments.htm" goes; empty: the data folder
 };
 
 class TformMain : public TIWAppForm {
@@ -84,9 +84,9 @@ class TformMain : public TIWAppForm {
   std::array<TChartRec, 2> Charts{};
   std::array<std::uint8_t, 2> PersonSex{};
   std::unique_ptr<T_Towns> Atlas;
-  std::unique_ptr<TSingleEventsList> SingleEvents;   // nothing fills it
+  std::unique_ptr<TSingleEventsList> SingleEvents;    // nothing fills it
   std::array<std::unique_ptr<TObjectGrid>, 2> Grids;  // stay empty
-  TCreditCardPayment* Payment = nullptr;  // owned by the session
+  TCreditCardPayment* Payment = nullptr;              // owned by the session
 
  private:
   std::string DataFolder() const;

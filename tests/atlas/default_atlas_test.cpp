@@ -44,16 +44,16 @@ class DefaultAtlas : public ::testing::Test {
     return nullptr;
   }
   struct TTown {
-    bool ok;
-    std::string name;
-    double latitude, longitude, zone;
-    std::int32_t code;
+    bool Ok;
+    std::string Name;
+    double Latitude, Longitude, Zone;
+    std::int32_t Code;
   };
   static TTown Get(const std::string& line, int y, int m, int d) {
     TTown t{};
     std::string extra, s1, s2;
-    t.ok = atlas->GetTown(line, t.name, extra, s1, s2, DateToCent(y, m, d, 12.0), t.latitude, t.longitude, t.zone,
-                          t.code);
+    t.Ok = atlas->GetTown(line, t.Name, extra, s1, s2, DateToCent(y, m, d, 12.0), t.Latitude, t.Longitude, t.Zone,
+                          t.Code);
     return t;
   }
   static T_Towns* atlas;
@@ -73,10 +73,10 @@ TEST_F(DefaultAtlas, EveryTownHasCoordinatesAndAZone) {
         ++towns;
         for (int year : {1850, 1950, 2037}) {
           TTown t = Get(line, year, 6, 15);
-          EXPECT_TRUE(t.ok) << line;
-          EXPECT_NE(t.zone, NotComputed) << line << " " << year;
-          EXPECT_LE(std::fabs(t.latitude), 90.0) << line;
-          EXPECT_LE(std::fabs(t.longitude), 180.0) << line;
+          EXPECT_TRUE(t.Ok) << line;
+          EXPECT_NE(t.Zone, NotComputed) << line << " " << year;
+          EXPECT_LE(std::fabs(t.Latitude), 90.0) << line;
+          EXPECT_LE(std::fabs(t.Longitude), 180.0) << line;
         }
       }
     }
@@ -122,10 +122,10 @@ TEST_F(DefaultAtlas, ZoneAtNoonMatchesTheTzDatabase) {
     TTown t = Get(*town, y, m, d);
     ++rows;
     moscow1991 |= escaped == "Moscow" && y == 1991;
-    double seconds = t.zone == NotComputed ? 1e9 : std::nearbyint(DmsToDec(t.zone) * 3600);
-    bool codeOk = kind == ZoneLocalMean ? (t.code == ZoneLocalMean || t.code == ZoneStandard) : t.code == kind;
+    double seconds = t.Zone == NotComputed ? 1e9 : std::nearbyint(DmsToDec(t.Zone) * 3600);
+    bool codeOk = kind == ZoneLocalMean ? (t.Code == ZoneLocalMean || t.Code == ZoneStandard) : t.Code == kind;
     if (std::fabs(seconds - offset) > tolerance || !codeOk) {
-      if (++failures <= 20) report << line << " -> zone " << t.zone << " code " << t.code << "\n";
+      if (++failures <= 20) report << line << " -> zone " << t.Zone << " code " << t.Code << "\n";
     }
   }
   EXPECT_EQ(failures, 0) << report.str();
@@ -139,18 +139,18 @@ TEST_F(DefaultAtlas, MoscowAroundTheChangesOf1991) {
   ASSERT_NE(moscow, nullptr);
   // 31 March: summer time of the zone two hours east; 29 September: back to that zone's standard.
   const struct {
-    int m, d;
-    double zone;
-    std::int32_t code;
-  } cases[] = {{3, 30, 3.00, ZoneStandard}, {3, 31, 3.00, ZoneSummer}, {4, 1, 3.00, ZoneSummer},
+    int M, D;
+    double Zone;
+    std::int32_t Code;
+  } cases[] = {{3, 30, 3.00, ZoneStandard}, {3, 31, 3.00, ZoneSummer},   {4, 1, 3.00, ZoneSummer},
                {9, 28, 3.00, ZoneSummer},   {9, 29, 2.00, ZoneStandard}, {9, 30, 2.00, ZoneStandard}};
   for (const auto& c : cases) {
-    TTown t = Get(*moscow, 1991, c.m, c.d);
-    ASSERT_TRUE(t.ok);
-    EXPECT_NEAR(t.zone, c.zone, 1e-9) << c.m << "/" << c.d;
-    EXPECT_EQ(t.code, c.code) << c.m << "/" << c.d;
-    EXPECT_NEAR(t.latitude, 55.4521, 1e-9);
-    EXPECT_NEAR(t.longitude, 37.3704, 1e-9);
+    TTown t = Get(*moscow, 1991, c.M, c.D);
+    ASSERT_TRUE(t.Ok);
+    EXPECT_NEAR(t.Zone, c.Zone, 1e-9) << c.M << "/" << c.D;
+    EXPECT_EQ(t.Code, c.Code) << c.M << "/" << c.D;
+    EXPECT_NEAR(t.Latitude, 55.4521, 1e-9);
+    EXPECT_NEAR(t.Longitude, 37.3704, 1e-9);
   }
 }
 
@@ -158,11 +158,11 @@ TEST_F(DefaultAtlas, MoscowAroundTheChangesOf1991) {
 // London in July 2027 gets summer time. Zones as the tz database (2025b) gives them at local noon.
 TEST_F(DefaultAtlas, SummerTimeOfBothHemispheresRunsOnThrough2037) {
   const struct {
-    const char* key;
-    const char* town;
-    int y, m, d;
-    double zone;
-    std::int32_t code;
+    const char* Key;
+    const char* Town;
+    int Y, M, D;
+    double Zone;
+    std::int32_t Code;
   } cases[] = {
       {"Europe.GB", "London", 2027, 7, 1, 1.00, ZoneSummer},
       {"Europe.GB", "London", 2037, 7, 1, 1.00, ZoneSummer},
@@ -178,34 +178,34 @@ TEST_F(DefaultAtlas, SummerTimeOfBothHemispheresRunsOnThrough2037) {
       {"America.CL", "Santiago", 2037, 1, 15, -3.00, ZoneSummer},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(SelectKey(c.key)) << c.key;
-    const std::string* town = FindTown(c.town);
-    ASSERT_NE(town, nullptr) << c.town;
-    TTown t = Get(*town, c.y, c.m, c.d);
-    ASSERT_TRUE(t.ok) << c.town;
-    EXPECT_NEAR(t.zone, c.zone, 1e-9) << c.town << " " << c.y << "-" << c.m << "-" << c.d;
-    EXPECT_EQ(t.code, c.code) << c.town << " " << c.y << "-" << c.m << "-" << c.d;
+    ASSERT_TRUE(SelectKey(c.Key)) << c.Key;
+    const std::string* town = FindTown(c.Town);
+    ASSERT_NE(town, nullptr) << c.Town;
+    TTown t = Get(*town, c.Y, c.M, c.D);
+    ASSERT_TRUE(t.Ok) << c.Town;
+    EXPECT_NEAR(t.Zone, c.Zone, 1e-9) << c.Town << " " << c.Y << "-" << c.M << "-" << c.D;
+    EXPECT_EQ(t.Code, c.Code) << c.Town << " " << c.Y << "-" << c.M << "-" << c.D;
   }
 }
 
 TEST_F(DefaultAtlas, CyrillicTownsShowInCodePage1251) {
   const struct {
-    const char* key;
-    const char* cp866;
-    const char* cp1251;
+    const char* Key;
+    const char* Cp866;
+    const char* Cp1251;
   } cases[] = {
-      {"Europe.RU", "\x8c\xae\xe1\xaa\xa2\xa0", "\xcc\xee\xf1\xea\xe2\xe0"},              // Moskva
-      {"Europe.RU", "\x8a\xae\xe0\xae\xab\xf1\xa2", "\xca\xee\xf0\xee\xeb\xb8\xe2"},      // Korolyov, with yo
-      {"Europe.BY", "\x8c\xa8\xad\xe1\xaa", "\xcc\xe8\xed\xf1\xea"},                      // Minsk
+      {"Europe.RU", "\x8c\xae\xe1\xaa\xa2\xa0", "\xcc\xee\xf1\xea\xe2\xe0"},          // Moskva
+      {"Europe.RU", "\x8a\xae\xe0\xae\xab\xf1\xa2", "\xca\xee\xf0\xee\xeb\xb8\xe2"},  // Korolyov, with yo
+      {"Europe.BY", "\x8c\xa8\xad\xe1\xaa", "\xcc\xe8\xed\xf1\xea"},                  // Minsk
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(SelectKey(c.key));
-    const std::string* town = FindTown(c.cp866);
-    ASSERT_NE(town, nullptr) << c.cp1251;
+    ASSERT_TRUE(SelectKey(c.Key));
+    const std::string* town = FindTown(c.Cp866);
+    ASSERT_NE(town, nullptr) << c.Cp1251;
     TTown t = Get(*town, 2000, 1, 1);
-    EXPECT_TRUE(t.ok);
-    EXPECT_EQ(t.name, c.cp1251);
-    EXPECT_NE(t.zone, NotComputed);
+    EXPECT_TRUE(t.Ok);
+    EXPECT_EQ(t.Name, c.Cp1251);
+    EXPECT_NE(t.Zone, NotComputed);
   }
 }
 

@@ -20,17 +20,17 @@ inline std::string SourceDir() {
 }
 
 struct TempDir {
-  std::filesystem::path path;
+  std::filesystem::path Path;
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "atlas-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
+    Path = mkdtemp(pattern.data());
   }
   ~TempDir() {
     std::error_code ec;
-    std::filesystem::remove_all(path, ec);
+    std::filesystem::remove_all(Path, ec);
   }
-  std::string operator/(const std::string& name) const { return (path / name).string(); }
-  std::string Folder() const { return path.string(); }
+  std::string operator/(const std::string& name) const { return (Path / name).string(); }
+  std::string Folder() const { return Path.string(); }
 };
 
 using TSection = std::pair<std::string, std::vector<std::string>>;
@@ -40,7 +40,8 @@ inline std::vector<std::string> ArchiveLines(const std::vector<TSection>& sectio
   std::vector<std::string> head, body;
   int before = static_cast<int>(sections.size()) + 1;
   for (const auto& [name, lines] : sections) {
-    head.push_back(name + "@" + std::to_string(before) + "@" + std::to_string(before + static_cast<int>(lines.size())));
+    head.push_back(name + "@" + std::to_string(before) + "@" +
+                   std::to_string(before + static_cast<int>(lines.size())));
     before += static_cast<int>(lines.size());
     body.insert(body.end(), lines.begin(), lines.end());
   }

@@ -79,7 +79,11 @@ TEST(TMultiFile, WrittenArchiveReadsBackSectionBySection) {
       {"Norway", {"[$COUNTRY=Norway]", "Oslo 59N5500 10E4500@01E00ST", "[$TIME]"}},
       {"Empty", {}},
       {"Peru", {"Lima 12S0300 77W0300@Time:Lima", "", "[$TIME]", "Time:Lima=05W00ST"}},
-      {"Binary", {std::string("\x01\x80\xff\x7f" "A", 5), std::string(300, '\xa0')}},
+      {"Binary",
+       {std::string("\x01\x80\xff\x7f"
+                    "A",
+                    5),
+        std::string(300, '\xa0')}},
   };
   for (const char* eol : {"\r\n", "\n"}) {
     WriteLines(dir / "b.nd", ArchiveLines(sections), true, eol);
@@ -123,15 +127,15 @@ TEST(TMultiFile, BadHeadNumberIsAConversionError) {
   WriteLines(dir / "f.nd", {"A@x1@3", "B@1@3y", "[$END]", "a", "b"}, true);
   TMultiFile f(dir / "f.nd");
   const struct {
-    const char* name;
-    const char* message;
+    const char* Name;
+    const char* Message;
   } cases[] = {{"A", "'x1' is not a valid integer value"}, {"B", "'3y' is not a valid integer value"}};
   for (const auto& c : cases) {
     try {
-      f.OpenSection(c.name);
-      ADD_FAILURE() << c.name;
+      f.OpenSection(c.Name);
+      ADD_FAILURE() << c.Name;
     } catch (const std::invalid_argument& e) {
-      EXPECT_STREQ(e.what(), c.message);
+      EXPECT_STREQ(e.what(), c.Message);
     }
   }
 }

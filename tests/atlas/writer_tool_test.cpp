@@ -22,10 +22,10 @@ TEST(WriterTool, ScramblesAsTheReaderUnscrambles) {
   TempDir dir;
   const std::string out = dir / "lines";
   ASSERT_EQ(Shell("python3 -c \"import sys; sys.path.insert(0, sys.argv[1]); import scramble\n"
-                "with open(sys.argv[2], 'wb') as f:\n"
-                "    for v in range(256): f.write(scramble.scramble(bytes([v]) * 256) + b'\\n')\n"
-                "    f.write(scramble.scramble(bytes(range(256))) + b'\\n')\" '" +
-                SourceDir() + "/tools/atlas' '" + out + "'"),
+                  "with open(sys.argv[2], 'wb') as f:\n"
+                  "    for v in range(256): f.write(scramble.scramble(bytes([v]) * 256) + b'\\n')\n"
+                  "    f.write(scramble.scramble(bytes(range(256))) + b'\\n')\" '" +
+                  SourceDir() + "/tools/atlas' '" + out + "'"),
             0);
   std::ifstream in(out, std::ios::binary);
   std::string all;
@@ -51,7 +51,7 @@ TEST(WriterTool, WrittenAtlasReadsBack) {
            "%section Unlisted\n";
   }
   ASSERT_EQ(Shell("python3 '" + SourceDir() + "/tools/atlas/write.py' '" + (dir / "atlas.txt") + "' --out '" +
-                dir.Folder() + "'"),
+                  dir.Folder() + "'"),
             0);
   T_Towns atlas(dir.Folder());
   EXPECT_EQ(atlas.Regions, (std::vector<std::string>{"Europe", "Asia"}));
@@ -76,7 +76,7 @@ TEST(WriterTool, RefusesIndexLinesTheAtlasWouldMisread) {
       src << "%index\n" << index << "%section EU\n%section NO\n";
     }
     EXPECT_NE(Shell("python3 '" + SourceDir() + "/tools/atlas/write.py' '" + (dir / "atlas.txt") + "' --out '" +
-                  dir.Folder() + "'"),
+                    dir.Folder() + "'"),
               0)
         << index;
   }

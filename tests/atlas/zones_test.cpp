@@ -6,17 +6,16 @@
 
 #include <string>
 
-
 namespace {
 
 double Noon(int y, int m, int d) { return DateToCent(y, m, d, 12.0); }
 
 struct TokenCase {
-  const char* token;
-  double longitude;
-  bool ok;
-  double zone;
-  std::int32_t code;
+  const char* Token;
+  double Longitude;
+  bool Ok;
+  double Zone;
+  std::int32_t Code;
 };
 
 TEST(ParseZoneToken, Table) {
@@ -39,25 +38,25 @@ TEST(ParseZoneToken, Table) {
   for (const TokenCase& c : cases) {
     double zone = 99;
     std::int32_t code = -1;
-    EXPECT_EQ(ParseZoneToken(c.token, c.longitude, zone, code), c.ok) << c.token;
-    EXPECT_NEAR(zone, c.ok ? c.zone : 0, 1e-9) << c.token;
-    EXPECT_EQ(code, c.code) << c.token;
+    EXPECT_EQ(ParseZoneToken(c.Token, c.Longitude, zone, code), c.Ok) << c.Token;
+    EXPECT_NEAR(zone, c.Ok ? c.Zone : 0, 1e-9) << c.Token;
+    EXPECT_EQ(code, c.Code) << c.Token;
   }
 }
 
 TEST(ParseZoneOffset, Table) {
   const struct {
-    const char* text;
-    bool ok;
-    double zone;
+    const char* Text;
+    bool Ok;
+    double Zone;
   } cases[] = {
       {"03E00", true, 3.00}, {"05w30", true, -5.30}, {"12E45", true, 12.45},
       {"Moscow", false, 0},  {"0300", false, 0},     {"03E", false, 0},
   };
   for (const auto& c : cases) {
     double zone = 99;
-    EXPECT_EQ(ParseZoneOffset(c.text, zone), c.ok) << c.text;
-    EXPECT_NEAR(zone, c.ok ? c.zone : 0, 1e-9) << c.text;
+    EXPECT_EQ(ParseZoneOffset(c.Text, zone), c.Ok) << c.Text;
+    EXPECT_NEAR(zone, c.Ok ? c.Zone : 0, 1e-9) << c.Text;
   }
 }
 
@@ -65,42 +64,42 @@ TEST(ZoneAtTime, ChangesApplyFromNoonAfterTheirDate) {
   const std::string h = "03E00ST,3/31/1991 03E00SZ,9/29/1991 03E00ST";
   const struct {
     double T;
-    double zone;
-    std::int32_t code;
+    double Zone;
+    std::int32_t Code;
   } cases[] = {
-      {Noon(1900, 1, 1), 3.00, ZoneStandard},   {Noon(1991, 3, 30), 3.00, ZoneStandard},
-      {Noon(1991, 3, 31), 3.00, ZoneStandard},  {Noon(1991, 3, 31) + 1e-9, 4.00, ZoneSummer},
-      {Noon(1991, 4, 1), 4.00, ZoneSummer},     {Noon(1991, 9, 29), 4.00, ZoneSummer},
-      {Noon(1991, 9, 30), 3.00, ZoneStandard},  {Noon(2020, 1, 1), 3.00, ZoneStandard},
+      {Noon(1900, 1, 1), 3.00, ZoneStandard},  {Noon(1991, 3, 30), 3.00, ZoneStandard},
+      {Noon(1991, 3, 31), 3.00, ZoneStandard}, {Noon(1991, 3, 31) + 1e-9, 4.00, ZoneSummer},
+      {Noon(1991, 4, 1), 4.00, ZoneSummer},    {Noon(1991, 9, 29), 4.00, ZoneSummer},
+      {Noon(1991, 9, 30), 3.00, ZoneStandard}, {Noon(2020, 1, 1), 3.00, ZoneStandard},
   };
   for (const auto& c : cases) {
     std::int32_t code = -1;
-    EXPECT_NEAR(ZoneAtTime(h, c.T, 0, code), c.zone, 1e-9) << c.T;
-    EXPECT_EQ(code, c.code) << c.T;
+    EXPECT_NEAR(ZoneAtTime(h, c.T, 0, code), c.Zone, 1e-9) << c.T;
+    EXPECT_EQ(code, c.Code) << c.T;
   }
 }
 
 TEST(ZoneAtTime, ItemForms) {
   const struct {
-    const char* history;
-    double zone;
-    std::int32_t code;
+    const char* History;
+    double Zone;
+    std::int32_t Code;
   } cases[] = {
       {"01E00ST", 1.00, ZoneStandard},
-      {" 01 E 00 SZ ", 2.00, ZoneSummer},            // blanks of the first item vanish
+      {" 01 E 00 SZ ", 2.00, ZoneSummer},                     // blanks of the first item vanish
       {",,01E00ST,,1/1/1950 02E00ST,,", 2.00, ZoneStandard},  // empty items vanish
       {"02E30LM,1/1/3000 01E00ST", 2.3020, ZoneLocalMean},
       {"", NotComputed, -1},
       {",,,", NotComputed, -1},
-      {"03E00ST,3/31/1991", NotComputed, -1},       // second item without its token
-      {"03E00ST,3/31 03E00SZ", NotComputed, -1},    // date without a year
+      {"03E00ST,3/31/1991", NotComputed, -1},     // second item without its token
+      {"03E00ST,3/31 03E00SZ", NotComputed, -1},  // date without a year
       {"03E00,3/31/1991 03E00SZ", NotComputed, -1},
       {"03E00ST,3/31/1991 03E00SZ,9/29/1991 bad", NotComputed, -1},
   };
   for (const auto& c : cases) {
     std::int32_t code = -1;
-    EXPECT_NEAR(ZoneAtTime(c.history, Noon(2000, 6, 1), 37.35, code), c.zone, 1e-9) << c.history;
-    EXPECT_EQ(code, c.code) << c.history;
+    EXPECT_NEAR(ZoneAtTime(c.History, Noon(2000, 6, 1), 37.35, code), c.Zone, 1e-9) << c.History;
+    EXPECT_EQ(code, c.Code) << c.History;
   }
 }
 
@@ -131,17 +130,17 @@ TEST(ZoneRuleText, Table) {
   const std::vector<std::string> rules = {"XMskTime=09E00ST", "MskTime=03E00ST,3/31/1991 03E00SZ=junk",
                                           "Time:Europe/Oslo=01E00ST"};
   const struct {
-    const char* key;
-    const char* result;
+    const char* Key;
+    const char* Result;
   } cases[] = {
       {"Msk Time", "09E00ST"},  // contained anywhere: the first line holding "MskTime=" wins
       {"Time:Europe/Oslo", "01E00ST"},
-      {"msktime", ""},          // the rule key's case counts
+      {"msktime", ""},  // the rule key's case counts
       {"NoSuchTime", ""},
-      {"01E00 ST", "01E00 ST"}, // no "TIME": the key itself, blanks kept
+      {"01E00 ST", "01E00 ST"},  // no "TIME": the key itself, blanks kept
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(ZoneRuleText(c.key, rules), c.result) << c.key;
+  for (const auto& c : cases) EXPECT_EQ(ZoneRuleText(c.Key, rules), c.Result) << c.Key;
   EXPECT_EQ(ZoneRuleText("MskTime", {"MskTime=03E00ST,3/31/1991 03E00SZ=junk"}), "03E00ST,3/31/1991 03E00SZ");
 }
 

@@ -20,11 +20,11 @@ const std::string Li = "&#26446;";  // a Chinese letter as a browser posts it: 8
 
 TEST(Characters, CountAndCutInWholeCharacters) {
   struct {
-    std::string text;
-    std::size_t chars;    // the cut
-    std::string first;    // FirstCharacters(text, chars)
-    std::size_t count;    // CharacterCount(text)
-    const char* why;
+    std::string Text;
+    std::size_t Chars;  // the cut
+    std::string First;  // FirstCharacters(text, chars)
+    std::size_t Count;  // CharacterCount(text)
+    const char* Why;
   } cases[] = {
       {"Anna", 2, "An", 4, "code page letters are a byte each"},
       {"", 3, "", 0, "no text"},
@@ -39,27 +39,27 @@ TEST(Characters, CountAndCutInWholeCharacters) {
       {"Zo&#235; \xC0\xFF", 4, "Zo&#235; ", 6, "references among code page letters"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FirstCharacters(c.text, c.chars), c.first) << c.why;
-    EXPECT_EQ(CharacterCount(c.text), c.count) << c.why;
+    EXPECT_EQ(FirstCharacters(c.Text, c.Chars), c.First) << c.Why;
+    EXPECT_EQ(CharacterCount(c.Text), c.Count) << c.Why;
   }
 }
 
 TEST(Characters, ByteBoundCutsBeforeAStraddlingReference) {
   const std::string text = "abc" + Li + "d";  // the reference takes bytes 4..11
   struct {
-    std::size_t bytes;
-    std::string kept;
+    std::size_t Bytes;
+    std::string Kept;
   } cases[] = {{3, "abc"}, {4, "abc"}, {10, "abc"}, {11, "abc" + Li}, {12, text}, {100, text}, {0, ""}};
   for (const auto& c : cases)
-    EXPECT_EQ(WholeCharacters(text, std::string_view::npos, c.bytes), c.kept) << c.bytes << " bytes";
+    EXPECT_EQ(WholeCharacters(text, std::string_view::npos, c.Bytes), c.Kept) << c.Bytes << " bytes";
 }
 
 // A name of up to 255 characters (the chart's), however many bytes its references take.
 TEST(NameString, CutAt255WholeCharacters) {
   struct {
-    std::string typed;
-    std::string kept;
-    const char* why;
+    std::string Typed;
+    std::string Kept;
+    const char* Why;
   } cases[] = {
       {std::string(300, '\xC0'), std::string(255, '\xC0'), "code page letters: 255 bytes"},
       {Repeat(Li, 30), Repeat(Li, 30), "a 30-letter Chinese name stays whole"},
@@ -71,8 +71,8 @@ TEST(NameString, CutAt255WholeCharacters) {
   };
   for (const auto& c : cases) {
     NameString<255> name;
-    name = c.typed;
-    EXPECT_EQ(name, c.kept) << c.why;
+    name = c.Typed;
+    EXPECT_EQ(name, c.Kept) << c.Why;
   }
 }
 

@@ -8,46 +8,58 @@
 #include <gtest/gtest.h>
 
 struct IntCase {
-  const char* text;
-  bool ok;
-  std::int32_t value;  // the integer, or the stopping position
+  const char* Text;
+  bool Ok;
+  std::int32_t Value;  // the integer, or the stopping position
 };
 
 TEST(ParseInt, SyntaxAndStopPosition) {
   const IntCase cases[] = {
-      {"  42  ", true, 42},   {"", false, 1},       {"   ", false, 1},  {"4 2", false, 2},
-      {"42x", false, 3},      {"010", true, 10},    {"+7", true, 7},    {"-7", true, -7},
-      {"-", false, 2},        {"1.0", false, 2},    {"$1F", true, 31},  {"0x10", true, 16},
-      {"-2147483648", true, INT32_MIN},            {"2147483647", true, INT32_MAX},
-      {"2147483648", false, 10},                   {"99999999999999999999", false, 10},
-      {"\t1", false, 1},      {"1e3", false, 2},
+      {"  42  ", true, 42},
+      {"", false, 1},
+      {"   ", false, 1},
+      {"4 2", false, 2},
+      {"42x", false, 3},
+      {"010", true, 10},
+      {"+7", true, 7},
+      {"-7", true, -7},
+      {"-", false, 2},
+      {"1.0", false, 2},
+      {"$1F", true, 31},
+      {"0x10", true, 16},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483647", true, INT32_MAX},
+      {"2147483648", false, 10},
+      {"99999999999999999999", false, 10},
+      {"\t1", false, 1},
+      {"1e3", false, 2},
   };
   for (const auto& c : cases) {
     std::int32_t v = -12345;
-    EXPECT_EQ(ParseInt(c.text, v), c.ok) << '"' << c.text << '"';
-    EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseInt(c.Text, v), c.Ok) << '"' << c.Text << '"';
+    EXPECT_EQ(v, c.Value) << '"' << c.Text << '"';
   }
 }
 
 struct RealCase {
-  const char* text;
-  bool ok;
-  double value;  // the number, or the stopping position
+  const char* Text;
+  bool Ok;
+  double Value;  // the number, or the stopping position
 };
 
-const RealCase kRealCases[] = {
-    {"12,5 ", true, 12.5},   {"1,5,5", false, 4},   {"  -3.25e2", true, -325}, {"5.", true, 5},
-    {".5", true, 0.5},       {"+1E-2", true, 0.01}, {"010", true, 10},         {"", false, 1},
-    {"  ", false, 1},        {"1.5x", false, 4},    {"1e", false, 3},          {"1e+", false, 4},
-    {".", false, 2},         {"inf", false, 1},     {"nan", false, 1},         {"0x1p3", false, 2},
-    {"1e400", false, 1},     {"1e-400", true, 0},   {"- 1", false, 2},         {"12.5", true, 12.5},
+const RealCase RealCases[] = {
+    {"12,5 ", true, 12.5}, {"1,5,5", false, 4},   {"  -3.25e2", true, -325}, {"5.", true, 5},
+    {".5", true, 0.5},     {"+1E-2", true, 0.01}, {"010", true, 10},         {"", false, 1},
+    {"  ", false, 1},      {"1.5x", false, 4},    {"1e", false, 3},          {"1e+", false, 4},
+    {".", false, 2},       {"inf", false, 1},     {"nan", false, 1},         {"0x1p3", false, 2},
+    {"1e400", false, 1},   {"1e-400", true, 0},   {"- 1", false, 2},         {"12.5", true, 12.5},
 };
 
 void CheckRealCases() {
-  for (const auto& c : kRealCases) {
+  for (const auto& c : RealCases) {
     double v = -12345;
-    EXPECT_EQ(ParseReal(c.text, v), c.ok) << '"' << c.text << '"';
-    EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseReal(c.Text, v), c.Ok) << '"' << c.Text << '"';
+    EXPECT_EQ(v, c.Value) << '"' << c.Text << '"';
   }
 }
 
@@ -57,8 +69,8 @@ TEST(ParseReal, SyntaxAndStopPosition) { CheckRealCases(); }
 // reads as 12.5 and "1,5,5" still fails.
 TEST(ParseReal, IndependentOfNumericLocale) {
   struct Restore {
-    std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    ~Restore() { std::setlocale(LC_NUMERIC, previous.c_str()); }
+    std::string Previous = std::setlocale(LC_NUMERIC, nullptr);
+    ~Restore() { std::setlocale(LC_NUMERIC, Previous.c_str()); }
   } restore;
   const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "fr_FR.UTF-8", "de_DE", "ru_RU.CP1251"};
   const char* got = nullptr;
@@ -77,41 +89,46 @@ TEST(ParseReal, IndependentOfNumericLocale) {
 
 TEST(ParseRealDef, FallsBackToCommaThenDefault) {
   struct Case {
-    const char* text;
-    bool ok;
-    double value;
+    const char* Text;
+    bool Ok;
+    double Value;
   } cases[] = {
-      {"9.30", true, 9.3}, {"9,30", true, 9.3}, {"9.3x", false, 12.0}, {"", false, 12.0},
-      {"9.30 ", false, 12.0},  // trailing blanks are not dropped here
-      {"9,3.0", false, 12.0},  // a "." present: no second try with the comma
-      {"9,3,0", false, 12.0},  {"x", false, 12.0}, {" -1,5", true, -1.5},
+      {"9.30", true, 9.3},    {"9,30", true, 9.3},    {"9.3x", false, 12.0},
+      {"", false, 12.0},      {"9.30 ", false, 12.0},  // trailing blanks are not dropped here
+      {"9,3.0", false, 12.0},                          // a "." present: no second try with the comma
+      {"9,3,0", false, 12.0}, {"x", false, 12.0},     {" -1,5", true, -1.5},
   };
   for (const auto& c : cases) {
     double v = -1;
-    EXPECT_EQ(ParseRealDef(c.text, v, 12.0), c.ok) << '"' << c.text << '"';
-    EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+    EXPECT_EQ(ParseRealDef(c.Text, v, 12.0), c.Ok) << '"' << c.Text << '"';
+    EXPECT_EQ(v, c.Value) << '"' << c.Text << '"';
   }
 }
 
 TEST(DmsToDec, Cases) {
   struct Case {
-    double packed, want;
+    double Packed, Want;
   } cases[] = {
-      {55.4500, 55.75}, {-37.3730, -37.625}, {-0.00001, 0.0}, {55.7000, 56.0 + 10.0 / 60},
-      {12.3015, 12.5041666666666667}, {0.0001, 1.0 / 3600}, {-0.3000, -0.5},
+      {55.4500, 55.75},
+      {-37.3730, -37.625},
+      {-0.00001, 0.0},
+      {55.7000, 56.0 + 10.0 / 60},
+      {12.3015, 12.5041666666666667},
+      {0.0001, 1.0 / 3600},
+      {-0.3000, -0.5},
   };
-  for (const auto& c : cases) EXPECT_NEAR(DmsToDec(c.packed), c.want, 1e-12) << c.packed;
+  for (const auto& c : cases) EXPECT_NEAR(DmsToDec(c.Packed), c.Want, 1e-12) << c.Packed;
   EXPECT_FALSE(std::signbit(DmsToDec(-0.00001)));
 }
 
 TEST(DecToDms, Cases) {
   struct Case {
-    double dec, want;
+    double Dec, Want;
   } cases[] = {
-      {12.5, 12.3000}, {-0.5, -0.3000}, {37.5833333, 37.3500}, {10.9999, 11.0000},
-      {59.99999, 60.0}, {-10.9999, -11.0}, {0.0, 0.0}, {1.0 / 3600, 0.0001},
+      {12.5, 12.3000},   {-0.5, -0.3000}, {37.5833333, 37.3500}, {10.9999, 11.0000}, {59.99999, 60.0},
+      {-10.9999, -11.0}, {0.0, 0.0},      {1.0 / 3600, 0.0001},
   };
-  for (const auto& c : cases) EXPECT_NEAR(DecToDms(c.dec), c.want, 1e-12) << c.dec;
+  for (const auto& c : cases) EXPECT_NEAR(DecToDms(c.Dec), c.Want, 1e-12) << c.Dec;
 }
 
 // Every packed value with valid minutes and seconds from -3 to +3 degrees survives the round trip.

@@ -44,19 +44,25 @@ TEST(Words, ShortFormsSeeOnly255Bytes) {
 // control characters at both ends.
 TEST(Trim, TrailingBlanksAndBothEnds) {
   struct Case {
-    std::string text, trailing, both;
+    std::string Text, Trailing, Both;
   } cases[] = {
       {"  12  ", "  12", "12"},
       {"\t12\r\n", "\t12\r\n", "12"},
       {"1 2 ", "1 2", "1 2"},
       {"   ", "", ""},
       {"", "", ""},
-      {std::string("\0" "7 \x01", 4), std::string("\0" "7 \x01", 4), "7"},
+      {std::string("\0"
+                   "7 \x01",
+                   4),
+       std::string("\0"
+                   "7 \x01",
+                   4),
+       "7"},
       {"\xC0\xA0 ", "\xC0\xA0", "\xC0\xA0"},  // code page letters above 127 are text
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DropTrailingBlanks(c.text), c.trailing) << '"' << c.text << '"';
-    EXPECT_EQ(TrimBlanks(c.text), c.both) << '"' << c.text << '"';
+    EXPECT_EQ(DropTrailingBlanks(c.Text), c.Trailing) << '"' << c.Text << '"';
+    EXPECT_EQ(TrimBlanks(c.Text), c.Both) << '"' << c.Text << '"';
   }
 }
 
@@ -69,20 +75,20 @@ TEST(RemoveChars, CharAndSet) {
 
 TEST(Replace, FirstAndAll) {
   struct Case {
-    const char *oldText, *newText, *text, *first, *all;
+    const char *OldText, *NewText, *Text, *First, *All;
   } cases[] = {
       {":", ".", "9:30", "9.30", "9.30"},
-      {"a", "aa", "xa", "xaa", "xaa"},          // new contains old: one pass, ends
+      {"a", "aa", "xa", "xaa", "xaa"},  // new contains old: one pass, ends
       {"a", "aa", "aXa", "aaXa", "aaXaa"},
-      {"ab", "a", "abb", "ab", "a"},            // an occurrence formed by the replacement goes too
-      {"ab", "b", "aab", "ab", "b"},            // ... also one that forms to the left
+      {"ab", "a", "abb", "ab", "a"},  // an occurrence formed by the replacement goes too
+      {"ab", "b", "aab", "ab", "b"},  // ... also one that forms to the left
       {"zz", "y", "abc", "abc", "abc"},
-      {"", "y", "abc", "abc", "abc"},           // empty old: nothing changes
+      {"", "y", "abc", "abc", "abc"},  // empty old: nothing changes
       {"ab", "", "aabbab", "abab", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceFirst(c.oldText, c.newText, c.text), c.first) << c.oldText << "->" << c.newText;
-    EXPECT_EQ(ReplaceAll(c.oldText, c.newText, c.text), c.all) << c.oldText << "->" << c.newText;
+    EXPECT_EQ(ReplaceFirst(c.OldText, c.NewText, c.Text), c.First) << c.OldText << "->" << c.NewText;
+    EXPECT_EQ(ReplaceAll(c.OldText, c.NewText, c.Text), c.All) << c.OldText << "->" << c.NewText;
   }
 }
 
@@ -136,10 +142,14 @@ TEST(CharMap, AllEntries) {
   for (int c = 0; c < 256; ++c) {
     const bool letter = (c >= 128 && c <= 175) || (c >= 224 && c <= 241);
     int want;
-    if (c < 128) want = c;
-    else if (letter) want = convert(static_cast<unsigned char>(c));
-    else if (c < 224) want = 32;
-    else want = tail[c - 240];
+    if (c < 128)
+      want = c;
+    else if (letter)
+      want = convert(static_cast<unsigned char>(c));
+    else if (c < 224)
+      want = 32;
+    else
+      want = tail[c - 240];
     EXPECT_EQ(CharMap[c], want) << "code " << c;
   }
   iconv_close(cd);
@@ -156,17 +166,18 @@ TEST(TranslateChars, KeepsAsciiAndMapsLetters) {
 
 TEST(Clock12, BothDirections) {
   struct Case {
-    double h24;
-    std::uint8_t pm;
-    double h12;
-  } cases[] = {{0, 0, 12}, {0.30, 0, 12.30}, {12, 1, 12}, {12.30, 1, 12.30}, {23, 1, 11}, {13.15, 1, 1.15}, {9.45, 0, 9.45}};
+    double H24;
+    std::uint8_t Pm;
+    double H12;
+  } cases[] = {{0, 0, 12},  {0.30, 0, 12.30}, {12, 1, 12},    {12.30, 1, 12.30},
+               {23, 1, 11}, {13.15, 1, 1.15}, {9.45, 0, 9.45}};
   for (const auto& c : cases) {
     std::uint8_t pm = 7;
     double h = -1;
-    HourTo12(c.h24, pm, h);
-    EXPECT_EQ(pm, c.pm) << c.h24;
-    EXPECT_NEAR(h, c.h12, 1e-12) << c.h24;
-    EXPECT_NEAR(HourFrom12(c.pm, c.h12), c.h24, 1e-12) << c.h12;
+    HourTo12(c.H24, pm, h);
+    EXPECT_EQ(pm, c.Pm) << c.H24;
+    EXPECT_NEAR(h, c.H12, 1e-12) << c.H24;
+    EXPECT_NEAR(HourFrom12(c.Pm, c.H12), c.H24, 1e-12) << c.H12;
   }
 }
 

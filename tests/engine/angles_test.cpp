@@ -11,13 +11,15 @@
 
 #include "engine/chart_record.h"
 
-struct Atan2Case { double y, x, want; };
+struct Atan2Case {
+  double Y, X, Want;
+};
 
 TEST(ArcTan2Deg180, QuadrantsAndOrigin) {
   const Atan2Case cases[] = {
       {0, 0, 0}, {0, -1, 180}, {-1, 0, -90}, {1, 1, 45}, {1, 0, 90}, {-1, -1, -135}, {0, 1, 0},
   };
-  for (const auto& c : cases) EXPECT_NEAR(ArcTan2Deg180(c.y, c.x), c.want, 1e-12) << c.y << "," << c.x;
+  for (const auto& c : cases) EXPECT_NEAR(ArcTan2Deg180(c.Y, c.X), c.Want, 1e-12) << c.Y << "," << c.X;
 }
 
 TEST(Frac, RangeAndSign) {
@@ -39,17 +41,18 @@ TEST(PolarFromCart, RoundTrip) {
 
 TEST(ArcTan2Deg360, FullCircleWithNinetyForTheNullVector) {
   struct Row {
-    double y, x, deg;
-  } rows[] = {{0, 0, 90}, {0, 1, 0}, {1, 1, 45}, {1, 0, 90}, {0, -1, 180}, {-1, -1, 225},
-              {-1, 0, 270}, {-1, 1, 315}};
-  for (const Row& r : rows) EXPECT_NEAR(ArcTan2Deg360(r.y, r.x), r.deg, 1e-12) << r.y << " " << r.x;
+    double Y, X, Deg;
+  } rows[] = {{0, 0, 90},   {0, 1, 0},     {1, 1, 45},   {1, 0, 90},
+              {0, -1, 180}, {-1, -1, 225}, {-1, 0, 270}, {-1, 1, 315}};
+  for (const Row& r : rows) EXPECT_NEAR(ArcTan2Deg360(r.Y, r.X), r.Deg, 1e-12) << r.Y << " " << r.X;
 }
 
 TEST(ModReal, Cases) {
   struct Case {
-    double x, want;
-  } cases[] = {{370, 10}, {-0.5, 359.5}, {-360, 360}, {360, 0}, {0, 0}, {-359.5, 0.5}, {-720, 360}, {725.25, 5.25}, {-10, 350}};
-  for (const auto& c : cases) EXPECT_NEAR(ModReal(360, c.x), c.want, 1e-12) << c.x;
+    double X, Want;
+  } cases[] = {{370, 10},     {-0.5, 359.5}, {-360, 360},    {360, 0},  {0, 0},
+               {-359.5, 0.5}, {-720, 360},   {725.25, 5.25}, {-10, 350}};
+  for (const auto& c : cases) EXPECT_NEAR(ModReal(360, c.X), c.Want, 1e-12) << c.X;
   EXPECT_NEAR(ModReal(24, -1.5), 22.5, 1e-12);
   EXPECT_THROW(ModReal(0, 1), std::invalid_argument);
 }
@@ -66,9 +69,14 @@ static double ModRealByFmod(std::uint16_t n, double x) {
 
 TEST(ModReal, SameBitsAsTheFloorInDoubles) {
   const double p52 = 4503599627370496.0, p53 = 2 * p52;
-  std::vector<double> xs = {0.0, -0.0, 359.99999999999994, 360.0, -360.0, -1e-300, 1e-300,
-                            p52 - 1, p52, p52 + 1, p53 - 1, p53, p53 * 2, -p52 + 1, -p52, -p52 - 1,
-                            -p53 + 1, -p53, -p53 - 2, 1e17 + 0.5, -1e17, 1e300, -1e300, NotComputed};
+  std::vector<double> xs = {0.0,      -0.0,       359.99999999999994,
+                            360.0,    -360.0,     -1e-300,
+                            1e-300,   p52 - 1,    p52,
+                            p52 + 1,  p53 - 1,    p53,
+                            p53 * 2,  -p52 + 1,   -p52,
+                            -p52 - 1, -p53 + 1,   -p53,
+                            -p53 - 2, 1e17 + 0.5, -1e17,
+                            1e300,    -1e300,     NotComputed};
   for (double m = 1e-3; m < 1e20; m = m * 1.37 + 0.731) {
     xs.push_back(m);
     xs.push_back(-m);
@@ -103,34 +111,34 @@ TEST(CircleTests, ForwardDistanceArcStep) {
 
 TEST(SignOf, Boundaries) {
   struct Case {
-    double lon;
-    int sign;
+    double Lon;
+    int Sign;
   } cases[] = {{0, 1}, {29.999, 1}, {30, 2}, {359.999, 12}, {360, 1}, {185, 7}};
-  for (const auto& c : cases) EXPECT_EQ(SignOf(c.lon), c.sign) << c.lon;
+  for (const auto& c : cases) EXPECT_EQ(SignOf(c.Lon), c.Sign) << c.Lon;
 }
 
 TEST(ArcTan2Rad2Pi, Quadrants) {
   constexpr double pi = std::numbers::pi;
   struct Case {
-    double y, x, want;
-  } cases[] = {{0, 0, pi / 2}, {-1, 0, 3 * pi / 2}, {0, -1, pi}, {1, 1, pi / 4}, {-1, 1, 7 * pi / 4}, {1, -1, 3 * pi / 4}, {-1, -1, 5 * pi / 4}, {0, 1, 0}};
-  for (const auto& c : cases) EXPECT_NEAR(ArcTan2Rad2Pi(c.y, c.x), c.want, 1e-15) << c.y << "," << c.x;
+    double Y, X, Want;
+  } cases[] = {{0, 0, pi / 2},      {-1, 0, 3 * pi / 2}, {0, -1, pi},          {1, 1, pi / 4},
+               {-1, 1, 7 * pi / 4}, {1, -1, 3 * pi / 4}, {-1, -1, 5 * pi / 4}, {0, 1, 0}};
+  for (const auto& c : cases) EXPECT_NEAR(ArcTan2Rad2Pi(c.Y, c.X), c.Want, 1e-15) << c.Y << "," << c.X;
 }
 
 TEST(SignedArcDistance, ForwardWithinHalfACircle) {
   struct Row {
-    double a, b, expected;
-  } rows[] = {{10, 12, 2}, {12, 10, -2}, {350, 10, 20}, {10, 350, -20}, {10, 190, 180},
-              {190, 10, 180}, {0, 0, 0}, {-30, 30, 60}};
-  for (const Row& r : rows)
-    EXPECT_NEAR(SignedArcDistance(r.a, r.b), r.expected, 1e-12) << r.a << " " << r.b;
+    double A, B, Expected;
+  } rows[] = {{10, 12, 2},    {12, 10, -2},   {350, 10, 20}, {10, 350, -20},
+              {10, 190, 180}, {190, 10, 180}, {0, 0, 0},     {-30, 30, 60}};
+  for (const Row& r : rows) EXPECT_NEAR(SignedArcDistance(r.A, r.B), r.Expected, 1e-12) << r.A << " " << r.B;
 }
 
 // Norm180 is (-180, 180]: half a circle either way counts as forward.
 TEST(Norm180, SignedShorterArc) {
   struct Row {
-    double x, expected;
-  } rows[] = {{0, 0}, {179.5, 179.5}, {180, 180}, {-180, 180}, {540, 180}, {180.5, -179.5},
-              {-0.5, -0.5}, {350, -10}, {-350, 10}, {725, 5}};
-  for (const Row& r : rows) EXPECT_EQ(Norm180(r.x), r.expected) << r.x;
+    double X, Expected;
+  } rows[] = {{0, 0},          {179.5, 179.5}, {180, 180}, {-180, 180}, {540, 180},
+              {180.5, -179.5}, {-0.5, -0.5},   {350, -10}, {-350, 10},  {725, 5}};
+  for (const Row& r : rows) EXPECT_EQ(Norm180(r.X), r.Expected) << r.X;
 }

@@ -9,8 +9,8 @@ namespace {
 // The Sun alone at 0 degrees, 1 AU, J2000.0: its aberration and its velocity are known numbers.
 TEST(GeocentricPosVel, SunAloneAtJ2000) {
   struct Case {
-    int kind;
-    double x, y;
+    int Kind;
+    double X, Y;
   };
   const Case cases[] = {
       {PlaceGeometric, 1.0, 0.0},
@@ -19,11 +19,11 @@ TEST(GeocentricPosVel, SunAloneAtJ2000) {
       {7, 1.0, 0.0},  // unknown kinds act as geometric
   };
   for (const Case& c : cases) {
-    const TGeoPosVel g = GeocentricPosVel(0.0, 0, 0, 0, 0, 0, 1, TheoryNone, c.kind);
+    const TGeoPosVel g = GeocentricPosVel(0.0, 0, 0, 0, 0, 0, 1, TheoryNone, c.Kind);
     EXPECT_DOUBLE_EQ(g.XS, 1.0);
     EXPECT_EQ(g.YS, 0.0);
-    EXPECT_NEAR(g.X, c.x, 1e-10) << c.kind;
-    EXPECT_NEAR(g.Y, c.y, 1e-10) << c.kind;
+    EXPECT_NEAR(g.X, c.X, 1e-10) << c.Kind;
+    EXPECT_NEAR(g.Y, c.Y, 1e-10) << c.Kind;
     EXPECT_EQ(g.Z, 0.0);
     EXPECT_NEAR(g.VX, -0.0000123908, 1e-10);
     EXPECT_NEAR(g.VY, 0.0177744639, 1e-10);
@@ -36,8 +36,7 @@ TEST(GeocentricPosVel, SunAloneAtJ2000) {
 
 TEST(GeocentricPosVel, GeometricIsThePlainSum) {
   const double t = -0.37;
-  const TGeoPosVel g = GeocentricPosVel(t, 123.4, -1.2, 1.52, 301.7, 0.0002, 0.987, TheoryMars,
-                                        PlaceGeometric);
+  const TGeoPosVel g = GeocentricPosVel(t, 123.4, -1.2, 1.52, 301.7, 0.0002, 0.987, TheoryMars, PlaceGeometric);
   EXPECT_EQ(g.X, g.XP + g.XS);
   EXPECT_EQ(g.Y, g.YP + g.YS);
   EXPECT_EQ(g.Z, g.ZP + g.ZS);
@@ -113,8 +112,8 @@ TEST(CartFromPolarVel, MatchesNumericalDerivative) {
   const double L = 123.0, B = -4.0, R = 1.7, dL = 0.01, dB = -0.002, dR = 0.03, h = 1e-6;
   double x0, y0, z0, x1, y1, z1, vx, vy, vz, u, v, w;
   CartFromPolarVel(L, B, R, dL, dB, dR, x0, y0, z0, vx, vy, vz);
-  CartFromPolarVel(L + dL * h * 57.29577951308232, B + dB * h * 57.29577951308232, R + dR * h, 0, 0,
-                   0, x1, y1, z1, u, v, w);
+  CartFromPolarVel(L + dL * h * 57.29577951308232, B + dB * h * 57.29577951308232, R + dR * h, 0, 0, 0, x1, y1, z1,
+                   u, v, w);
   EXPECT_NEAR((x1 - x0) / h, vx, 1e-6);
   EXPECT_NEAR((y1 - y0) / h, vy, 1e-6);
   EXPECT_NEAR((z1 - z0) / h, vz, 1e-6);

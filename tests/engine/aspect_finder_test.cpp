@@ -31,25 +31,25 @@ TChartRec Chart(std::initializer_list<std::pair<int, double>> objects) {
 }
 
 struct TFinder {
-  TAspectList list;
-  TOrbTable orbs = BuildOrbTable();
-  TTechniquePositions positions{};
+  TAspectList List;
+  TOrbTable Orbs = BuildOrbTable();
+  TTechniquePositions Positions{};
 
   const TAspectList& Within(const TChartRec& c, const TSettings& s = Settings()) {
-    FindAspects(c, c, list, 0, 1, 0, 0, 0, TObjectSet{}, orbs, positions, s);
-    return list;
+    FindAspects(c, c, List, 0, 1, 0, 0, 0, TObjectSet{}, Orbs, Positions, s);
+    return List;
   }
   const TAspectList& Between(const TChartRec& c1, const TChartRec& c2, const TSettings& s = Settings()) {
-    FindAspects(c1, c2, list, 0, 0, 1, 0, 0, TObjectSet{}, orbs, positions, s);
-    return list;
+    FindAspects(c1, c2, List, 0, 0, 1, 0, 0, TObjectSet{}, Orbs, Positions, s);
+    return List;
   }
   const TAspectList& WithinSecond(const TChartRec& c2) {
-    FindAspects(Chart({}), c2, list, 0, 0, 0, 1, 0, TObjectSet{}, orbs, positions, Settings());
-    return list;
+    FindAspects(Chart({}), c2, List, 0, 0, 0, 1, 0, TObjectSet{}, Orbs, Positions, Settings());
+    return List;
   }
   const TAspectList& Forecast(const TChartRec& c1, double T, const TSettings& s) {
-    FindAspects(c1, c1, list, T, 0, 0, 0, 1, TObjectSet{}, orbs, positions, s);
-    return list;
+    FindAspects(c1, c1, List, T, 0, 0, 0, 1, TObjectSet{}, Orbs, Positions, s);
+    return List;
   }
 };
 
@@ -65,23 +65,23 @@ std::vector<TPair> Pairs(const TAspectList& l) {
 TEST(FindAspects, MeanOrbWithinOneChart) {
   // The conjunction orbs of the Sun and Mercury are 10 and 7 degrees: their pair has 8.5.
   struct Case {
-    double mercury;
-    bool found;
+    double Mercury;
+    bool Found;
   } const cases[] = {{108.49, true}, {108.5, false}, {91.51, true}, {91.5, false}};
   TFinder f;
   for (const Case& c : cases) {
-    const TAspectList& l = f.Within(Chart({{ocSun, 100}, {ocMercury, c.mercury}}));
-    EXPECT_EQ(l.Count, c.found ? 1 : 0) << c.mercury;
-    if (c.found) {
-      EXPECT_EQ(PairOf(l.Records[0]), TPair(FoundWithinChart1, ocMercury, ocSun, 1)) << c.mercury;
-      EXPECT_FLOAT_EQ(l.Records[0].Exactness, static_cast<float>(AspectOrb(1, c.mercury, 100)));
+    const TAspectList& l = f.Within(Chart({{ocSun, 100}, {ocMercury, c.Mercury}}));
+    EXPECT_EQ(l.Count, c.Found ? 1 : 0) << c.Mercury;
+    if (c.Found) {
+      EXPECT_EQ(PairOf(l.Records[0]), TPair(FoundWithinChart1, ocMercury, ocSun, 1)) << c.Mercury;
+      EXPECT_FLOAT_EQ(l.Records[0].Exactness, static_cast<float>(AspectOrb(1, c.Mercury, 100)));
     }
   }
 }
 
 TEST(FindAspects, BetweenChartsOneDegreeWhateverTheOrbTable) {
   TFinder f;
-  for (auto& row : f.orbs) row.fill(200);
+  for (auto& row : f.Orbs) row.fill(200);
   const TChartRec c1 = Chart({{ocSun, 10}});
   const TAspectList& l = f.Between(c1, Chart({{ocMoon, 130.9}}));
   ASSERT_EQ(l.Count, 1);
@@ -118,8 +118,8 @@ TEST(FindAspects, PairOrderWithinEachChart) {
 
   // The picture point's period comes from its formula's operands.
   struct Case {
-    std::string formula;
-    int first;
+    std::string Formula;
+    int First;
   } const cases[] = {
       {Settings().PictureFormula.str(), ocPicture},  // the Moon's period, shorter than the Sun's
       {std::string(1, '\0'), ocPicture},             // the Sun's own: equal, kept
@@ -127,10 +127,10 @@ TEST(FindAspects, PairOrderWithinEachChart) {
   };
   for (const Case& c : cases) {
     TSettings s = Settings();
-    s.PictureFormula = c.formula;
+    s.PictureFormula = c.Formula;
     const TAspectList& l = f.Within(Chart({{ocSun, 10}, {ocPicture, 12}}), s);
     ASSERT_EQ(l.Count, 1);
-    EXPECT_EQ(l.Records[0].Object1, c.first);
+    EXPECT_EQ(l.Records[0].Object1, c.First);
   }
 }
 
@@ -141,12 +141,12 @@ TEST(FindAspects, SortModeOneRanksTheMoonBeforeTheSun) {
   // Found in the order Sun-Moon, Sun-Mars, Moon-Mars; the pair key of Moon-Mars is the smaller.
   const TChartRec c = Chart({{ocSun, 0}, {ocMars, 1}, {ocMoon, 121}});
   EXPECT_EQ(Pairs(f.Within(c, s)), std::vector<TPair>({{FoundWithinChart1, ocMoon, ocSun, 4},
-                                                        {FoundWithinChart1, ocMoon, ocMars, 4},
-                                                        {FoundWithinChart1, ocSun, ocMars, 1}}));
+                                                       {FoundWithinChart1, ocMoon, ocMars, 4},
+                                                       {FoundWithinChart1, ocSun, ocMars, 1}}));
   s.SortMode = 0;
   EXPECT_EQ(Pairs(f.Within(c, s)), std::vector<TPair>({{FoundWithinChart1, ocMoon, ocSun, 4},
-                                                        {FoundWithinChart1, ocSun, ocMars, 1},
-                                                        {FoundWithinChart1, ocMoon, ocMars, 4}}));
+                                                       {FoundWithinChart1, ocSun, ocMars, 1},
+                                                       {FoundWithinChart1, ocMoon, ocMars, 4}}));
 }
 
 TAspectRec Rec(int kind, int technique, int o1, int o2, float exactness) {
@@ -174,15 +174,15 @@ std::vector<float> Labels(const TAspectList& l) {
 
 TEST(SortAspects, Modes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const TAspectList mixed = ListOf({Rec(FoundOnFixedStar, 1, 0, 1, 1), Rec(FoundWithinChart2, 0, 2, 3, 2),
-                                    Rec(FoundBetweenCharts, 0, ocSun, ocMars, 3),
-                                    Rec(FoundBetweenCharts, 0, ocMoon, ocMars, 4),
-                                    Rec(FoundWithinChart1, 0, ocSun, ocMoon, 5)});
+  const TAspectList mixed =
+      ListOf({Rec(FoundOnFixedStar, 1, 0, 1, 1), Rec(FoundWithinChart2, 0, 2, 3, 2),
+              Rec(FoundBetweenCharts, 0, ocSun, ocMars, 3), Rec(FoundBetweenCharts, 0, ocMoon, ocMars, 4),
+              Rec(FoundWithinChart1, 0, ocSun, ocMoon, 5)});
   struct Case {
-    const char* why;
-    TAspectList list;
-    std::uint8_t mode;
-    std::vector<float> order;
+    const char* Why;
+    TAspectList List;
+    std::uint8_t Mode;
+    std::vector<float> Order;
   } const cases[] = {
       {"mode 0 keeps the order", mixed, 0, {1, 2, 3, 4, 5}},
       {"mode 3 is no mode", mixed, 3, {1, 2, 3, 4, 5}},
@@ -192,13 +192,19 @@ TEST(SortAspects, Modes) {
        2,
        {0.25f, -0.5f, 0.5f, 0.1f}},
       {"the larger of technique and reserved counts",
-       ListOf({[] { TAspectRec r = Rec(10, 0, 0, 1, 1); r.Reserved = 2; return r; }(), Rec(1, 1, 0, 1, 2)}), 2,
+       ListOf({[] {
+                 TAspectRec r = Rec(10, 0, 0, 1, 1);
+                 r.Reserved = 2;
+                 return r;
+               }(),
+               Rec(1, 1, 0, 1, 2)}),
+       2,
        {2, 1}},
   };
   for (const Case& c : cases) {
-    TAspectList l = c.list;
-    SortAspects(l, c.mode);
-    EXPECT_EQ(Labels(l), c.order) << c.why;
+    TAspectList l = c.List;
+    SortAspects(l, c.Mode);
+    EXPECT_EQ(Labels(l), c.Order) << c.Why;
   }
   // A key that is not a number ends the sort where it stands.
   TAspectList l = ListOf({Rec(10, 0, 0, 1, 2), Rec(10, 0, 0, 2, 1), Rec(10, 0, 0, 3, nan), Rec(10, 0, 0, 4, 0)});
@@ -240,18 +246,18 @@ TEST(FindAspects, TechniqueObjectOnAldebaran) {
   const double aldebaran = 69.41 + 1.3972222 * (T - 0.74);
   EXPECT_NEAR(StarPrecession(0.74, T), 1.3972222 * 0.46, 1e-12);
   struct Case {
-    double lon;
-    double exactness;
+    double Lon;
+    double Exactness;
   } const cases[] = {{aldebaran, 0}, {aldebaran - 0.25, 0.5}, {aldebaran + 0.25, -0.5}};
   TFinder f;
   for (const Case& c : cases) {
-    f.positions[1][ocSun] = c.lon;
+    f.Positions[1][ocSun] = c.Lon;
     const TAspectList& l = f.Forecast(Chart({}), T, StarTechnique());
-    ASSERT_EQ(l.Count, 1) << c.lon;
+    ASSERT_EQ(l.Count, 1) << c.Lon;
     const TAspectRec& r = l.Records[0];
     EXPECT_EQ(PairOf(r), TPair(FoundOnFixedStar, ocSun, 1, 0));
     EXPECT_EQ(r.Technique, 1);
-    EXPECT_NEAR(r.Exactness, c.exactness, 1e-5);
+    EXPECT_NEAR(r.Exactness, c.Exactness, 1e-5);
     EXPECT_EQ(r.Longitude1, 0.0f);
   }
   double e = 7;
@@ -264,7 +270,7 @@ TEST(FindAspects, TechniqueObjectOnAldebaran) {
   s.EnabledTechniques = SetOf({10});
   s.TechniqueOptions[10] = SetOf({4});
   s.TechniqueFlags[10] = s.TechniqueFlags[1];
-  f.positions[10][ocSun] = aldebaran;
+  f.Positions[10][ocSun] = aldebaran;
   EXPECT_EQ(f.Forecast(Chart({}), T, s).Count, 0);
 }
 
@@ -278,19 +284,19 @@ TEST(FindAspects, TechniqueWithTheChartAndAmongItsObjects) {
   s.TechniqueFlags[1][ocMoon] = FlagConjunctionsOnly;
   s.TechniqueFlags[1][ocMars] = FlagNoAspects;  // only beside a partner flagged 1
   TFinder f;
-  for (auto& row : f.positions) row.fill(NotComputed);
-  f.positions[1][ocSun] = 10;
-  f.positions[1][ocMoon] = 100;
-  f.positions[1][ocMars] = 190;
-  f.positions[1][ObjectCount + ocSun] = 10.1;  // declinations
+  for (auto& row : f.Positions) row.fill(NotComputed);
+  f.Positions[1][ocSun] = 10;
+  f.Positions[1][ocMoon] = 100;
+  f.Positions[1][ocMars] = 190;
+  f.Positions[1][ObjectCount + ocSun] = 10.1;  // declinations
   TChartRec chart = Chart({{ocSun, 100}, {ocMars, 10}});
   chart.Decl[ocMars] = 10.0;
   const TAspectList& l = f.Forecast(chart, 1.0, s);
   EXPECT_EQ(Pairs(l), std::vector<TPair>({
-                          {FoundTechniqueWithChart, ocSun, ocSun, 3},    // any kind for a flag 1
+                          {FoundTechniqueWithChart, ocSun, ocSun, 3},  // any kind for a flag 1
                           {FoundTechniqueWithChart, ocSun, ocMars, 1},
-                          {FoundTechniqueWithChart, ocMoon, ocSun, 1},   // flag 17: conjunctions only
-                          {FoundWithinTechnique, ocMoon, ocSun, 3},      // faster object first
+                          {FoundTechniqueWithChart, ocMoon, ocSun, 1},  // flag 17: conjunctions only
+                          {FoundWithinTechnique, ocMoon, ocSun, 3},     // faster object first
                           {FoundWithinTechnique, ocSun, ocMars, 5},
                           {FoundTechniqueWithChart, ocSun, ocMars, 22},  // parallel of declinations
                       }));
@@ -298,8 +304,8 @@ TEST(FindAspects, TechniqueWithTheChartAndAmongItsObjects) {
   EXPECT_NEAR(l.Records[5].Exactness, 0.1, 1e-6);
   EXPECT_EQ(l.Records[5].Longitude1, 10.0f);
   // Row 0 is this call's first chart, its longitudes and declinations.
-  EXPECT_EQ(f.positions[0][ocSun], 100);
-  EXPECT_EQ(f.positions[0][ObjectCount + ocMars], 10.0);
+  EXPECT_EQ(f.Positions[0][ocSun], 100);
+  EXPECT_EQ(f.Positions[0][ObjectCount + ocMars], 10.0);
 }
 
 TEST(FindAspects, TechniqueLongitudeBeyondSinglePrecision) {
@@ -310,9 +316,9 @@ TEST(FindAspects, TechniqueLongitudeBeyondSinglePrecision) {
   s.TechniqueFlags[1] = {};
   s.TechniqueFlags[1][ocSun] = FlagAllAspects;
   TFinder f;
-  for (auto& row : f.positions) row.fill(NotComputed);
-  f.positions[1][ocSun] = 1e300;
-  f.positions[1][ObjectCount + ocSun] = 10.1;
+  for (auto& row : f.Positions) row.fill(NotComputed);
+  f.Positions[1][ocSun] = 1e300;
+  f.Positions[1][ObjectCount + ocSun] = 10.1;
   TChartRec chart = Chart({{ocMars, 10}});
   chart.Decl[ocMars] = 10.0;
   const TAspectList& l = f.Forecast(chart, 1.0, s);
@@ -364,8 +370,10 @@ TChartRec Computed(int year, int month, int day, double time, double lat, double
   c.Birth.Zone = 3;
   c.Birth.Latitude = lat;
   c.Birth.Longitude = lon;
-  for (int o : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, ocAsc, ocMC, ocNorthNode, ocSouthNode, ocBlackMoon, ocPicture,
-                ocFortune, ocProserpine, ocEastPoint, ocVertex})
+  for (int o :
+       {0,           1,       2,    3,           4,           5,           6,         7,         8,
+        9,           ocAsc,   ocMC, ocNorthNode, ocSouthNode, ocBlackMoon, ocPicture, ocFortune, ocProserpine,
+        ocEastPoint, ocVertex})
     c.ObjectFlags[o] = FlagAllAspects;
   c.ObjectFlags[ocWhiteMoon] = FlagConjunctionsOnly;  // computed, but in no aspect within a chart
   CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
@@ -390,8 +398,8 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
           if (!s.NatalAspectKinds.Contains(k) || !InAspects(*c, lo) || !InAspects(*c, hi)) continue;
           const bool hit =
               parallel(k) ? hi < BodyCount && InAspect(angle(k), 1, c->Decl[lo], c->Decl[hi], s.ParallelOrb)
-                          : s.EnabledAspects.Contains(k) && InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo],
-                                                                     c->Lon[hi], s.ParallelOrb);
+                          : s.EnabledAspects.Contains(k) &&
+                                InAspect(angle(k), PairOrb(orbs, k, lo, hi), c->Lon[lo], c->Lon[hi], s.ParallelOrb);
           if (hit) ++found[{kind, lo, hi, k}];
         }
   }
@@ -399,10 +407,10 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
     for (int j = 0; j < ObjectCount; ++j)
       for (int k = 1; k <= 24; ++k) {
         if (!s.SynastryAspectKinds.Contains(k) || !InAspects(a, i) || !InAspects(b, j)) continue;
-        const bool hit =
-            parallel(k) ? i < BodyCount && j < BodyCount && InAspect(angle(k), 1, a.Decl[i], b.Decl[j], s.ParallelOrb)
-                        : s.EnabledAspects.Contains(k) &&
-                              InAspect(angle(k), s.BetweenChartsOrb, a.Lon[i], b.Lon[j], s.ParallelOrb);
+        const bool hit = parallel(k) ? i < BodyCount && j < BodyCount &&
+                                           InAspect(angle(k), 1, a.Decl[i], b.Decl[j], s.ParallelOrb)
+                                     : s.EnabledAspects.Contains(k) && InAspect(angle(k), s.BetweenChartsOrb,
+                                                                                a.Lon[i], b.Lon[j], s.ParallelOrb);
         if (hit) ++found[{FoundBetweenCharts, j, i, k}];
       }
   return found;
@@ -410,30 +418,30 @@ TCount BruteForce(const TChartRec& a, const TChartRec& b, const TOrbTable& orbs,
 
 TEST(FindAspects, TwoComputedChartsAgainstEveryPair) {
   TSettings s = Settings();
-  s.NatalAspectKinds = s.SynastryAspectKinds = SetOf({1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
-                                                     13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
+  s.NatalAspectKinds = s.SynastryAspectKinds =
+      SetOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24});
   s.BetweenChartsOrb = 2;
   const TChartRec a = Computed(1985, 7, 14, 14.30, 55.45, 37.37);
   const TChartRec b = Computed(1987, 3, 2, 6.15, 59.57, 30.19);
   TFinder f;
-  FindAspects(a, b, f.list, 0, 1, 1, 1, 0, TObjectSet{}, f.orbs, f.positions, s);
-  ASSERT_LT(f.list.Count, AspectListCapacity);
+  FindAspects(a, b, f.List, 0, 1, 1, 1, 0, TObjectSet{}, f.Orbs, f.Positions, s);
+  ASSERT_LT(f.List.Count, AspectListCapacity);
 
   TCount listed;
-  for (int n = 0; n < f.list.Count; ++n) {
-    const TAspectRec& r = f.list.Records[n];
+  for (int n = 0; n < f.List.Count; ++n) {
+    const TAspectRec& r = f.List.Records[n];
     // Chart 1's pairs may stand faster object first; the listing keeps the lower number first.
     const int lo = std::min(r.Object1, r.Object2), hi = std::max(r.Object1, r.Object2);
     ++listed[r.Kind == FoundBetweenCharts ? PairOf(r) : TPair(r.Kind, lo, hi, r.Aspect)];
     const bool parallel = r.Aspect == 22 || r.Aspect == 23;
     const bool mirror = r.Aspect == 19 || r.Aspect == 20;
-    const double orb = parallel ? s.ParallelOrb
-                       : mirror ? 1.0
+    const double orb = parallel                       ? s.ParallelOrb
+                       : mirror                       ? 1.0
                        : r.Kind == FoundBetweenCharts ? s.BetweenChartsOrb
-                                                      : PairOrb(f.orbs, r.Aspect, lo, hi);
+                                                      : PairOrb(f.Orbs, r.Aspect, lo, hi);
     EXPECT_LT(std::fabs(r.Exactness), orb + 1e-6) << n;
   }
-  const TCount expected = BruteForce(a, b, f.orbs, s);
+  const TCount expected = BruteForce(a, b, f.Orbs, s);
   EXPECT_EQ(listed, expected);
   int kinds[13] = {};
   for (const auto& [pair, count] : expected) kinds[std::get<0>(pair)] += count;
@@ -459,17 +467,17 @@ TEST(FindSynastryAspects, RecomputesOnlyWhatItIsAsked) {
     for (int o = 0; o <= 9; ++o) c.ObjectFlags[o] = FlagAllAspects;
   }
   TFinder f;
-  FindSynastryAspects(charts, TObjectSet{}, TDateMode::FromBirthData, f.list, f.orbs, f.positions, Settings());
+  FindSynastryAspects(charts, TObjectSet{}, TDateMode::FromBirthData, f.List, f.Orbs, f.Positions, Settings());
   EXPECT_EQ(charts[1].Lon[ocSun], 0);  // nothing computed: every longitude still 0, all conjunct
-  EXPECT_EQ(f.list.Count, 100);
-  FindSynastryAspects(charts, SetOf({1, 2}), TDateMode::FromBirthData, f.list, f.orbs, f.positions, Settings());
+  EXPECT_EQ(f.List.Count, 100);
+  FindSynastryAspects(charts, SetOf({1, 2}), TDateMode::FromBirthData, f.List, f.Orbs, f.Positions, Settings());
   EXPECT_NE(charts[1].Lon[ocSun], 0);
   EXPECT_NE(charts[2].Lon[ocSun], 0);
   TAspectList between;
-  FindAspects(charts[1], charts[2], between, 0, 0, 1, 0, 0, TObjectSet{}, f.orbs, f.positions, Settings());
+  FindAspects(charts[1], charts[2], between, 0, 0, 1, 0, 0, TObjectSet{}, f.Orbs, f.Positions, Settings());
   ASSERT_GT(between.Count, 0);
-  EXPECT_EQ(Pairs(f.list), Pairs(between));
-  for (int n = 0; n < f.list.Count; ++n) EXPECT_EQ(f.list.Records[n].Kind, FoundBetweenCharts);
+  EXPECT_EQ(Pairs(f.List), Pairs(between));
+  for (int n = 0; n < f.List.Count; ++n) EXPECT_EQ(f.List.Records[n].Kind, FoundBetweenCharts);
 }
 
 }  // namespace

@@ -11,42 +11,44 @@
 namespace {
 double Jd(double T) { return T * 36525.0 + 2415020.0; }
 // Published examples are in astronomical years; the calendar takes historical ones.
-std::int32_t Historical(int astronomicalYear) { return astronomicalYear <= 0 ? astronomicalYear - 1 : astronomicalYear; }
+std::int32_t Historical(int astronomicalYear) {
+  return astronomicalYear <= 0 ? astronomicalYear - 1 : astronomicalYear;
+}
 }  // namespace
 
 struct JdCase {
-  int astroYear, month;
-  double day;  // with fraction
-  double jd;
+  int AstroYear, Month;
+  double Day;  // with fraction
+  double Jd;
 };
 
 // Published Julian-day examples across both calendars and before the year 1.
-const JdCase kJdCases[] = {
-    {2000, 1, 1.5, 2451545.0},   {1999, 1, 1.0, 2451179.5},   {1987, 1, 27.0, 2446822.5},
-    {1987, 6, 19.5, 2446966.0},  {1988, 1, 27.0, 2447187.5},  {1988, 6, 19.5, 2447332.0},
-    {1900, 1, 1.0, 2415020.5},   {1600, 1, 1.0, 2305447.5},   {1600, 12, 31.0, 2305812.5},
-    {1957, 10, 4.81, 2436116.31}, {837, 4, 10.3, 2026871.8},  {333, 1, 27.5, 1842713.0},
-    {-123, 12, 31.0, 1676496.5}, {-122, 1, 1.0, 1676497.5},   {-1000, 7, 12.5, 1356001.0},
-    {-1000, 2, 29.0, 1355866.5}, {-1001, 8, 17.9, 1355671.4}, {-4712, 1, 1.5, 0.0},
+const JdCase JdCases[] = {
+    {2000, 1, 1.5, 2451545.0},    {1999, 1, 1.0, 2451179.5},   {1987, 1, 27.0, 2446822.5},
+    {1987, 6, 19.5, 2446966.0},   {1988, 1, 27.0, 2447187.5},  {1988, 6, 19.5, 2447332.0},
+    {1900, 1, 1.0, 2415020.5},    {1600, 1, 1.0, 2305447.5},   {1600, 12, 31.0, 2305812.5},
+    {1957, 10, 4.81, 2436116.31}, {837, 4, 10.3, 2026871.8},   {333, 1, 27.5, 1842713.0},
+    {-123, 12, 31.0, 1676496.5},  {-122, 1, 1.0, 1676497.5},   {-1000, 7, 12.5, 1356001.0},
+    {-1000, 2, 29.0, 1355866.5},  {-1001, 8, 17.9, 1355671.4}, {-4712, 1, 1.5, 0.0},
 };
 
 TEST(DateToCent, PublishedJulianDays) {
-  for (const auto& c : kJdCases) {
-    const int d = static_cast<int>(c.day);
-    const double T = DateToCent(Historical(c.astroYear), c.month, d, (c.day - d) * 24.0);
-    EXPECT_NEAR(Jd(T), c.jd, 1e-6) << c.astroYear << "-" << c.month << "-" << c.day;
+  for (const auto& c : JdCases) {
+    const int d = static_cast<int>(c.Day);
+    const double T = DateToCent(Historical(c.AstroYear), c.Month, d, (c.Day - d) * 24.0);
+    EXPECT_NEAR(Jd(T), c.Jd, 1e-6) << c.AstroYear << "-" << c.Month << "-" << c.Day;
   }
 }
 
 TEST(CentToDate, InvertsPublishedJulianDays) {
-  for (const auto& c : kJdCases) {
+  for (const auto& c : JdCases) {
     std::int32_t y, m, d;
     double h, packed;
-    CentToDate((c.jd - 2415020.0) / 36525.0, y, m, d, h, packed);
-    EXPECT_EQ(y, Historical(c.astroYear)) << c.jd;
-    EXPECT_EQ(m, c.month) << c.jd;
-    EXPECT_EQ(d, static_cast<int>(c.day)) << c.jd;
-    EXPECT_NEAR(h, (c.day - static_cast<int>(c.day)) * 24.0, 1e-5) << c.jd;
+    CentToDate((c.Jd - 2415020.0) / 36525.0, y, m, d, h, packed);
+    EXPECT_EQ(y, Historical(c.AstroYear)) << c.Jd;
+    EXPECT_EQ(m, c.Month) << c.Jd;
+    EXPECT_EQ(d, static_cast<int>(c.Day)) << c.Jd;
+    EXPECT_NEAR(h, (c.Day - static_cast<int>(c.Day)) * 24.0, 1e-5) << c.Jd;
   }
 }
 
@@ -103,7 +105,8 @@ TEST(CentToDate, InvertsDateToCentDayByDay) {
   };
   const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   int failures = 0;
-  for (int year : {-4713, -101, -5, -2, -1, 1, 2, 4, 100, 1500, 1582, 1583, 1600, 1700, 1900, 2000, 2024, 2100, 3000}) {
+  for (int year :
+       {-4713, -101, -5, -2, -1, 1, 2, 4, 100, 1500, 1582, 1583, 1600, 1700, 1900, 2000, 2024, 2100, 3000}) {
     for (int month = 1; month <= 12; ++month) {
       const int len = lengths[month - 1] + (month == 2 && isLeap(year));
       for (int day = 1; day <= len; ++day) {
@@ -112,7 +115,8 @@ TEST(CentToDate, InvertsDateToCentDayByDay) {
         double h, packed;
         CentToDate(DateToCent(year, month, day, 18.25), y, m, d, h, packed);
         if (y != year || m != month || d != day || std::fabs(h - 18.25) > 1e-5) {
-          if (++failures < 10) ADD_FAILURE() << year << "-" << month << "-" << day << " -> " << y << "-" << m << "-" << d;
+          if (++failures < 10)
+            ADD_FAILURE() << year << "-" << month << "-" << day << " -> " << y << "-" << m << "-" << d;
         }
       }
     }
@@ -136,9 +140,9 @@ TEST(ChartMoment, FromBirthData) {
 
 TEST(DeltaT, TableAndPolynomial) {
   EXPECT_NEAR(DeltaT(0.5) / SecToCent, 29.0, 1e-6);
-  EXPECT_NEAR(DeltaT(0.0) / SecToCent, -4.4, 1e-3);  // 1900.0: polynomial
+  EXPECT_NEAR(DeltaT(0.0) / SecToCent, -4.4, 1e-3);                         // 1900.0: polynomial
   EXPECT_NEAR(DeltaT(0.01) / SecToCent, -4.22 + (3.036 + 4.22) / 5, 1e-4);  // 1901.0: table
-  EXPECT_NEAR(DeltaT(0.795) / SecToCent, 49 + 2.5 * 3 / 4, 1e-3);  // 1979.5: last table pair
+  EXPECT_NEAR(DeltaT(0.795) / SecToCent, 49 + 2.5 * 3 / 4, 1e-3);           // 1979.5: last table pair
   const double poly81 = (0.41 + 1.2053 * 0.81 + 0.4992 * 0.81 * 0.81) * 60 - 29;
   EXPECT_NEAR(DeltaT(0.81) / SecToCent, poly81, 1e-3);
   EXPECT_NEAR(DeltaT(1.0) / SecToCent, 97.87, 0.01);
@@ -170,7 +174,7 @@ TEST(ScaleToRange, RoundsHalfToEvenAndFallsBack) {
   EXPECT_EQ(ScaleToRange(1, 36, 0, 35, 16.5), 17);
   EXPECT_EQ(ScaleToRange(1, 36, 0, 35, 17.5), 19);
   EXPECT_EQ(ScaleToRange(1, 36, 5, 5, 3), 1);
-  EXPECT_EQ(ScaleToRange(1, 36, 0, 35, -10), -9);  // outside the range is not clamped
+  EXPECT_EQ(ScaleToRange(1, 36, 0, 35, -10), -9);   // outside the range is not clamped
   EXPECT_EQ(ScaleToRange(1, 36, 0, 35, 1e30L), 1);  // no 32-bit result: falls back
   EXPECT_EQ(ScaleToRange(INT_MIN, INT_MAX, 0, 1, 0.5), 0);
 }

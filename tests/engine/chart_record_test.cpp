@@ -15,7 +15,7 @@ TEST(TObjectSet, BitLayoutAndRange) {
   EXPECT_TRUE(s.Empty());
   for (int n : {0, 9, 15, 207}) s.Include(n);
   EXPECT_EQ(s.Bits[0], 0x01);
-  EXPECT_EQ(s.Bits[1], 0x82);  // 9 and 15
+  EXPECT_EQ(s.Bits[1], 0x82);   // 9 and 15
   EXPECT_EQ(s.Bits[25], 0x80);  // 207
   s.Include(208);
   s.Include(-1);

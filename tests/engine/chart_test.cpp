@@ -154,9 +154,7 @@ TEST(CalcChart, SpeedPass) {
   for (int body = 0; body <= 8; ++body) {
     ASSERT_NE(c.Speed[body], NotComputed) << body;
     // The next longitude lies one step along the speed.
-    EXPECT_NEAR(ArcDiff(c.LonNext[body], c.Lon[body]), c.Speed[body] * SpeedStep / DaysToCent,
-                1e-9)
-        << body;
+    EXPECT_NEAR(ArcDiff(c.LonNext[body], c.Lon[body]), c.Speed[body] * SpeedStep / DaysToCent, 1e-9) << body;
     EXPECT_NE(c.DeclNext[body], NotComputed);
     EXPECT_NE(c.EqDeclLonNext[body], NotComputed);
   }
@@ -249,8 +247,8 @@ TEST(ComputeChart, SelectionAndNeverComputedObjects) {
 // declination or equal-declination longitude of their own.
 TEST(ComputeChart, ImpliedSelections) {
   struct Case {
-    int point;
-    std::vector<int> implied, notImplied;
+    int Point;
+    std::vector<int> Implied, NotImplied;
   };
   const Case cases[] = {
       {ocFortune, {ocMoon, ocAsc}, {ocMercury, ocMars, ocSaturn}},
@@ -260,23 +258,23 @@ TEST(ComputeChart, ImpliedSelections) {
   for (const Case& k : cases) {
     TChartRec c;
     c.Birth = Moscow();
-    c.ObjectFlags[k.point] = 1;
+    c.ObjectFlags[k.Point] = 1;
     const auto flags = c.ObjectFlags;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
-    EXPECT_EQ(c.ObjectFlags, flags) << k.point;
-    EXPECT_NE(c.Lon[k.point], NotComputed) << k.point;
-    for (int code : k.implied) {
-      EXPECT_NE(c.Lon[code], NotComputed) << k.point << " pulls in " << code;
-      EXPECT_LT(c.Lon[code], 360) << k.point << " pulls in " << code;
-      EXPECT_EQ(c.EqDeclLon[code], c.Lon[code]) << k.point << " pulls in " << code;
+    EXPECT_EQ(c.ObjectFlags, flags) << k.Point;
+    EXPECT_NE(c.Lon[k.Point], NotComputed) << k.Point;
+    for (int code : k.Implied) {
+      EXPECT_NE(c.Lon[code], NotComputed) << k.Point << " pulls in " << code;
+      EXPECT_LT(c.Lon[code], 360) << k.Point << " pulls in " << code;
+      EXPECT_EQ(c.EqDeclLon[code], c.Lon[code]) << k.Point << " pulls in " << code;
       if (IsBody(code)) {
-        EXPECT_EQ(c.Speed[code], NotComputed) << k.point << " pulls in " << code;
-        EXPECT_EQ(c.Altitude[code], NotComputed) << k.point << " pulls in " << code;
+        EXPECT_EQ(c.Speed[code], NotComputed) << k.Point << " pulls in " << code;
+        EXPECT_EQ(c.Altitude[code], NotComputed) << k.Point << " pulls in " << code;
       } else {
-        EXPECT_EQ(c.Decl[code], NotComputed) << k.point << " pulls in " << code;
+        EXPECT_EQ(c.Decl[code], NotComputed) << k.Point << " pulls in " << code;
       }
     }
-    for (int code : k.notImplied) EXPECT_EQ(c.Lon[code], NotComputed) << k.point << " not " << code;
+    for (int code : k.NotImplied) EXPECT_EQ(c.Lon[code], NotComputed) << k.Point << " not " << code;
   }
 }
 
@@ -377,8 +375,8 @@ TEST(ComputeChart, MeanAndTrueNode) {
   CalcChart(mean, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
   CalcChart(trueNode, TDateMode::FromBirthData, TSpeedPass::OnePass);
   const double p = mean.T - 1.0000000127;
-  const double want = 125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 -
-                      p * p * p * p / 60616000;
+  const double want =
+      125.044555 - 1934.1361849 * p + 0.0020762 * p * p + p * p * p / 467410 - p * p * p * p / 60616000;
   EXPECT_NEAR(ArcDiff(mean.Lon[ocNorthNode], want), 0, 1e-9);
   const double dn = ArcDiff(trueNode.Lon[ocNorthNode], mean.Lon[ocNorthNode]);
   EXPECT_NE(dn, 0);
@@ -415,45 +413,44 @@ TEST(ComputeChart, FortuneByDayAndNight) {
 
 TEST(ComputeChart, PointsStayUncomputedWithoutTheirParts) {
   struct Case {
-    const char* what;
-    THouseSystem houseSystem;
-    std::uint8_t nightMode;
+    const char* What;
+    THouseSystem HouseSystem;
+    std::uint8_t NightMode;
   };
   // A house-system code beyond the table writes no cusps; an unknown formula mode computes nothing.
-  const Case cases[] = {{"no cusps", static_cast<THouseSystem>(12), 1},
-                        {"no formula", THouseSystem::Placidus, 2}};
+  const Case cases[] = {{"no cusps", static_cast<THouseSystem>(12), 1}, {"no formula", THouseSystem::Placidus, 2}};
   for (const Case& k : cases) {
     TSettings s;
-    s.HouseSystem = k.houseSystem;
-    s.NightFormulaMode = k.nightMode;
+    s.HouseSystem = k.HouseSystem;
+    s.NightFormulaMode = k.NightMode;
     TChartRec c = WebChart();
     c.ObjectFlags[ocFortune] = c.ObjectFlags[ocSaturnPoint] = 1;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass, s);
-    EXPECT_EQ(c.Lon[ocFortune], NotComputed) << k.what;
-    EXPECT_EQ(c.Lon[ocSaturnPoint], NotComputed) << k.what;
-    EXPECT_EQ(c.Decl[ocFortune], NotComputed) << k.what;
+    EXPECT_EQ(c.Lon[ocFortune], NotComputed) << k.What;
+    EXPECT_EQ(c.Lon[ocSaturnPoint], NotComputed) << k.What;
+    EXPECT_EQ(c.Decl[ocFortune], NotComputed) << k.What;
   }
 }
 
 TEST(ComputeChart, EastPointAndVertexNearTheEquator) {
   struct Case {
-    double latitude;  // packed
-    bool plain;       // latitude term dropped: the Vertex is opposite the East Point
+    double Latitude;  // packed
+    bool Plain;       // latitude term dropped: the Vertex is opposite the East Point
   };
   // 0.0600 is 0.1 degree exactly: the term stays.
   const Case cases[] = {{0.0, true},      {0.0559, true},  {-0.0559, true}, {0.0600, false},
                         {-0.0600, false}, {0.0601, false}, {-0.0601, false}};
   for (const Case& k : cases) {
     TBirthData b = Moscow();
-    b.Latitude = k.latitude;
+    b.Latitude = k.Latitude;
     TChartRec c = WebChart(b);
     c.ObjectFlags[ocEastPoint] = c.ObjectFlags[ocVertex] = 1;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
     const double d = std::fabs(ArcDiff(c.Lon[ocVertex], c.Lon[ocEastPoint] + 180));
-    if (k.plain)
-      EXPECT_LT(d, 1e-9) << k.latitude;
+    if (k.Plain)
+      EXPECT_LT(d, 1e-9) << k.Latitude;
     else
-      EXPECT_GT(d, 1.0) << k.latitude;
+      EXPECT_GT(d, 1.0) << k.Latitude;
     EXPECT_NE(c.Decl[ocEastPoint], NotComputed);
     EXPECT_NE(c.Decl[ocVertex], NotComputed);
   }
@@ -500,7 +497,7 @@ TEST(EqualDeclinationLongitude, TableAndTheSun) {
   const double T = 0.85;
   const double eps = TrueObliquity(T);
   struct Case {
-    double decl, ra, want, tol;
+    double Decl, Ra, Want, Tol;
   };
   const Case cases[] = {
       {0, 10, 0, 1e-9},
@@ -510,12 +507,10 @@ TEST(EqualDeclinationLongitude, TableAndTheSun) {
       {-eps + 1e-6, 300, 270, 0.02},
   };
   for (const Case& k : cases)
-    EXPECT_NEAR(EqualDeclinationLongitude(k.decl, k.ra, T), k.want, k.tol) << k.decl << " " << k.ra;
+    EXPECT_NEAR(EqualDeclinationLongitude(k.Decl, k.Ra, T), k.Want, k.Tol) << k.Decl << " " << k.Ra;
   // Beyond the obliquity a declination is mirrored back: eps + 2 reads as eps - 2.
-  EXPECT_NEAR(EqualDeclinationLongitude(eps + 2, 80, T), EqualDeclinationLongitude(eps - 2, 80, T),
-              1e-9);
-  EXPECT_NEAR(EqualDeclinationLongitude(-eps - 2, 200, T),
-              EqualDeclinationLongitude(-eps + 2, 200, T), 1e-9);
+  EXPECT_NEAR(EqualDeclinationLongitude(eps + 2, 80, T), EqualDeclinationLongitude(eps - 2, 80, T), 1e-9);
+  EXPECT_NEAR(EqualDeclinationLongitude(-eps - 2, 200, T), EqualDeclinationLongitude(-eps + 2, 200, T), 1e-9);
   // Round trip: the longitude found has the declination asked for.
   const double lon = EqualDeclinationLongitude(0.5 * eps, 45, T);
   EXPECT_NEAR(RadToDeg * std::asin(SinD(lon) * SinD(eps)), 0.5 * eps, 1e-9);
@@ -564,9 +559,9 @@ TEST(CalcChart, ReadsTheSettingsItIsGiven) {
   };
   const TChartRec built = chartUnder(TSettings{});
   struct Row {
-    const char* what;
-    void (*change)(TSettings&);
-    bool (*shows)(const TChartRec& built, const TChartRec& c);
+    const char* What;
+    void (*Change)(TSettings&);
+    bool (*Shows)(const TChartRec& built, const TChartRec& c);
   };
   const Row rows[] = {
       {"theories at T itself", [](TSettings& s) { s.DeltaTMode = 0; },
@@ -584,9 +579,9 @@ TEST(CalcChart, ReadsTheSettingsItIsGiven) {
   };
   for (const Row& r : rows) {
     TSettings s;
-    r.change(s);
-    EXPECT_TRUE(r.shows(built, chartUnder(s))) << r.what;
-    EXPECT_FALSE(r.shows(built, built)) << r.what << ": the built-in settings show it already";
+    r.Change(s);
+    EXPECT_TRUE(r.Shows(built, chartUnder(s))) << r.What;
+    EXPECT_FALSE(r.Shows(built, built)) << r.What << ": the built-in settings show it already";
   }
 }
 
@@ -596,8 +591,7 @@ TEST(CalcChart, AbsurdYearsEndWithoutNaN) {
     TBirthData b = Moscow();
     b.Year = year;
     TChartRec c = WebChart(b);
-    for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine})
-      c.ObjectFlags[code] = 1;
+    for (int code : {ocNorthNode, ocFortune, ocEastPoint, ocVertex, ocProserpine}) c.ObjectFlags[code] = 1;
     CalcChart(c, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
     auto finite = [&](const auto& block, const char* name) {
       for (std::size_t i = 0; i < block.size(); ++i)
@@ -658,7 +652,8 @@ TEST(ChartBusy, ConcurrentChartsEqualSequentialOnes) {
   });
   std::thread tb([&] {
     for (int round = 0; round < 3; ++round)
-      for (auto it = b.rbegin(); it != b.rend(); ++it) CalcChart(*it, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
+      for (auto it = b.rbegin(); it != b.rend(); ++it)
+        CalcChart(*it, TDateMode::FromBirthData, TSpeedPass::WithSpeeds);
   });
   ta.join();
   tb.join();

@@ -78,8 +78,8 @@ const std::string Helio = Text("calc %.3f", FakeJulianDay);
 class ExtEphemFake : public testing::Test {
  protected:
   void SetUp() override {
-    Fake = &fake_;
-    fake_.Answer = Everywhere;
+    Fake = &FakeLibrary;
+    FakeLibrary.Answer = Everywhere;
   }
   void TearDown() override {
     CloseExtEphem();
@@ -97,12 +97,13 @@ class ExtEphemFake : public testing::Test {
   // The calls by name, with the folder of each path call.
   std::vector<std::string> Shape() const {
     std::vector<std::string> k;
-    for (const std::string& c : fake_.Calls) k.push_back(c.rfind("path", 0) == 0 ? c : c.substr(0, c.find(' ')));
+    for (const std::string& c : FakeLibrary.Calls)
+      k.push_back(c.rfind("path", 0) == 0 ? c : c.substr(0, c.find(' ')));
     return k;
   }
 
   const double T = DateToCent(1985, 7, 14, 11.5);
-  TFakeLibrary fake_;
+  TFakeLibrary FakeLibrary;
 };
 
 void ExpectAllNotComputed(const TExtEphemPlace& p) {
@@ -121,7 +122,7 @@ TEST_F(ExtEphemFake, UnsetLibraryGivesNothingAndCallsNothing) {
   TExtEphemeris noCalc = FakeTable();
   noCalc.EphemCalc = nullptr;
   EXPECT_FALSE(ExtEphemCalcBody(noCalc, s, 3, T, p));
-  EXPECT_TRUE(fake_.Calls.empty());
+  EXPECT_TRUE(FakeLibrary.Calls.empty());
   // The process-wide table is unset from load: nothing reaches a library.
   EXPECT_FALSE(ExtEphemLoaded());
   EXPECT_FALSE(ExtEphemCalcBody(s, 3, T, p));
@@ -134,10 +135,9 @@ TEST_F(ExtEphemFake, CallSequenceAndPlace) {
   std::int32_t y, m, d;
   double hours, packed;
   CentToDateGreg(T, y, m, d, hours, packed);
-  const std::vector<std::string> expected = {
-      "path main/", Text("julday %.0f %.0f %.0f %.4f 1", y, m, d, hours), Text("deltat %.3f", FakeJulianDay),
-      Geo + " 4 0", Helio + " 4 8"};
-  EXPECT_EQ(fake_.Calls, expected);
+  const std::vector<std::string> expected = {"path main/", Text("julday %.0f %.0f %.0f %.4f 1", y, m, d, hours),
+                                             Text("deltat %.3f", FakeJulianDay), Geo + " 4 0", Helio + " 4 8"};
+  EXPECT_EQ(FakeLibrary.Calls, expected);
   EXPECT_EQ(p.Lon, 14);
   EXPECT_EQ(p.Lat, 0.5);
   EXPECT_EQ(p.Dist, 1.5);
@@ -149,54 +149,66 @@ TEST_F(ExtEphemFake, CallSequenceAndPlace) {
   EXPECT_EQ(p.HelioLat, 0.5);
   EXPECT_EQ(p.HelioDist, 2.5);
 
-  fake_.Calls.clear();
+  FakeLibrary.Calls.clear();
   ASSERT_TRUE(Ask(4, p, "main/", "", 0));  // true positions
-  EXPECT_EQ(fake_.Calls[3], Geo + " 4 16");
-  EXPECT_EQ(fake_.Calls[4], Helio + " 4 24");
+  EXPECT_EQ(FakeLibrary.Calls[3], Geo + " 4 16");
+  EXPECT_EQ(FakeLibrary.Calls[4], Helio + " 4 24");
 }
 
 TEST_F(ExtEphemFake, RetryInTheAlternateFolderOnce) {
   struct Case {
-    const char* why;
-    std::vector<int> failing;  // numbers of the calculations that fail
-    const char* alt;
-    bool result;
-    std::vector<std::string> calls;
+    const char* Why;
+    std::vector<int> Failing;  // numbers of the calculations that fail
+    const char* Alt;
+    bool Result;
+    std::vector<std::string> Calls;
   };
   const Case cases[] = {
-      {"geocentric fails, alternate succeeds", {0}, "alt/", true,
+      {"geocentric fails, alternate succeeds",
+       {0},
+       "alt/",
+       true,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
-      {"fails in both folders: no third try", {0, 1}, "alt/", false,
+      {"fails in both folders: no third try",
+       {0, 1},
+       "alt/",
+       false,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc"}},
       {"no alternate folder: one failure ends it", {0}, "", false, {"path main/", "julday", "deltat", "calc"}},
-      {"heliocentric fails: the whole request again", {1}, "alt/", true,
+      {"heliocentric fails: the whole request again",
+       {1},
+       "alt/",
+       true,
        {"path main/", "julday", "deltat", "calc", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
-      {"one failure each side counts twice", {0, 2}, "alt/", false,
+      {"one failure each side counts twice",
+       {0, 2},
+       "alt/",
+       false,
        {"path main/", "julday", "deltat", "calc", "path alt/", "julday", "deltat", "calc", "calc"}},
   };
   for (const Case& c : cases) {
-    fake_.Calls.clear();
-    fake_.CalcCount = 0;
-    fake_.Answer = [&c](int n, std::int32_t body, std::int32_t options) {
-      for (int f : c.failing)
+    FakeLibrary.Calls.clear();
+    FakeLibrary.CalcCount = 0;
+    FakeLibrary.Answer = [&c](int n, std::int32_t body, std::int32_t options) {
+      for (int f : c.Failing)
         if (f == n) return TFakeAnswer{-1};
       return Everywhere(n, body, options);
     };
     TExtEphemPlace p;
-    EXPECT_EQ(Ask(2, p, "main/", c.alt), c.result) << c.why;
-    EXPECT_EQ(Shape(), c.calls) << c.why;
+    EXPECT_EQ(Ask(2, p, "main/", c.Alt), c.Result) << c.Why;
+    EXPECT_EQ(Shape(), c.Calls) << c.Why;
   }
   // A failure with nothing delivered leaves every output not computed; the geocentric place of the
   // second try, delivered before the heliocentric failure, is kept.
   TExtEphemPlace p;
-  fake_.CalcCount = 0;
-  fake_.Answer = [](int n, std::int32_t body, std::int32_t options) {
+  FakeLibrary.CalcCount = 0;
+  FakeLibrary.Answer = [](int n, std::int32_t body, std::int32_t options) {
     return n <= 1 ? TFakeAnswer{-1} : Everywhere(n, body, options);
   };
   EXPECT_FALSE(Ask(2, p, "main/", "alt/"));
   ExpectAllNotComputed(p);
-  fake_.CalcCount = 0;
-  fake_.Answer = [](int n, std::int32_t body, std::int32_t options) {
+  FakeLibrary.CalcCount = 0;
+  FakeLibrary.Answer = [](int n, std::int32_t body, std::int32_t options) {
     return n == 0 || n == 2 ? TFakeAnswer{-1} : Everywhere(n, body, options);
   };
   EXPECT_FALSE(Ask(2, p, "main/", "alt/"));
@@ -207,38 +219,42 @@ TEST_F(ExtEphemFake, RetryInTheAlternateFolderOnce) {
 
 TEST_F(ExtEphemFake, ZeroLongitudeIsNoLongitude) {
   struct Case {
-    const char* why;
-    TFakeAnswer geo, helio;
-    bool lon, dist, helioLon;
+    const char* Why;
+    TFakeAnswer Geo, Helio;
+    bool Lon, Dist, HelioLon;
   } const cases[] = {
-      {"geocentric longitude 0: no longitude and no equatorial place", {0, 0, 1, 1.5}, {0, 50, 1, 2.5}, false,
-       true, true},
+      {"geocentric longitude 0: no longitude and no equatorial place",
+       {0, 0, 1, 1.5},
+       {0, 50, 1, 2.5},
+       false,
+       true,
+       true},
       {"geocentric distance 0: no distance", {0, 10, 1, 0}, {0, 50, 1, 2.5}, true, false, true},
       {"heliocentric longitude 0: neither it nor the distance", {0, 10, 1, 1.5}, {0, 0, 1, 2.5}, true, true, false},
   };
   for (const Case& c : cases) {
-    fake_.Answer = [&c](int, std::int32_t, std::int32_t options) {
-      return (options & ExtEphemHelioFlag) != 0 ? c.helio : c.geo;
+    FakeLibrary.Answer = [&c](int, std::int32_t, std::int32_t options) {
+      return (options & ExtEphemHelioFlag) != 0 ? c.Helio : c.Geo;
     };
     TExtEphemPlace p;
-    ASSERT_TRUE(Ask(5, p)) << c.why;
-    EXPECT_EQ(p.Lon != NotComputed, c.lon) << c.why;
-    EXPECT_EQ(p.RA != NotComputed, c.lon) << c.why;
-    EXPECT_EQ(p.Decl != NotComputed, c.lon) << c.why;
-    EXPECT_EQ(p.Dist != NotComputed, c.dist) << c.why;
-    EXPECT_EQ(p.HelioLon != NotComputed, c.helioLon) << c.why;
-    EXPECT_EQ(p.HelioDist != NotComputed, c.helioLon) << c.why;
-    EXPECT_EQ(p.Lat, 1) << c.why;  // the latitudes are always taken
-    EXPECT_EQ(p.HelioLat, 1) << c.why;
+    ASSERT_TRUE(Ask(5, p)) << c.Why;
+    EXPECT_EQ(p.Lon != NotComputed, c.Lon) << c.Why;
+    EXPECT_EQ(p.RA != NotComputed, c.Lon) << c.Why;
+    EXPECT_EQ(p.Decl != NotComputed, c.Lon) << c.Why;
+    EXPECT_EQ(p.Dist != NotComputed, c.Dist) << c.Why;
+    EXPECT_EQ(p.HelioLon != NotComputed, c.HelioLon) << c.Why;
+    EXPECT_EQ(p.HelioDist != NotComputed, c.HelioLon) << c.Why;
+    EXPECT_EQ(p.Lat, 1) << c.Why;  // the latitudes are always taken
+    EXPECT_EQ(p.HelioLat, 1) << c.Why;
   }
 }
 
 TEST(CentToDateGreg, GregorianThroughout) {
   struct Case {
-    const char* why;
-    double jd;
-    std::int32_t year, month, day;
-    double hours;
+    const char* Why;
+    double Jd;
+    std::int32_t Year, Month, Day;
+    double Hours;
   } const cases[] = {
       {"first Gregorian day", 2299160.5, 1582, 10, 15, 0},
       {"Julian 1582 Oct 4 is Gregorian Oct 14", 2299159.5, 1582, 10, 14, 0},
@@ -252,12 +268,12 @@ TEST(CentToDateGreg, GregorianThroughout) {
   for (const Case& c : cases) {
     std::int32_t y, m, d;
     double hours, packed;
-    CentToDateGreg((c.jd - 2415020.0) / 36525.0, y, m, d, hours, packed);
-    EXPECT_EQ(y, c.year) << c.why;
-    EXPECT_EQ(m, c.month) << c.why;
-    EXPECT_EQ(d, c.day) << c.why;
-    EXPECT_NEAR(hours, c.hours, 1e-6) << c.why;
-    EXPECT_NEAR(packed, DecToDms(c.hours), 1e-9) << c.why;
+    CentToDateGreg((c.Jd - 2415020.0) / 36525.0, y, m, d, hours, packed);
+    EXPECT_EQ(y, c.Year) << c.Why;
+    EXPECT_EQ(m, c.Month) << c.Why;
+    EXPECT_EQ(d, c.Day) << c.Why;
+    EXPECT_NEAR(hours, c.Hours, 1e-6) << c.Why;
+    EXPECT_NEAR(packed, DecToDms(c.Hours), 1e-9) << c.Why;
   }
   // Where both calendars agree the chart's own conversion gives the same date.
   std::int32_t y, m, d, gy, gm, gd;
@@ -303,7 +319,7 @@ TEST_F(ExtEphemFake, ChartTakesEveryBodyInModeTwo) {
   BindExtEphem(FakeTable());
   ASSERT_TRUE(ExtEphemLoaded());
   const TChartRec c = Computed(c0, 2);
-  EXPECT_EQ(BodiesAsked(fake_), std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, EphemMeanApogee}));
+  EXPECT_EQ(BodiesAsked(FakeLibrary), std::vector<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, EphemMeanApogee}));
   for (int body = 0; body <= 9; ++body) {
     EXPECT_EQ(c.Lon[body], 10 + body) << body;
     EXPECT_EQ(c.Lat[body], 0.5) << body;
@@ -314,11 +330,11 @@ TEST_F(ExtEphemFake, ChartTakesEveryBodyInModeTwo) {
   EXPECT_EQ(c.Lon[ocBlackMoon], 10 + EphemMeanApogee);
   EXPECT_EQ(c.Lon[ocWhiteMoon], 190 + EphemMeanApogee);
   // The node is asked for only when it is selected.
-  fake_.Calls.clear();
+  FakeLibrary.Calls.clear();
   const TChartRec n = Computed(Selected(0.8554, {ocNorthNode}), 2);
   EXPECT_EQ(n.Lon[ocNorthNode], 10 + EphemTrueNode);
   EXPECT_EQ(n.Lon[ocSouthNode], 190 + EphemTrueNode);
-  EXPECT_EQ(BodiesAsked(fake_).back(), EphemTrueNode);
+  EXPECT_EQ(BodiesAsked(FakeLibrary).back(), EphemTrueNode);
 }
 
 TEST_F(ExtEphemFake, ChartKeepsBuiltInValuesWhenACallFailsOrRaises) {
@@ -327,7 +343,7 @@ TEST_F(ExtEphemFake, ChartKeepsBuiltInValuesWhenACallFailsOrRaises) {
   linear.WhiteMoonMode = 1;
   const TChartRec builtIn = Computed(c0, 2, 0, linear);
   BindExtEphem(FakeTable());
-  fake_.Answer = [](int n, std::int32_t body, std::int32_t options) {
+  FakeLibrary.Answer = [](int n, std::int32_t body, std::int32_t options) {
     if (body == 3) throw std::runtime_error("inside the library");
     if (body == 4 || body == EphemTrueNode) return TFakeAnswer{-1};
     if (body == 6 && (options & ExtEphemHelioFlag) != 0) throw std::runtime_error("heliocentric");
@@ -359,19 +375,19 @@ TEST_F(ExtEphemFake, NodeAndPlutoInTheOtherModes) {
 
   // Mode 1: Pluto alone, and only outside 1897..2050.
   const TChartRec old = Computed(bodies, 1);
-  EXPECT_EQ(BodiesAsked(fake_), std::vector<int>({ocPluto}));
+  EXPECT_EQ(BodiesAsked(FakeLibrary), std::vector<int>({ocPluto}));
   EXPECT_EQ(old.Lon[ocPluto], 19);
   EXPECT_EQ(old.Lon[ocNeptune], builtIn.Lon[ocNeptune]);
-  fake_.Calls.clear();
+  FakeLibrary.Calls.clear();
   EXPECT_EQ(Computed(Selected(after1897, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), 1).Lon[ocPluto], modern.Lon[ocPluto]);
-  EXPECT_TRUE(fake_.Calls.empty());
+  EXPECT_TRUE(FakeLibrary.Calls.empty());
 
   // Modes other than 2 still take the node when it is selected: the true one, or the mean one.
   EXPECT_EQ(Computed(bodies, 0).Lon[ocMars], builtIn.Lon[ocMars]);
-  EXPECT_TRUE(fake_.Calls.empty());
+  EXPECT_TRUE(FakeLibrary.Calls.empty());
   EXPECT_EQ(Computed(Selected(after1897, {ocSouthNode}), 0).Lon[ocNorthNode], 10 + EphemTrueNode);
   EXPECT_EQ(Computed(Selected(after1897, {ocNorthNode}), 1, 1).Lon[ocNorthNode], 10 + EphemMeanNode);
-  EXPECT_EQ(BodiesAsked(fake_), std::vector<int>({EphemTrueNode, EphemMeanNode}));
+  EXPECT_EQ(BodiesAsked(FakeLibrary), std::vector<int>({EphemTrueNode, EphemMeanNode}));
 }
 
 TEST_F(ExtEphemFake, LoadAndUnload) {
@@ -386,11 +402,11 @@ TEST_F(ExtEphemFake, LoadAndUnload) {
   EXPECT_TRUE(ExtEphemLoaded());
   CloseExtEphem();
   CloseExtEphem();
-  EXPECT_EQ(fake_.Closes, 1);
+  EXPECT_EQ(FakeLibrary.Closes, 1);
   EXPECT_FALSE(ExtEphemLoaded());
   TExtEphemPlace p;
   EXPECT_FALSE(ExtEphemCalcBody(Settings(), 3, 0.5, p));
-  EXPECT_TRUE(fake_.Calls.empty());
+  EXPECT_TRUE(FakeLibrary.Calls.empty());
 }
 
 }  // namespace

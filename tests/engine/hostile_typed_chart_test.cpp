@@ -92,8 +92,8 @@ TEST(HostileTypedChart, HugePackedValuesStayFinite) {
 
 TEST(HostileTypedChart, AbsurdFieldsEndWithNumbers) {
   struct Case {
-    std::int32_t year, month, day;
-    const char *time, *zone, *lat, *lon;
+    std::int32_t Year, Month, Day;
+    const char *Time, *Zone, *Lat, *Lon;
   };
   const Case cases[] = {
       {0, 7, 14, "14.30", "3", "55.45", "37.37"},
@@ -122,16 +122,16 @@ TEST(HostileTypedChart, AbsurdFieldsEndWithNumbers) {
   };
   for (const Case& k : cases) {
     TBirthData b;
-    b.Year = k.year;
-    b.Month = k.month;
-    b.Day = k.day;
-    b.Time = Typed(k.time, 12.0);
-    b.Zone = Typed(k.zone, 0.0);
-    b.Latitude = Typed(k.lat, 0.0);
-    b.Longitude = Typed(k.lon, 0.0);
+    b.Year = k.Year;
+    b.Month = k.Month;
+    b.Day = k.Day;
+    b.Time = Typed(k.Time, 12.0);
+    b.Zone = Typed(k.Zone, 0.0);
+    b.Latitude = Typed(k.Lat, 0.0);
+    b.Longitude = Typed(k.Lon, 0.0);
     TChartRec c = ReportChart(b);
-    EXPECT_EQ(Outcome(c), "") << k.year << "/" << k.month << "/" << k.day << " " << k.time << " zone " << k.zone
-                              << " at " << k.lat << " " << k.lon;
+    EXPECT_EQ(Outcome(c), "") << k.Year << "/" << k.Month << "/" << k.Day << " " << k.Time << " zone " << k.Zone
+                              << " at " << k.Lat << " " << k.Lon;
   }
   EXPECT_TRUE(LockFree());
 }
@@ -140,15 +140,17 @@ TEST(HostileTypedChart, AbsurdFieldsEndWithNumbers) {
 // an error, and an error never keeps the lock. Moments trillions of years away lose the bodies'
 // distances and, further out, fail; nothing else may.
 TEST(HostileTypedChart, RandomTypedFieldsSweep) {
-  static const char* const kPieces[] = {
-      "", " ", "0", "1", "9", "12", "59", "60", "99", "-", "+", ".", ",", ":", "e", "E", "e-", "1e300", "1e305",
-      "1e308", "-1e308", "4.9e-324", "1e-310", "2147483647", "-2147483648", "99999999", "$7FFFFFFF",
-      "0x80000000", "nan", "inf", "0.5959", "66", "90", "180", "-90", "x", "\xE0"};
+  static const char* const Pieces[] = {
+      "",           " ",     "0",      "1",        "9",      "12",         "59",          "60",       "99",
+      "-",          "+",     ".",      ",",        ":",      "e",          "E",           "e-",       "1e300",
+      "1e305",      "1e308", "-1e308", "4.9e-324", "1e-310", "2147483647", "-2147483648", "99999999", "$7FFFFFFF",
+      "0x80000000", "nan",   "inf",    "0.5959",   "66",     "90",         "180",         "-90",      "x",
+      "\xE0"};
   std::mt19937 rng(20261226);
-  std::uniform_int_distribution<int> count(0, 3), piece(0, static_cast<int>(std::size(kPieces)) - 1);
+  std::uniform_int_distribution<int> count(0, 3), piece(0, static_cast<int>(std::size(Pieces)) - 1);
   auto text = [&] {
     std::string s;
-    for (int n = count(rng); n > 0; --n) s += kPieces[piece(rng)];
+    for (int n = count(rng); n > 0; --n) s += Pieces[piece(rng)];
     return s;
   };
   int errors = 0;
@@ -171,8 +173,8 @@ TEST(HostileTypedChart, RandomTypedFieldsSweep) {
           << "year " << year << " day " << day << " time " << time << " zone " << zone << " at " << lat << " "
           << lon;
     } else {
-      EXPECT_EQ(outcome, "") << "year " << year << " day " << day << " time " << time << " zone " << zone
-                             << " at " << lat << " " << lon;
+      EXPECT_EQ(outcome, "") << "year " << year << " day " << day << " time " << time << " zone " << zone << " at "
+                             << lat << " " << lon;
     }
     ASSERT_TRUE(LockFree());
   }

@@ -20,19 +20,19 @@ double AngleGap(double a, double b) {
 // A chart born 1985-06-15 14:30 UT at the given packed latitude, 37 E; its moment and place are
 // the arguments CalcHouses gets from the chart computation.
 struct Birth {
-  TChartRec chart{};
-  double T, lonEast, lat;
+  TChartRec Chart{};
+  double T, LonEast, Lat;
   explicit Birth(double packedLat, double sunLon = 84.0) {
-    chart.Birth.Year = 1985;
-    chart.Birth.Month = 6;
-    chart.Birth.Day = 15;
-    chart.Birth.Time = 14.30;
-    chart.Birth.Latitude = packedLat;
-    chart.Birth.Longitude = 37.0;
-    chart.Lon[0] = sunLon;
-    T = ChartMomentCent(chart.Birth);
-    lonEast = ChartLongitude(chart.Birth);
-    lat = ChartLatitude(chart.Birth);
+    Chart.Birth.Year = 1985;
+    Chart.Birth.Month = 6;
+    Chart.Birth.Day = 15;
+    Chart.Birth.Time = 14.30;
+    Chart.Birth.Latitude = packedLat;
+    Chart.Birth.Longitude = 37.0;
+    Chart.Lon[0] = sunLon;
+    T = ChartMomentCent(Chart.Birth);
+    LonEast = ChartLongitude(Chart.Birth);
+    Lat = ChartLatitude(Chart.Birth);
   }
 };
 
@@ -41,22 +41,24 @@ class Houses : public ::testing::Test {
  protected:
   // Changes the settings for the rest of the test.
   template <class Change>
-  void Set(Change change) { change(settings_); }
-  void UseSystem(uint8_t code) { settings_.HouseSystem = static_cast<THouseSystem>(code); }
+  void Set(Change change) {
+    change(Settings);
+  }
+  void UseSystem(uint8_t code) { Settings.HouseSystem = static_cast<THouseSystem>(code); }
   THouseCusps Cusps(uint8_t code, const Birth& b) {
     UseSystem(code);
     THouseCusps c{};
-    CalcHouses(b.chart, c, b.T, b.lonEast, b.lat, settings_);
+    CalcHouses(b.Chart, c, b.T, b.LonEast, b.Lat, Settings);
     return c;
   }
   int Effective(uint8_t code, double lat) const {
-    return static_cast<int>(EffectiveHouseSystem(static_cast<THouseSystem>(code), lat, settings_));
+    return static_cast<int>(EffectiveHouseSystem(static_cast<THouseSystem>(code), lat, Settings));
   }
-  TSettings settings_;
+  TSettings Settings;
 };
 
 double Midheaven(const Birth& b) {
-  const double ramc = 15.0 * SiderealTime(b.T, b.lonEast);
+  const double ramc = 15.0 * SiderealTime(b.T, b.LonEast);
   return ArcTan2Deg360(SinD(ramc), CosD(ramc) * CosD(TrueObliquity(b.T)));
 }
 
@@ -64,18 +66,17 @@ double Midheaven(const Birth& b) {
 
 TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
   struct Row {
-    double packedLat;
-    bool swapped;
-  } rows[] = {{66.0, false}, {66.0001, true}, {-66.0, false}, {-66.0001, true}, {65.5959, false},
-              {80.0, true}};
+    double PackedLat;
+    bool Swapped;
+  } rows[] = {{66.0, false}, {66.0001, true}, {-66.0, false}, {-66.0001, true}, {65.5959, false}, {80.0, true}};
   for (const Row& r : rows) {
-    const Birth b(r.packedLat);
+    const Birth b(r.PackedLat);
     const THouseCusps byDay = Cusps(9, b);
     for (uint8_t s = 0; s <= 4; ++s) {
-      EXPECT_EQ(Effective(s, b.lat), r.swapped ? 9 : s) << r.packedLat;
-      if (s == 4 && std::fabs(b.lat) > 66.56) continue;  // Koch would not have a solution
-      EXPECT_EQ(Cusps(s, b) == byDay, r.swapped) << "system " << int(s) << " at " << r.packedLat;
-      EXPECT_EQ(static_cast<int>(settings_.HouseSystem), s) << "the substitution must not change the setting";
+      EXPECT_EQ(Effective(s, b.Lat), r.Swapped ? 9 : s) << r.PackedLat;
+      if (s == 4 && std::fabs(b.Lat) > 66.56) continue;  // Koch would not have a solution
+      EXPECT_EQ(Cusps(s, b) == byDay, r.Swapped) << "system " << int(s) << " at " << r.PackedLat;
+      EXPECT_EQ(static_cast<int>(Settings.HouseSystem), s) << "the substitution must not change the setting";
     }
   }
 }
@@ -83,7 +84,7 @@ TEST_F(Houses, PolarRuleStartsStrictlyAboveSixtySixDegrees) {
 TEST_F(Houses, SystemsFiveToElevenAreNeverSwapped) {
   for (double packedLat : {66.0001, 75.0, -89.5959, 90.0}) {
     const Birth b(packedLat);
-    for (uint8_t s = 5; s <= 11; ++s) EXPECT_EQ(Effective(s, b.lat), s) << packedLat;
+    for (uint8_t s = 5; s <= 11; ++s) EXPECT_EQ(Effective(s, b.Lat), s) << packedLat;
   }
 }
 
@@ -94,7 +95,7 @@ TEST_F(Houses, OtherPolarChoiceKeepsTheSystemAndFailsWhereItHasNoSolution) {
   EXPECT_EQ(Effective(2, 70.0), 2);
   Birth b(80.0);
   // RAMC 90: the midheaven's ascensional difference has no arcsine at this latitude.
-  b.lonEast = 90.0 - 15.0 * SiderealTime(b.T, 0.0);
+  b.LonEast = 90.0 - 15.0 * SiderealTime(b.T, 0.0);
   const THouseCusps regio = Cusps(2, b);
   EXPECT_NE(regio, Cusps(9, b));
   EXPECT_NEAR(regio[9], Midheaven(b), 1e-9);
@@ -118,8 +119,7 @@ TEST_F(Houses, MidheavenAndAscendantWhereTheSystemsPutThem) {
   for (double packedLat : {-45.3, 12.0, 51.3, 65.5959}) {
     const Birth b(packedLat);
     const double mc = Midheaven(b);
-    for (uint8_t s : {1, 2, 3, 4})
-      EXPECT_LT(AngleGap(Cusps(s, b)[9], mc), 1e-9) << int(s);
+    for (uint8_t s : {1, 2, 3, 4}) EXPECT_LT(AngleGap(Cusps(s, b)[9], mc), 1e-9) << int(s);
     EXPECT_GT(AngleGap(Cusps(10, b)[9], mc), 0.01) << "Morinus cusp 10 is no midheaven";
     const THouseCusps topo = Cusps(0, b), equal = Cusps(5, b), placidus = Cusps(1, b);
     EXPECT_LT(AngleGap(topo[0], equal[0]), 1e-9) << "topocentric cusp 1 is the ascendant";
@@ -158,9 +158,9 @@ TEST_F(Houses, WholeSignsStartAtTheAscendantsSign) {
   const double lonEast = ramc - 15.0 * SiderealTime(b.T, 0.0);
   UseSystem(5);
   THouseCusps equal{}, whole{};
-  CalcHouses(b.chart, equal, b.T, lonEast, 0.0, settings_);
+  CalcHouses(b.Chart, equal, b.T, lonEast, 0.0, Settings);
   UseSystem(11);
-  CalcHouses(b.chart, whole, b.T, lonEast, 0.0, settings_);
+  CalcHouses(b.Chart, whole, b.T, lonEast, 0.0, Settings);
   EXPECT_NEAR(equal[0], 29.9, 1e-9);
   EXPECT_EQ(whole[0], 0.0);
   EXPECT_EQ(whole[1], 30.0);
@@ -171,15 +171,15 @@ TEST_F(Houses, EastPointSystemsFollowTheChartNotTheArguments) {
   const Birth b(40.0);
   UseSystem(8);
   THouseCusps a{}, shifted{};
-  CalcHouses(b.chart, a, b.T, b.lonEast, b.lat, settings_);
-  CalcHouses(b.chart, shifted, b.T, b.lonEast + 50.0, b.lat, settings_);
+  CalcHouses(b.Chart, a, b.T, b.LonEast, b.Lat, Settings);
+  CalcHouses(b.Chart, shifted, b.T, b.LonEast + 50.0, b.Lat, Settings);
   EXPECT_EQ(a, shifted);
   UseSystem(9);
   THouseCusps day{};
-  CalcHouses(b.chart, day, b.T, b.lonEast + 50.0, b.lat, settings_);
+  CalcHouses(b.Chart, day, b.T, b.LonEast + 50.0, b.Lat, Settings);
   EXPECT_NEAR(day[0], a[0], 1e-12) << "the first moment is the chart's own";
   THouseCusps dayHere{};
-  CalcHouses(b.chart, dayHere, b.T, b.lonEast, b.lat, settings_);
+  CalcHouses(b.Chart, dayHere, b.T, b.LonEast, b.Lat, Settings);
   EXPECT_EQ(day, dayHere);
 }
 
@@ -188,7 +188,7 @@ TEST_F(Houses, UnknownSystemWritesNothing) {
   THouseCusps c;
   c.fill(-7.0);
   UseSystem(12);
-  CalcHouses(b.chart, c, b.T, b.lonEast, b.lat, settings_);
+  CalcHouses(b.Chart, c, b.T, b.LonEast, b.Lat, Settings);
   for (double v : c) EXPECT_EQ(v, -7.0);
 }
 

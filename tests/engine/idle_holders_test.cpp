@@ -33,13 +33,13 @@ TEST(SingleEventsList, EmptyUntilFilledAndOwnsItsRecords) {
 // A cell that notes what the grid does with it.
 class TCountingCell : public TGridCell {
  public:
-  TCountingCell(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
-  ~TCountingCell() override { log_.push_back("free " + name_); }
-  void Release() override { log_.push_back("release " + name_); }
+  TCountingCell(std::vector<std::string>& log, std::string name) : FLog(log), FName(std::move(name)) {}
+  ~TCountingCell() override { FLog.push_back("free " + FName); }
+  void Release() override { FLog.push_back("release " + FName); }
 
  private:
-  std::vector<std::string>& log_;
-  std::string name_;
+  std::vector<std::string>& FLog;
+  std::string FName;
 };
 
 TEST(ObjectGrid, ReleasesEveryCellRowByRowThenFreesThem) {

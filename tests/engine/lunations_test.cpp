@@ -41,8 +41,7 @@ TDate DateOf(double T) {
 ::testing::AssertionResult OnDate(double T, TDate want) {
   if (T == NotComputed) return ::testing::AssertionFailure() << "not computed";
   const TDate got = DateOf(T);
-  if (got.Year == want.Year && got.Month == want.Month && got.Day == want.Day)
-    return ::testing::AssertionSuccess();
+  if (got.Year == want.Year && got.Month == want.Month && got.Day == want.Day) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << got.Year << "-" << got.Month << "-" << got.Day << " instead of "
                                        << want.Year << "-" << want.Month << "-" << want.Day;
 }
@@ -106,9 +105,9 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
     const double n = RefineNewMoon(MeanNewMoon(0, base), TSettings{});
     const double before = RefineNewMoon(MeanNewMoon(-1, base), TSettings{});
     struct Case {
-      double birth;
-      double expected;
-      const char* what;
+      double Birth;
+      double Expected;
+      const char* What;
     };
     const Case cases[] = {
         {n, n, "at the new moon"},
@@ -120,9 +119,9 @@ TEST(PrenatalNewMoon, TwoHoursEitherSide) {
     };
     for (const Case& k : cases) {
       double chosen = NotComputed;
-      const double lon = PrenatalNewMoon(k.birth, chosen, TSettings{});
-      EXPECT_NEAR(chosen, k.expected, 1e-3 * Minute) << base << " " << k.what;
-      EXPECT_NEAR(lon, MoonPosition(chosen, TSettings{}).Lon, 1e-6) << base << " " << k.what;
+      const double lon = PrenatalNewMoon(k.Birth, chosen, TSettings{});
+      EXPECT_NEAR(chosen, k.Expected, 1e-3 * Minute) << base << " " << k.What;
+      EXPECT_NEAR(lon, MoonPosition(chosen, TSettings{}).Lon, 1e-6) << base << " " << k.What;
     }
   }
 }
@@ -147,26 +146,24 @@ TEST(AscendantAt, AgreesWithTheChartsAscendant) {
 
 TEST(SunIsUp, FromTheAscendantToTheDescendant) {
   struct Case {
-    double sun, asc;
-    bool up;
+    double Sun, Asc;
+    bool Up;
   };
   const Case cases[] = {
-      {100, 100, true},         // on the ascendant: seen
-      {280, 100, false},        // on the descendant: not seen
-      {280.0001, 100, true},    // just above the western horizon
-      {279.9999, 100, false},   // just below it
-      {99.9999, 100, true},     // just above the eastern horizon
-      {100.0001, 100, false},   // just below it
-      {10, 190, false},         // the descendant across 0
-      {350, 350, true},
-      {0, 270, false},
-      {190, 0, true},
+      {100, 100, true},        // on the ascendant: seen
+      {280, 100, false},       // on the descendant: not seen
+      {280.0001, 100, true},   // just above the western horizon
+      {279.9999, 100, false},  // just below it
+      {99.9999, 100, true},    // just above the eastern horizon
+      {100.0001, 100, false},  // just below it
+      {10, 190, false},        // the descendant across 0
+      {350, 350, true},       {0, 270, false}, {190, 0, true},
   };
-  for (const Case& k : cases) EXPECT_EQ(SunIsUp(k.sun, k.asc), k.up) << k.sun << " " << k.asc;
+  for (const Case& k : cases) EXPECT_EQ(SunIsUp(k.Sun, k.Asc), k.Up) << k.Sun << " " << k.Asc;
 }
 
 TEST(EclipseGeometry, RadiiSeparationAndObscuration) {
-  EXPECT_NEAR(SunRadius(1.0), 0.26658, 1e-5);     // 696000 km at 1 AU
+  EXPECT_NEAR(SunRadius(1.0), 0.26658, 1e-5);       // 696000 km at 1 AU
   EXPECT_NEAR(MoonRadius(0.00257), 0.25900, 1e-4);  // 1738 km at 384,000 km
   EXPECT_NEAR(SunMoonSeparation(10, 0, 10, 0), 0, 1e-7);
   EXPECT_NEAR(SunMoonSeparation(11, 0, 10, 0), 1, 1e-9);
@@ -193,9 +190,9 @@ TEST(IsSolarEclipse, ModesAndPlaces) {
   EXPECT_FALSE(IsSolarEclipse(MeanNewMoon(1, m2017 + DaysToCent), 0, 0, anywhere));
   EXPECT_FALSE(IsSolarEclipse(MeanNewMoon(1, m2017 + DaysToCent), 36.16, -86.78, local));
 
-  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, local));   // Nashville, in the path of totality
+  EXPECT_TRUE(IsSolarEclipse(m2017, 36.16, -86.78, local));    // Nashville, in the path of totality
   EXPECT_FALSE(IsSolarEclipse(m2017, -33.87, 151.21, local));  // Sydney saw none of it
-  EXPECT_TRUE(IsSolarEclipse(m1999, 48.86, 2.35, local));     // Paris, 99 percent
+  EXPECT_TRUE(IsSolarEclipse(m1999, 48.86, 2.35, local));      // Paris, 99 percent
   EXPECT_FALSE(IsSolarEclipse(m1999, 40.71, -74.0, local));    // New York: before sunrise
 
   for (std::uint8_t mode : {2, 9, 255}) EXPECT_FALSE(IsSolarEclipse(m2017, 36.16, -86.78, EclipseRule(mode, 50)));
@@ -263,19 +260,19 @@ TEST(FindEclipses, OtherModesFindNothing) {
 // Each search counts its own lunations: searches of both modes at once give what they give alone.
 TEST(FindEclipses, ConcurrentSearchesKeepApart) {
   struct Job {
-    double T, lat, lon;
-    TSettings rule;
+    double T, Lat, Lon;
+    TSettings Rule;
   };
   const Job jobs[] = {{DateToCent(2012, 1, 1, 1.0), -33.87, 151.21, EclipseRule(EclipseSeenAtBirthplace, 50)},
                       {DateToCent(1985, 7, 14, 11.5), 55.75, 37.62, EclipseRule(EclipseAnywhere, 50)},
                       {DateToCent(1995, 6, 1, 12.0), -23.55, -46.63, EclipseRule(EclipseSeenAtBirthplace, 50)},
                       {DateToCent(1999, 8, 1, 12.0), 51.5, -0.12, EclipseRule(EclipseAnywhere, 95)}};
   std::vector<TEclipses> alone;
-  for (const Job& j : jobs) alone.push_back(FindEclipses(j.T, j.lat, j.lon, j.rule));
+  for (const Job& j : jobs) alone.push_back(FindEclipses(j.T, j.Lat, j.Lon, j.Rule));
   std::vector<TEclipses> together(std::size(jobs));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < std::size(jobs); ++i)
-    threads.emplace_back([&, i] { together[i] = FindEclipses(jobs[i].T, jobs[i].lat, jobs[i].lon, jobs[i].rule); });
+    threads.emplace_back([&, i] { together[i] = FindEclipses(jobs[i].T, jobs[i].Lat, jobs[i].Lon, jobs[i].Rule); });
   for (auto& t : threads) t.join();
   for (std::size_t i = 0; i < std::size(jobs); ++i) {
     EXPECT_EQ(together[i].PrevT, alone[i].PrevT) << i;

@@ -26,15 +26,15 @@ double SemiArc(double lat, double decl) {
 // 270 to 180 at setting.
 TEST(SolveMundane, MeridianAndHorizon) {
   struct Place {
-    double lat, decl;
+    double Lat, Decl;
   };
   const Place places[] = {{0, 0}, {40.7, 20}, {40.7, -20}, {-33.9, 23.4}, {55.75, -10}, {60, 25}, {-60, -5}};
   for (const Place& p : places) {
     const double ra = 123.4;
-    const double sa = SemiArc(p.lat, p.decl);  // hour angle of setting; minus it, of rising
+    const double sa = SemiArc(p.Lat, p.Decl);  // hour angle of setting; minus it, of rising
     struct Case {
-      double hourAngle, expected;
-      const char* what;
+      double HourAngle, Expected;
+      const char* What;
     };
     const Case cases[] = {
         {0, 270, "culminating"},
@@ -45,10 +45,10 @@ TEST(SolveMundane, MeridianAndHorizon) {
         {-sa - 1e-6, 0, "rising, still below"},
     };
     for (const Case& k : cases) {
-      const auto r = SolveMundane(p.lat, p.decl, ra, ra + k.hourAngle);
-      ASSERT_TRUE(Computed(r[0])) << p.lat << " " << p.decl << " " << k.what;
-      EXPECT_LT(std::fabs(SignedArcDistance(k.expected, r[0])), 1e-5) << p.lat << " " << p.decl << " " << k.what;
-      EXPECT_FALSE(Computed(r[1])) << k.what;  // the regular case has one root here
+      const auto r = SolveMundane(p.Lat, p.Decl, ra, ra + k.HourAngle);
+      ASSERT_TRUE(Computed(r[0])) << p.Lat << " " << p.Decl << " " << k.What;
+      EXPECT_LT(std::fabs(SignedArcDistance(k.Expected, r[0])), 1e-5) << p.Lat << " " << p.Decl << " " << k.What;
+      EXPECT_FALSE(Computed(r[1])) << k.What;  // the regular case has one root here
       EXPECT_FALSE(Computed(r[3]));
     }
   }
@@ -113,10 +113,10 @@ TEST(PhaseAngle, ConjunctionsOppositionsAndGaps) {
     return TPhaseInputs{0, helioLon, 1.5, r, 0, earthLon, 1.0};
   };
   struct Case {
-    int body;
-    TPhaseInputs in;
-    double expected;
-    const char* what;
+    int Body;
+    TPhaseInputs In;
+    double Expected;
+    const char* What;
   };
   const Case cases[] = {
       {1, {100, 0, 0, 0, 100, 0, 0}, 0, "new moon"},
@@ -127,9 +127,10 @@ TEST(PhaseAngle, ConjunctionsOppositionsAndGaps) {
       {2, in(200.5, 200, 0.387), 0.5 + 0.5 * 0.387 / 0.613, "Mercury just past inferior conjunction"},
       {4, in(200, 200), 0, "Mars in opposition"},
       {4, in(20, 200), 180, "Mars in conjunction"},
-      {5, in(110, 200, 5.2), 90 + RadToDeg * std::asin(1 / std::hypot(1.0, 5.2 * CosD(1.5))), "Jupiter in quadrature"},
+      {5, in(110, 200, 5.2), 90 + RadToDeg * std::asin(1 / std::hypot(1.0, 5.2 * CosD(1.5))),
+       "Jupiter in quadrature"},
   };
-  for (const Case& k : cases) EXPECT_NEAR(PhaseAngle(k.body, k.in), k.expected, 1e-3) << k.what;
+  for (const Case& k : cases) EXPECT_NEAR(PhaseAngle(k.Body, k.In), k.Expected, 1e-3) << k.What;
 
   EXPECT_EQ(PhaseAngle(1, {NotComputed, 0, 0, 0, 100, 0, 0}), NotComputed);
   EXPECT_EQ(PhaseAngle(4, in(NotComputed, 200)), NotComputed);

@@ -12,15 +12,15 @@ namespace {
 TEST(ElementsAtTime, ConstantTermsAt1900) {
   const TOldElements el = ElementsAtTime(0.0);
   EXPECT_DOUBLE_EQ(el.Uranus.L, 244.19747);
-  EXPECT_DOUBLE_EQ(el.Uranus.a, 19.21814);
-  EXPECT_DOUBLE_EQ(el.Uranus.e, 0.0463444);
-  EXPECT_DOUBLE_EQ(el.Uranus.i, 0.772464);
+  EXPECT_DOUBLE_EQ(el.Uranus.A, 19.21814);
+  EXPECT_DOUBLE_EQ(el.Uranus.E, 0.0463444);
+  EXPECT_DOUBLE_EQ(el.Uranus.I, 0.772464);
   EXPECT_DOUBLE_EQ(el.Uranus.Node, 73.477111);
   EXPECT_DOUBLE_EQ(el.Uranus.M, 72.64878);
   EXPECT_DOUBLE_EQ(el.Neptune.L, 84.457994);
-  EXPECT_DOUBLE_EQ(el.Neptune.a, 30.10957);
-  EXPECT_DOUBLE_EQ(el.Neptune.e, 0.00899704);
-  EXPECT_DOUBLE_EQ(el.Neptune.i, 1.779242);
+  EXPECT_DOUBLE_EQ(el.Neptune.A, 30.10957);
+  EXPECT_DOUBLE_EQ(el.Neptune.E, 0.00899704);
+  EXPECT_DOUBLE_EQ(el.Neptune.I, 1.779242);
   EXPECT_DOUBLE_EQ(el.Neptune.Node, 130.681389);
   EXPECT_DOUBLE_EQ(el.Neptune.M, 37.73063);
 }
@@ -29,7 +29,7 @@ TEST(ElementsAtTime, HigherPowersEnter) {
   // At T = -2 every power counts: check the cubic of Neptune's node and the quadratic of Uranus's e.
   const TOldElements el = ElementsAtTime(-2.0);
   EXPECT_NEAR(el.Neptune.Node, 130.681389 - 2 * 1.098935 + 4 * 0.00024987 + 8 * 0.000004718, 1e-12);
-  EXPECT_NEAR(el.Uranus.e, 0.0463444 + 2 * 0.00002658 + 4 * 0.000000077, 1e-15);
+  EXPECT_NEAR(el.Uranus.E, 0.0463444 + 2 * 0.00002658 + 4 * 0.000000077, 1e-15);
   EXPECT_NEAR(el.Uranus.L, 244.19747 - 2 * 429.863546 + 4 * 0.000316 + 8 * 0.0000006, 1e-9);
 }
 
@@ -42,31 +42,28 @@ TEST(OuterPerturbations, ArgumentsAt1900) {
   const double e = 0.05;
   const TOuterPerturbations u = OuterPerturbations(OldTheoryPlanet::Uranus, 0.0, e);
   const TOuterPerturbations n = OuterPerturbations(OldTheoryPlanet::Neptune, 0.0, e);
-  const double nA = (0.004658 * nu - 0.056094) * CosD(H) + (0.001089 * nu - 0.589833) * SinD(H) -
-                    0.024286 * SinD(2 * H);
-  const double nB = 0.001 * (24.039 * SinD(H) - 25.303 * CosD(H) + 6.206 * SinD(2 * H) -
-                             5.992 * CosD(2 * H));
+  const double nA =
+      (0.004658 * nu - 0.056094) * CosD(H) + (0.001089 * nu - 0.589833) * SinD(H) - 0.024286 * SinD(2 * H);
+  const double nB = 0.001 * (24.039 * SinD(H) - 25.303 * CosD(H) + 6.206 * SinD(2 * H) - 5.992 * CosD(2 * H));
   struct Row {
-    const char* what;
-    double got, want;
+    const char* What;
+    double Got, Want;
   } rows[] = {
       {"Uranus da", u.Da, -0.003825 * CosD(H)},
-      {"Uranus de", u.De,
-       0.0000001 * (20981 * CosD(H) + (163 * nu - 3349) * SinD(H) + 1311 * CosD(2 * H))},
+      {"Uranus de", u.De, 0.0000001 * (20981 * CosD(H) + (163 * nu - 3349) * SinD(H) + 1311 * CosD(2 * H))},
       {"Neptune A", n.A, nA},
       {"Neptune A - B/e", n.AMinusBOverE, nA - nB / e},
       {"Neptune da", n.Da, 0.000001 * (8189 * CosD(H) - 817 * SinD(H) + 781 * CosD(2 * H))},
       {"Neptune db", n.Db, 0.000336 * CosD(2 * th) * SinD(G) + 0.000364 * SinD(2 * th) * CosD(G)},
       {"Neptune dr", n.Dr,
-       0.000001 * (-40596 + 4992 * CosD(zetaN) + 2744 * CosD(etaN) + 2044 * CosD(th) +
-                   1051 * CosD(2 * th))},
+       0.000001 * (-40596 + 4992 * CosD(zetaN) + 2744 * CosD(etaN) + 2044 * CosD(th) + 1051 * CosD(2 * th))},
   };
-  for (const Row& r : rows) EXPECT_NEAR(r.got, r.want, 1e-12) << r.what;
+  for (const Row& r : rows) EXPECT_NEAR(r.Got, r.Want, 1e-12) << r.What;
 }
 
 TEST(SolveKepler, WorkedValues) {
   struct Case {
-    double M, e, want, tol;
+    double M, E, Want, Tol;
   };
   const Case cases[] = {
       {0.0, 0.05, 0.0, 0.0},
@@ -74,7 +71,7 @@ TEST(SolveKepler, WorkedValues) {
       {45.0, 0.00899704, 45.3668, 5e-5},
       {180.0, 0.0463444, 180.0, 1e-9},
   };
-  for (const Case& c : cases) EXPECT_NEAR(SolveKepler(c.M, c.e), c.want, c.tol) << c.M << " " << c.e;
+  for (const Case& c : cases) EXPECT_NEAR(SolveKepler(c.M, c.E), c.Want, c.Tol) << c.M << " " << c.E;
 }
 
 // A remote moment's eccentricity can reach 1 or more, or a NaN can arrive: the iteration still ends.

@@ -37,10 +37,10 @@ using Entries = std::vector<std::tuple<int, int, int>>;
 TEST(PairTable, RecordsIndexBothWays) {
   ScratchFolder dir;
   struct Case {
-    std::string bytes;
-    Entries index;
-    std::size_t records;
-    const char* what;
+    std::string Bytes;
+    Entries Index;
+    std::size_t Records;
+    const char* What;
   };
   const Case cases[] = {
       {Record(3, 5), {{3, 5, 0}, {5, 3, 0}}, 1, "one pair"},
@@ -50,10 +50,10 @@ TEST(PairTable, RecordsIndexBothWays) {
       {Record(1, 2) + Record(2, 7), {{1, 2, 0}, {2, 1, 0}, {2, 7, 1}, {7, 2, 1}}, 2, "two pairs"},
   };
   for (const Case& k : cases) {
-    const TPlanetary_T t(dir.write("Metrics.dat", k.bytes));
-    EXPECT_EQ(SetEntries(t), k.index) << k.what;
-    EXPECT_EQ(t.Records.size(), k.records) << k.what;
-    EXPECT_TRUE(t.Skipped.empty()) << k.what;
+    const TPlanetary_T t(dir.write("Metrics.dat", k.Bytes));
+    EXPECT_EQ(SetEntries(t), k.Index) << k.What;
+    EXPECT_EQ(t.Records.size(), k.Records) << k.What;
+    EXPECT_TRUE(t.Skipped.empty()) << k.What;
   }
   const TPlanetary_T t(dir.write("Metrics.dat", Record(0, 9) + Record(9, 0, 'y')));
   ASSERT_EQ(t.Records[1].size(), PairRecordSize);
@@ -65,9 +65,9 @@ TEST(PairTable, RecordsIndexBothWays) {
 TEST(PairTable, WhatDoesNotFitIsSkippedAndSaid) {
   ScratchFolder dir;
   struct Case {
-    std::string bytes;
-    Entries index;
-    std::vector<std::string> skipped;
+    std::string Bytes;
+    Entries Index;
+    std::vector<std::string> Skipped;
   };
   const Case cases[] = {
       {Record(10, 2) + Record(3, 5), {{3, 5, 0}, {5, 3, 0}}, {"record 1 names the bodies 10 and 2, outside 0..9"}},
@@ -80,9 +80,9 @@ TEST(PairTable, WhatDoesNotFitIsSkippedAndSaid) {
       {Record(6, 8).substr(0, 12), {}, {"the last 12 bytes do not fill a record of 960008 bytes"}},
   };
   for (const Case& k : cases) {
-    const TPlanetary_T t(dir.write("Metrics.dat", k.bytes));
-    EXPECT_EQ(SetEntries(t), k.index) << k.skipped[0];
-    EXPECT_EQ(t.Skipped, k.skipped);
+    const TPlanetary_T t(dir.write("Metrics.dat", k.Bytes));
+    EXPECT_EQ(SetEntries(t), k.Index) << k.Skipped[0];
+    EXPECT_EQ(t.Skipped, k.Skipped);
   }
 }
 

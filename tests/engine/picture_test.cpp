@@ -40,22 +40,22 @@ TObjectBlock Lons(std::initializer_list<std::pair<int, double>> changes = {}) {
 }
 
 struct FormulaCase {
-  const char* why;
-  std::string formula;
-  TObjectBlock lons;
+  const char* Why;
+  std::string Formula;
+  TObjectBlock Lons;
   double T;
-  double expected;
+  double Expected;
 };
 
 class EvalFormulaCases : public testing::TestWithParam<FormulaCase> {};
 
 TEST_P(EvalFormulaCases, Value) {
   const FormulaCase& c = GetParam();
-  const double v = EvalFormula(c.formula, c.lons, c.T);
-  if (c.expected == NotComputed)
-    EXPECT_EQ(v, NotComputed) << c.why;
+  const double v = EvalFormula(c.Formula, c.Lons, c.T);
+  if (c.Expected == NotComputed)
+    EXPECT_EQ(v, NotComputed) << c.Why;
   else
-    EXPECT_NEAR(v, c.expected, 1e-9) << c.why;
+    EXPECT_NEAR(v, c.Expected, 1e-9) << c.Why;
 }
 
 // Days between 1990 Jan 1 and 2000 Jan 1, and between 2000 Jan 1 and 2010 Jan 1.
@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NotComputed},
         FormulaCase{"Moon not computed", Settings().PictureFormula.str(), Lons({{ocMoon, NotComputed}}), 0.5,
                     NotComputed},
-        FormulaCase{"Mercury not computed", Settings().PictureFormula.str(), Lons({{ocMercury, NotComputed}}),
-                    0.5, NotComputed},
+        FormulaCase{"Mercury not computed", Settings().PictureFormula.str(), Lons({{ocMercury, NotComputed}}), 0.5,
+                    NotComputed},
         FormulaCase{"the minus holds for every later operand", Bytes({0, 251, 1, 2}), Lons(), 0.5, 170},
         FormulaCase{"reduced into the circle", Bytes({1, 250, 1}), Lons(), 0.5, 40},
         FormulaCase{"degree literal, packed D.MMSS", Bytes({0}) + Literal(Degrees, "10.30"), Lons(), 0.5, 110.5},
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DateToCent(1990, 1, 1, 0), 100 - Days1990 / 365.24219879},
         FormulaCase{"rate 1.30 is 1.5 degrees a tropical year", Bytes({0}) + Literal(Rate, "1.30"), Lons(),
                     DateToCent(2010, 1, 1, 0), 100 + 1.5 * Days2010 / 365.24219879},
-        FormulaCase{"a byte between two open literals goes into both", Bytes({254, '1', 253, '2', 254, 253}), Lons(),
-                    T2000, 12},
+        FormulaCase{"a byte between two open literals goes into both", Bytes({254, '1', 253, '2', 254, 253}),
+                    Lons(), T2000, 12},
         FormulaCase{"a sign byte inside a literal sets the sign", Bytes({254, '1', 251, '0', 254}), Lons(), 0.5,
                     350},
         FormulaCase{"literal text keeps 255 characters: the 5 after them is lost",
@@ -99,18 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{"byte 249 names no object", Bytes({0, 249}), Lons(), 0.5, NotComputed},
         FormulaCase{"byte 252 names no object", Bytes({0, 252}), Lons(), 0.5, NotComputed},
         FormulaCase{"byte 255 names no object", Bytes({255}), Lons(), 0.5, NotComputed},
-        FormulaCase{"a sum beyond the doubles has no value", Bytes({0}) + Literal(Degrees, "1e308") +
-                                                                Literal(Degrees, "1e308"),
-                    Lons(), 0.5, NotComputed},
+        FormulaCase{"a sum beyond the doubles has no value",
+                    Bytes({0}) + Literal(Degrees, "1e308") + Literal(Degrees, "1e308"), Lons(), 0.5, NotComputed},
         FormulaCase{"empty formula", "", Lons(), 0.5, 0}));
 
 TEST(PictureFormula, InitialBytes) { EXPECT_EQ(Settings().PictureFormula.view(), Bytes({0, 250, 1, 251, 2})); }
 
 TEST(FormulaObjects, OperandsOnly) {
   struct Case {
-    const char* why;
-    std::string formula;
-    std::initializer_list<int> objects;
+    const char* Why;
+    std::string Formula;
+    std::initializer_list<int> Objects;
   } const cases[] = {
       {"initial formula", Settings().PictureFormula.str(), {0, 1, 2}},
       {"literal text is no operand", Bytes({0}) + Literal(Degrees, Bytes({5})) + Bytes({3}), {0, 3}},
@@ -120,8 +119,8 @@ TEST(FormulaObjects, OperandsOnly) {
   };
   for (const Case& c : cases) {
     TObjectSet expected;
-    for (int o : c.objects) expected.Include(o);
-    EXPECT_EQ(FormulaObjects(c.formula), expected) << c.why;
+    for (int o : c.Objects) expected.Include(o);
+    EXPECT_EQ(FormulaObjects(c.Formula), expected) << c.Why;
   }
 }
 
@@ -129,7 +128,7 @@ TEST(ObjectPeriodInfo, PicturePointFromItsOperands) {
   const std::string_view initialFormula = Settings().PictureFormula;
   const TObjectPeriod initial = ObjectPeriodInfo(ocPicture, initialFormula);
   EXPECT_EQ(initial.Period, ObjectPeriods[ocMoon].Period);  // the shortest of Sun, Moon and Mercury
-  EXPECT_EQ(initial.CanRetrograde, 1);                       // Mercury's
+  EXPECT_EQ(initial.CanRetrograde, 1);                      // Mercury's
   EXPECT_EQ(initial.ObjectClass, ObjectPeriods[ocPicture].ObjectClass);
 
   const TObjectPeriod sun = ObjectPeriodInfo(ocPicture, Bytes({0}));

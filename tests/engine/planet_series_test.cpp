@@ -7,11 +7,11 @@ namespace {
 using THelio = void (*)(double, double&, double&, double&);
 
 struct TPlanetCase {
-  const char* name;
-  THelio series;
+  const char* Name;
+  THelio Series;
   double T;
   double L, B, R;
-  double tolAngle, tolR;  // half a unit of the last published decimal
+  double TolAngle, TolR;  // half a unit of the last published decimal
 };
 
 // The Venus moment is 1992 December 20, 0h TT; its T must come from the Julian day exactly.
@@ -40,10 +40,10 @@ const TPlanetCase PublishedCases[] = {
 TEST(PlanetSeries, PublishedValues) {
   for (const auto& c : PublishedCases) {
     double L, B, R;
-    c.series(c.T, L, B, R);
-    EXPECT_NEAR(L, c.L, c.tolAngle) << c.name << " T=" << c.T;
-    EXPECT_NEAR(B, c.B, c.tolAngle) << c.name << " T=" << c.T;
-    EXPECT_NEAR(R, c.R, c.tolR) << c.name << " T=" << c.T;
+    c.Series(c.T, L, B, R);
+    EXPECT_NEAR(L, c.L, c.TolAngle) << c.Name << " T=" << c.T;
+    EXPECT_NEAR(B, c.B, c.TolAngle) << c.Name << " T=" << c.T;
+    EXPECT_NEAR(R, c.R, c.TolR) << c.Name << " T=" << c.T;
   }
 }
 
@@ -73,9 +73,15 @@ TEST(PrecessPluto, ToTheEquinoxOfDate) {
 // +-90 degrees put X on either side of zero, where the one-argument arctangent changes branch.
 TEST(PrecessPluto, IdentityAt1950OnBothBranches) {
   const double nodeDeg = 3.044 * 57.2957795;
-  const double longitudes[] = {0.0,           1e-9,          90.0,           179.9,
-                               359.999999,    nodeDeg - 90.0, nodeDeg - 90.0 + 1e-9,
-                               nodeDeg - 90.0 - 1e-9,       nodeDeg + 90.0 - 360.0 + 1e-9,
+  const double longitudes[] = {0.0,
+                               1e-9,
+                               90.0,
+                               179.9,
+                               359.999999,
+                               nodeDeg - 90.0,
+                               nodeDeg - 90.0 + 1e-9,
+                               nodeDeg - 90.0 - 1e-9,
+                               nodeDeg + 90.0 - 360.0 + 1e-9,
                                nodeDeg + 90.0 - 360.0 - 1e-9};
   for (double lon : longitudes) {
     for (double lat : {-17.0, 0.0, 12.5}) {

@@ -43,9 +43,7 @@ TEST(EquToEcl, EquinoxAndPole) {
   EXPECT_NEAR(lat, 0.0, 1e-9);
 }
 
-TEST(MoonPosition, ApogeeAt1900) {
-  EXPECT_NEAR(MoonPosition(0.0, WithoutDeltaT()).MeanApogee, 154.329555, 1e-9);
-}
+TEST(MoonPosition, ApogeeAt1900) { EXPECT_NEAR(MoonPosition(0.0, WithoutDeltaT()).MeanApogee, 154.329555, 1e-9); }
 
 // The Moon's theory runs at the dynamical moment from J2000; its distance comes in Earth radii.
 TEST(MoonPosition, TheoryMomentAndDistanceInAU) {
@@ -67,8 +65,8 @@ TEST(MoonPosition, FromAContextAsOnItsOwn) {
   SunPosition(ctx, 0.42, s);
   for (double T : {0.42, 0.42 + 1e-8, -2.5}) {
     const TMoonPlace a = MoonPosition(ctx, T, s), b = MoonPosition(T, s);
-    for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA,
-                       &TMoonPlace::Decl, &TMoonPlace::MeanApogee})
+    for (auto field : {&TMoonPlace::Lon, &TMoonPlace::Lat, &TMoonPlace::Dist, &TMoonPlace::RA, &TMoonPlace::Decl,
+                       &TMoonPlace::MeanApogee})
       EXPECT_EQ(a.*field, b.*field) << T;
   }
 }
@@ -110,39 +108,39 @@ TEST(PlanetPosition, RefusesMisuse) {
 TEST(PlanetPosition, OlderTheoryOnlyBefore1600) {
   const TSettings s = WithoutDeltaT();
   struct Case {
-    int body;
-    double t;
-    bool old;
+    int Body;
+    double T;
+    bool Old;
   };
   const Case cases[] = {{7, -3.0001, true}, {8, -3.0001, true}, {7, -3.0, false},
                         {8, -3.0, false},   {6, -3.5, false},   {9, -3.5, false}};
   for (const Case& c : cases) {
     TPositionContext ctx;
-    SunPosition(ctx, c.t, s);
-    const TPlanetPlace p = PlanetPosition(ctx, c.body, c.t, s);
+    SunPosition(ctx, c.T, s);
+    const TPlanetPlace p = PlanetPosition(ctx, c.Body, c.T, s);
 
     double L, B, R;
-    (c.body == 7 ? HelioUranus : c.body == 8 ? HelioNeptune : c.body == 6 ? HelioSaturn
-                                                                           : HelioPluto)(
-        c.t - 1, L, B, R);
-    EXPECT_NEAR(p.HelioDist, R, 1e-12) << c.body << " " << c.t;  // always from the series
+    (c.Body == 7   ? HelioUranus
+     : c.Body == 8 ? HelioNeptune
+     : c.Body == 6 ? HelioSaturn
+                   : HelioPluto)(c.T - 1, L, B, R);
+    EXPECT_NEAR(p.HelioDist, R, 1e-12) << c.Body << " " << c.T;  // always from the series
     // The equatorial place stays the series' own: it gives back the latitude, and the longitude
     // only where the older theory did not replace it.
     double seriesLon, seriesLat;
-    EquToEcl(c.t, p.RA, p.Decl, seriesLon, seriesLat);
-    EXPECT_EQ(seriesLat, p.Lat) << c.body << " " << c.t;
-    EXPECT_EQ(seriesLon == p.Lon, !c.old) << c.body << " " << c.t;
+    EquToEcl(c.T, p.RA, p.Decl, seriesLon, seriesLat);
+    EXPECT_EQ(seriesLat, p.Lat) << c.Body << " " << c.T;
+    EXPECT_EQ(seriesLon == p.Lon, !c.Old) << c.Body << " " << c.T;
 
     double old = 0;
-    const bool haveOld = (c.body == 7 || c.body == 8) &&
-                         OldTheoryPosition(c.body == 7 ? OldTheoryPlanet::Uranus
-                                                       : OldTheoryPlanet::Neptune,
-                                           c.t, ctx.SunAppLon, ctx.SunGeoDist, old);
-    if (c.old) {
+    const bool haveOld = (c.Body == 7 || c.Body == 8) &&
+                         OldTheoryPosition(c.Body == 7 ? OldTheoryPlanet::Uranus : OldTheoryPlanet::Neptune, c.T,
+                                           ctx.SunAppLon, ctx.SunGeoDist, old);
+    if (c.Old) {
       ASSERT_TRUE(haveOld);
-      EXPECT_EQ(p.Lon, old) << c.body;
+      EXPECT_EQ(p.Lon, old) << c.Body;
     } else {
-      EXPECT_LT(p.Lon, 360.0) << c.body << " " << c.t;
+      EXPECT_LT(p.Lon, 360.0) << c.Body << " " << c.T;
       if (haveOld) {
         EXPECT_NE(p.Lon, old);
       }

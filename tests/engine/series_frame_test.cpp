@@ -14,7 +14,7 @@ constexpr double Mp = 0.7, Mq = 2.3, T = 0.8;
 TPertRow Unit(int i1, int i) { return {i1, i, 0, 1.0, 0.0, 0.0, 1.0, 0.0, 0.0}; }
 
 struct TArgCase {
-  int i1, i;
+  int I1, I;
 };
 
 TEST(SeriesFrame, MultiplesFromTheAdditionTheorem) {
@@ -23,20 +23,20 @@ TEST(SeriesFrame, MultiplesFromTheAdditionTheorem) {
     TSeriesFrame f(T);
     f.SetOwn(Mp, -2, 16);
     f.PrepareDown(Mq, 9);
-    f.AddPertTerm(Unit(c.i1, c.i));
-    const double arg = c.i1 * Mp + c.i * Mq;
-    EXPECT_NEAR(f.DL, std::cos(arg), 1e-12) << c.i1 << "," << c.i;
-    EXPECT_NEAR(f.DR, std::sin(arg), 1e-12) << c.i1 << "," << c.i;
+    f.AddPertTerm(Unit(c.I1, c.I));
+    const double arg = c.I1 * Mp + c.I * Mq;
+    EXPECT_NEAR(f.DL, std::cos(arg), 1e-12) << c.I1 << "," << c.I;
+    EXPECT_NEAR(f.DR, std::sin(arg), 1e-12) << c.I1 << "," << c.I;
   }
   const TArgCase fromPlusOne[] = {{1, 1}, {0, 1}, {2, 0}, {5, -6}, {11, -4}};
   for (const auto& c : fromPlusOne) {
     TSeriesFrame f(T);
     f.SetOwn(Mp, 0, 11);
     f.PrepareFromPlusOne(Mq, 5);
-    f.AddPertTerm(Unit(c.i1, c.i));
-    const double arg = c.i1 * Mp + c.i * Mq;
-    EXPECT_NEAR(f.DL, std::cos(arg), 1e-12) << c.i1 << "," << c.i;
-    EXPECT_NEAR(f.DR, std::sin(arg), 1e-12) << c.i1 << "," << c.i;
+    f.AddPertTerm(Unit(c.I1, c.I));
+    const double arg = c.I1 * Mp + c.I * Mq;
+    EXPECT_NEAR(f.DL, std::cos(arg), 1e-12) << c.I1 << "," << c.I;
+    EXPECT_NEAR(f.DR, std::sin(arg), 1e-12) << c.I1 << "," << c.I;
   }
 }
 

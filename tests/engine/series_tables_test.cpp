@@ -38,27 +38,25 @@ std::vector<std::vector<double>> ReadTsv(const std::filesystem::path& path, std:
 
 std::vector<std::vector<double>> Compiled(const TSeriesTableEntry& e) {
   std::vector<std::vector<double>> rows;
-  switch (e.kind) {
+  switch (e.Kind) {
     case TSeriesRowKind::Pert:
-      for (const auto& r : e.pert)
-        rows.push_back({double(r.I1), double(r.I), double(r.IT), r.DLC, r.DLS, r.DRC, r.DRS, r.DBC,
-                        r.DBS});
+      for (const auto& r : e.Pert)
+        rows.push_back({double(r.I1), double(r.I), double(r.IT), r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS});
       break;
     case TSeriesRowKind::PlainPert:
-      for (const auto& r : e.plainPert)
+      for (const auto& r : e.PlainPert)
         rows.push_back({double(r.I1), double(r.I), r.DLC, r.DLS, r.DRC, r.DRS, r.DBC, r.DBS});
       break;
     case TSeriesRowKind::MoonSolar:
-      for (const auto& r : e.moonSolar)
-        rows.push_back({r.COEFFL, r.COEFFS, r.COEFFG, r.COEFFP, double(r.P), double(r.Q), double(r.R),
-                        double(r.S)});
+      for (const auto& r : e.MoonSolar)
+        rows.push_back(
+            {r.COEFFL, r.COEFFS, r.COEFFG, r.COEFFP, double(r.P), double(r.Q), double(r.R), double(r.S)});
       break;
     case TSeriesRowKind::MoonN:
-      for (const auto& r : e.moonN)
-        rows.push_back({r.COEFFN, double(r.P), double(r.Q), double(r.R), double(r.S)});
+      for (const auto& r : e.MoonN) rows.push_back({r.COEFFN, double(r.P), double(r.Q), double(r.R), double(r.S)});
       break;
     case TSeriesRowKind::MoonPlanetary:
-      for (const auto& r : e.moonPlanetary) rows.push_back({r.c, r.a, r.n});
+      for (const auto& r : e.MoonPlanetary) rows.push_back({r.C, r.A, r.N});
       break;
   }
   return rows;
@@ -68,7 +66,7 @@ TEST(SeriesTables, EveryFileHasATableAndEveryTableAFile) {
   std::set<std::string> files, tables;
   for (const auto& entry : std::filesystem::directory_iterator(SeriesDir()))
     if (entry.path().extension() == ".tsv") files.insert(entry.path().filename().string());
-  for (const auto& e : SeriesTableIndex) tables.insert(e.file);
+  for (const auto& e : SeriesTableIndex) tables.insert(e.File);
   EXPECT_FALSE(files.empty()) << SeriesDir();
   EXPECT_EQ(files, tables);
 }
@@ -76,13 +74,13 @@ TEST(SeriesTables, EveryFileHasATableAndEveryTableAFile) {
 TEST(SeriesTables, CompiledRowsEqualTheFiles) {
   for (const auto& e : SeriesTableIndex) {
     std::string columns;
-    const auto want = ReadTsv(SeriesDir() / e.file, columns);
+    const auto want = ReadTsv(SeriesDir() / e.File, columns);
     const auto got = Compiled(e);
-    ASSERT_EQ(got.size(), want.size()) << e.file;
+    ASSERT_EQ(got.size(), want.size()) << e.File;
     for (size_t i = 0; i < want.size(); ++i) {
-      ASSERT_EQ(got[i].size(), want[i].size()) << e.file << " row " << i + 1;
+      ASSERT_EQ(got[i].size(), want[i].size()) << e.File << " row " << i + 1;
       for (size_t j = 0; j < want[i].size(); ++j)
-        EXPECT_EQ(got[i][j], want[i][j]) << e.file << " row " << i + 1 << " column " << j + 1;
+        EXPECT_EQ(got[i][j], want[i][j]) << e.File << " row " << i + 1 << " column " << j + 1;
     }
   }
 }
@@ -91,14 +89,14 @@ TEST(SeriesTables, CompiledRowsEqualTheFiles) {
 // same argument with IT = k - 1.
 TEST(SeriesTables, PowerOfTRowsFollowTheirArgument) {
   for (const auto& e : SeriesTableIndex) {
-    for (size_t i = 0; i < e.pert.size(); ++i) {
-      const TPertRow& r = e.pert[i];
+    for (size_t i = 0; i < e.Pert.size(); ++i) {
+      const TPertRow& r = e.Pert[i];
       if (r.IT == 0) continue;
-      ASSERT_GT(i, 0u) << e.file;
-      const TPertRow& before = e.pert[i - 1];
-      EXPECT_EQ(before.I1, r.I1) << e.file << " row " << i + 1;
-      EXPECT_EQ(before.I, r.I) << e.file << " row " << i + 1;
-      EXPECT_EQ(before.IT, r.IT - 1) << e.file << " row " << i + 1;
+      ASSERT_GT(i, 0u) << e.File;
+      const TPertRow& before = e.Pert[i - 1];
+      EXPECT_EQ(before.I1, r.I1) << e.File << " row " << i + 1;
+      EXPECT_EQ(before.I, r.I) << e.File << " row " << i + 1;
+      EXPECT_EQ(before.IT, r.IT - 1) << e.File << " row " << i + 1;
     }
   }
 }

@@ -49,7 +49,7 @@ TEST(ObjectTables, NamesAbbrevsPeriods) {
 }
 
 TEST(SignRulers, OneRulerEach) {
-  const ObjectCode want[12] = {ocMars, ocVenus, ocMercury, ocMoon, ocSun, ocMercury,
+  const ObjectCode want[12] = {ocMars,  ocVenus, ocMercury, ocMoon,   ocSun,    ocMercury,
                                ocVenus, ocPluto, ocJupiter, ocSaturn, ocUranus, ocNeptune};
   for (int s = 1; s <= 12; ++s) {
     EXPECT_EQ(SignRulers[s - 1], want[s - 1]) << s;
@@ -106,7 +106,7 @@ TEST(AyanamsaTable, RowMoments) {
 }
 
 TEST(AyanamsaTable, ColumnsAreShiftedCurves) {
-  const double offsets[18] = {+0.8833, 0, +3.9526, -1.446, -3.7995, -0.0966, +4.5026, -1.3783, -1.0949,
+  const double offsets[18] = {+0.8833, 0,       +3.9526, -1.446,  -3.7995, -0.0966, +4.5026, -1.3783, -1.0949,
                               +1.9756, +0.5756, -0.2744, +0.7756, +0.6644, +0.9014, -3.6103, -3.8648, +2.9951};
   for (const auto& row : AyanamsaTable)
     for (int c = 0; c < AyanamsaColumnCount; ++c)
@@ -115,13 +115,13 @@ TEST(AyanamsaTable, ColumnsAreShiftedCurves) {
 
 TEST(Ayanamsa, QuotedValuesAndEnds) {
   struct Case {
-    double T, want;
+    double T, Want;
   } cases[] = {
-      {0.9999863, 23.8571}, {-40, -24.6660}, {20, 44.8787}, {-33.9896372, -24.6660},
+      {0.9999863, 23.8571},  {-40, -24.6660},      {20, 44.8787},         {-33.9896372, -24.6660},
       {-8.9996578, 10.8026}, {1.2499932, 24.2064}, {15.9996851, 44.8787},
   };
   const int column = Settings().AyanamsaIndex;
-  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T, column), c.want, 2e-4) << c.T;
+  for (const auto& c : cases) EXPECT_NEAR(Ayanamsa(c.T, column), c.Want, 2e-4) << c.T;
   // Between two rows the value lies on their line.
   const auto& a = AyanamsaTable[150];
   const auto& b = AyanamsaTable[151];

@@ -10,11 +10,11 @@ namespace {
 
 // Published values, each checked to half a unit of its last printed decimal.
 struct TPlaceCase {
-  const char* name;
-  void (*series)(double, double&, double&, double&);
+  const char* Name;
+  void (*Series)(double, double&, double&, double&);
   double T;
   double L, B, R;
-  double tolL, tolB, tolR;
+  double TolL, TolB, TolR;
 };
 
 TEST(SunAndMoon, PublishedValues) {
@@ -26,10 +26,10 @@ TEST(SunAndMoon, PublishedValues) {
   };
   for (const auto& c : cases) {
     double L, B, R;
-    c.series(c.T, L, B, R);
-    EXPECT_NEAR(L, c.L, c.tolL) << c.name << " " << c.T;
-    EXPECT_NEAR(B, c.B, c.tolB) << c.name << " " << c.T;
-    EXPECT_NEAR(R, c.R, c.tolR) << c.name << " " << c.T;
+    c.Series(c.T, L, B, R);
+    EXPECT_NEAR(L, c.L, c.TolL) << c.Name << " " << c.T;
+    EXPECT_NEAR(B, c.B, c.TolB) << c.Name << " " << c.T;
+    EXPECT_NEAR(R, c.R, c.TolR) << c.Name << " " << c.T;
   }
 }
 
@@ -88,20 +88,23 @@ TEST(NutEqu, SmallRotation) {
 }
 
 struct TPolarCase {
-  double x, y, z;
-  double r, theta, phi;
+  double X, Y, Z;
+  double R, Theta, Phi;
 };
 
 TEST(PolarFromCart, AxesAndOrigin) {
   const TPolarCase cases[] = {
-      {-1, 0, 0, 1, 0, 180}, {0, -1, 0, 1, 0, 270}, {0, 0, 2, 2, 90, 0}, {0, 0, 0, 0, 0, 0},
+      {-1, 0, 0, 1, 0, 180},
+      {0, -1, 0, 1, 0, 270},
+      {0, 0, 2, 2, 90, 0},
+      {0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     double r, theta, phi;
-    PolarFromCart(c.x, c.y, c.z, r, theta, phi);
-    EXPECT_DOUBLE_EQ(r, c.r);
-    EXPECT_DOUBLE_EQ(theta, c.theta);
-    EXPECT_DOUBLE_EQ(phi, c.phi);
+    PolarFromCart(c.X, c.Y, c.Z, r, theta, phi);
+    EXPECT_DOUBLE_EQ(r, c.R);
+    EXPECT_DOUBLE_EQ(theta, c.Theta);
+    EXPECT_DOUBLE_EQ(phi, c.Phi);
   }
 }
 

@@ -38,7 +38,7 @@ TEST(EclToEqu, SolsticePointHasTheObliquityAsDeclination) {
 TEST(EclToEqu, EclipticPoleAndQuadrants) {
   const double eps = TrueObliquity(0.5);
   struct Row {
-    double lambda, beta, ra, dec;
+    double Lambda, Beta, Ra, Dec;
   } rows[] = {
       {0.0, 0.0, 0.0, 0.0},
       {180.0, 0.0, 180.0, 0.0},
@@ -47,9 +47,9 @@ TEST(EclToEqu, EclipticPoleAndQuadrants) {
   };
   for (const Row& r : rows) {
     double ra, dec;
-    EclToEqu(ra, dec, r.lambda, r.beta, 0.5);
-    EXPECT_NEAR(ra, r.ra, 1e-9) << r.lambda << " " << r.beta;
-    EXPECT_NEAR(dec, r.dec, 1e-9) << r.lambda << " " << r.beta;
+    EclToEqu(ra, dec, r.Lambda, r.Beta, 0.5);
+    EXPECT_NEAR(ra, r.Ra, 1e-9) << r.Lambda << " " << r.Beta;
+    EXPECT_NEAR(dec, r.Dec, 1e-9) << r.Lambda << " " << r.Beta;
   }
 }
 
@@ -84,19 +84,19 @@ TEST(TopocentricEcl, ParallaxVanishesAtTheZenithAndIsFullAtTheHorizon) {
   const double sp = SinD(0.00244277 / dist);
   auto shift = [sp](double z) { return RadToDeg * std::atan(sp * SinD(z) / (1 - sp * CosD(z))); };
   struct Row {
-    double ra, dec, shift;
+    double Ra, Dec, Shift;
   } rows[] = {
-      {theta, phi, 0.0},                   // zenith
-      {theta + 90.0, 0.0, shift(90.0)},    // east point of the horizon
-      {theta - 90.0, 0.0, shift(90.0)},    // west point
-      {theta, phi - 60.0, shift(60.0)},    // on the meridian
+      {theta, phi, 0.0},                                 // zenith
+      {theta + 90.0, 0.0, shift(90.0)},                  // east point of the horizon
+      {theta - 90.0, 0.0, shift(90.0)},                  // west point
+      {theta, phi - 60.0, shift(60.0)},                  // on the meridian
       {theta + 180.0, 90.0 - phi - 20.0, shift(110.0)},  // below the pole, under the horizon
   };
   for (const Row& r : rows) {
     double lambda, beta, lon, lat;
-    EclipticOf(r.ra, r.dec, eps, lambda, beta);
+    EclipticOf(r.Ra, r.Dec, eps, lambda, beta);
     TopocentricEcl(lon, lat, lambda, beta, phi, lonEast, T, dist);
-    EXPECT_NEAR(Separation(lambda, beta, lon, lat), r.shift, 1e-9) << r.ra << " " << r.dec;
+    EXPECT_NEAR(Separation(lambda, beta, lon, lat), r.Shift, 1e-9) << r.Ra << " " << r.Dec;
   }
 }
 
@@ -105,8 +105,7 @@ TEST(TopocentricEcl, ZeroDivisorThrows) {
   const double T = 0.3, lonEast = 10.0;
   const double theta = 15.0 * SiderealTime(T, lonEast);
   double lon, lat;
-  EXPECT_THROW(TopocentricEcl(lon, lat, theta, 90.0, 90.0, lonEast, T, 0.00244277 / 90.0),
-               ArithmeticError);
+  EXPECT_THROW(TopocentricEcl(lon, lat, theta, 90.0, 90.0, lonEast, T, 0.00244277 / 90.0), ArithmeticError);
 }
 
 TEST(ArcSinCos, ExactEndsAndDomain) {

@@ -17,8 +17,7 @@
 
 // The input cut at its first count - 1 NUL bytes into count texts (missing ones empty); the last
 // text keeps any further NUL.
-inline std::vector<std::string_view> SplitInput(const std::uint8_t* data, std::size_t size,
-                                               std::size_t count) {
+inline std::vector<std::string_view> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count) {
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> parts;
   while (parts.size() + 1 < count) {
@@ -82,10 +81,10 @@ inline std::string StoredArchive(std::string_view text) {
 }
 
 // A property the reader promises; a broken one is reported like a crash, with the input kept.
-#define FUZZ_CHECK(condition)                                                  \
-  do {                                                                         \
-    if (!(condition)) {                                                        \
+#define FUZZ_CHECK(condition)                                                            \
+  do {                                                                                   \
+    if (!(condition)) {                                                                  \
       std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                            \
-    }                                                                          \
+      std::abort();                                                                      \
+    }                                                                                    \
   } while (0)

@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : output) MarkupToHtml(line);
 
   // Visitor text shows as typed: it opens no HTML, markup tag, macro or condition of its own.
-  static const std::vector<std::string> visitorLine{
-      "[INSERT NAME 1] [INSERT NAME 2] [INSERT PLACE OF BIRTH]"};
+  static const std::vector<std::string> visitorLine{"[INSERT NAME 1] [INSERT NAME 2] [INSERT PLACE OF BIRTH]"};
   output.clear();
   FUZZ_CHECK(ProcessTemplate(run, 1, 2, visitorLine, output, 0, 0, knowledge) == 0 && output.size() == 1);
   const std::string html = MarkupToHtml(output[0]);

@@ -77,8 +77,8 @@ TEST_F(ChartReference, SpeedsAndRetrogradeSigns) {
     }
   }
   for (int i = 0; i <= 9; ++i) {
-    std::printf("%-8s max |dSpeed| %.6f deg/day (%d of %d retrograde)\n", BodyName[i], worst[i],
-                retrograde[i], Charts);
+    std::printf("%-8s max |dSpeed| %.6f deg/day (%d of %d retrograde)\n", BodyName[i], worst[i], retrograde[i],
+                Charts);
     EXPECT_LE(worst[i], SpeedBound[i]) << BodyName[i];
   }
   EXPECT_GT(retrograde[2], 0);  // the sample holds retrograde planets

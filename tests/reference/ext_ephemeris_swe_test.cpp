@@ -43,7 +43,7 @@ TExtEphemeris ReferenceLibrary() {
 class ExtEphemReference : public ReferenceEphemerisTest {
  protected:
   void SetUp() override {
-    ASSERT_LE(std::strlen(ReferenceEphemerisFolder()), decltype(TSettings::EphemerisPath)::capacity)
+    ASSERT_LE(std::strlen(ReferenceEphemerisFolder()), decltype(TSettings::EphemerisPath)::Capacity)
         << "the reference's folder does not fit the path setting";
     BindExtEphem(ReferenceLibrary());
   }
@@ -136,27 +136,27 @@ TEST_F(ExtEphemReference, AllBodiesFromTheLibrary) {
 // Mode 1: Pluto alone, and only outside 1897..2050; the other bodies stay the built-in theories'.
 TEST_F(ExtEphemReference, PlutoBefore1890FromTheLibrary) {
   struct Case {
-    int year;
-    bool fromLibrary;
+    int Year;
+    bool FromLibrary;
   } const cases[] = {{1650, true}, {1889, true}, {1950, false}, {2049, false}, {2080, true}};
   for (const Case& k : cases) {
-    const double T = DateToCent(k.year, 3, 1, 6);
+    const double T = DateToCent(k.Year, 3, 1, 6);
     const TChartRec builtIn = BuiltIn(Selected(T, 50, 10));
     TChartRec c = Selected(T, 50, 10);
     CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass, With(1));
     double xx[6];
     Reference(T, SE_PLUTO, 0, xx);
-    if (k.fromLibrary) {
-      EXPECT_LT(ArcDiff(c.Lon[ocPluto], xx[0]), 1e-6) << k.year;
-      EXPECT_NE(c.Lon[ocPluto], builtIn.Lon[ocPluto]) << k.year;
+    if (k.FromLibrary) {
+      EXPECT_LT(ArcDiff(c.Lon[ocPluto], xx[0]), 1e-6) << k.Year;
+      EXPECT_NE(c.Lon[ocPluto], builtIn.Lon[ocPluto]) << k.Year;
     } else {
-      EXPECT_EQ(c.Lon[ocPluto], builtIn.Lon[ocPluto]) << k.year;
+      EXPECT_EQ(c.Lon[ocPluto], builtIn.Lon[ocPluto]) << k.Year;
     }
-    EXPECT_EQ(c.Lon[ocMars], builtIn.Lon[ocMars]) << k.year;
-    EXPECT_EQ(c.Lon[ocMoon], builtIn.Lon[ocMoon]) << k.year;
+    EXPECT_EQ(c.Lon[ocMars], builtIn.Lon[ocMars]) << k.Year;
+    EXPECT_EQ(c.Lon[ocMoon], builtIn.Lon[ocMoon]) << k.Year;
     // With the library present the selected node is the library's in every mode.
     Reference(T, SE_TRUE_NODE, 0, xx);
-    EXPECT_LT(ArcDiff(c.Lon[ocNorthNode], xx[0]), 1e-6) << k.year;
+    EXPECT_LT(ArcDiff(c.Lon[ocNorthNode], xx[0]), 1e-6) << k.Year;
   }
 }
 

@@ -24,8 +24,8 @@ double AngleGap(double a, double b) {
 double Packed(int sign, int d, int m, int s) { return sign * (d + m / 100.0 + s / 10000.0); }
 
 struct Case {
-  TChartRec chart{};
-  double T, lonEast, lat, ramc, eps;
+  TChartRec Chart{};
+  double T, LonEast, Lat, Ramc, Eps;
 };
 
 std::vector<Case> SweepCases(int n, int maxLatDeg) {
@@ -35,7 +35,7 @@ std::vector<Case> SweepCases(int n, int maxLatDeg) {
   cases.reserve(n);
   for (int i = 0; i < n; ++i) {
     Case c;
-    TBirthData& b = c.chart.Birth;
+    TBirthData& b = c.Chart.Birth;
     b.Year = pick(1600, 2099);
     b.Month = pick(1, 12);
     b.Day = pick(1, 28);
@@ -44,19 +44,19 @@ std::vector<Case> SweepCases(int n, int maxLatDeg) {
     b.Latitude = Packed(pick(0, 1) ? 1 : -1, pick(0, maxLatDeg - 1), pick(0, 59), pick(0, 59));
     b.Longitude = Packed(pick(0, 1) ? 1 : -1, pick(0, 179), pick(0, 59), pick(0, 59));
     c.T = ChartMomentCent(b);
-    c.lonEast = ChartLongitude(b);
-    c.lat = ChartLatitude(b);
-    c.ramc = ModReal(360, 15.0 * SiderealTime(c.T, 0.0) + c.lonEast);
-    c.eps = TrueObliquity(c.T);
+    c.LonEast = ChartLongitude(b);
+    c.Lat = ChartLatitude(b);
+    c.Ramc = ModReal(360, 15.0 * SiderealTime(c.T, 0.0) + c.LonEast);
+    c.Eps = TrueObliquity(c.T);
     cases.push_back(c);
   }
   return cases;
 }
 
 struct SystemCase {
-  uint8_t code;
-  char letter;
-  double tolerance;  // degrees
+  uint8_t Code;
+  char Letter;
+  double Tolerance;  // degrees
 };
 
 }  // namespace
@@ -65,29 +65,29 @@ TEST(HousesAgainstReference, EverySystemWithinItsBound) {
   // Placidus returns the lower end of its 0.001-degree root bracket; "1 DAY - 12 EP" steps a day
   // that is not exactly sidereal, which the axial rotation system does not. Measured maxima:
   // Placidus 6.6e-4, "1 DAY - 12 EP" 2.7e-3, every other system below 2e-11 degrees.
-  const SystemCase systems[] = {{0, 'T', 1e-9}, {1, 'P', 1e-3}, {2, 'R', 1e-9}, {3, 'C', 1e-9},
-                                {4, 'K', 1e-9}, {5, 'E', 1e-9}, {6, 'D', 1e-9}, {8, 'X', 1e-9},
+  const SystemCase systems[] = {{0, 'T', 1e-9}, {1, 'P', 1e-3},  {2, 'R', 1e-9}, {3, 'C', 1e-9},
+                                {4, 'K', 1e-9}, {5, 'E', 1e-9},  {6, 'D', 1e-9}, {8, 'X', 1e-9},
                                 {9, 'X', 3e-3}, {10, 'M', 1e-9}, {11, 'W', 1e-9}};
   const auto cases = SweepCases(10000, 66);
   for (const SystemCase& sys : systems) {
     TSettings settings = Settings();
-    settings.HouseSystem = static_cast<THouseSystem>(sys.code);
+    settings.HouseSystem = static_cast<THouseSystem>(sys.Code);
     double worst = 0;
     for (const Case& c : cases) {
       THouseCusps ours{};
-      CalcHouses(c.chart, ours, c.T, c.lonEast, c.lat, settings);
+      CalcHouses(c.Chart, ours, c.T, c.LonEast, c.Lat, settings);
       double ref[13], ascmc[10];
-      swe_houses_armc(c.ramc, c.lat, c.eps, sys.letter, ref, ascmc);
+      swe_houses_armc(c.Ramc, c.Lat, c.Eps, sys.Letter, ref, ascmc);
       for (int k = 1; k <= 12; ++k) {
         // The East Point houses are the axial rotation cusps shifted by three houses.
-        const double r = sys.code == 8 ? ascmc[4] + 30.0 * (k - 1) : ref[k];
+        const double r = sys.Code == 8 ? ascmc[4] + 30.0 * (k - 1) : ref[k];
         const double gap = AngleGap(ours[k - 1], r);
         worst = std::fmax(worst, gap);
-        ASSERT_LT(gap, sys.tolerance) << "system " << int(sys.code) << " cusp " << k << " lat "
-                                      << c.lat << " ramc " << c.ramc;
+        ASSERT_LT(gap, sys.Tolerance) << "system " << int(sys.Code) << " cusp " << k << " lat " << c.Lat << " ramc "
+                                      << c.Ramc;
       }
     }
-    std::printf("system %2d (%c): max deviation %.3e deg\n", sys.code, sys.letter, worst);
+    std::printf("system %2d (%c): max deviation %.3e deg\n", sys.Code, sys.Letter, worst);
   }
 }
 
@@ -106,8 +106,7 @@ TEST(HousesAgainstReference, TopocentricStaysOnItsClosedFormNearThePolarCircle) 
       double ref[13], ascmc[10];
       swe_houses_armc(ModReal(360, ramc), lat, TrueObliquity(T), 'T', ref, ascmc);
       for (int k = 1; k <= 12; ++k)
-        ASSERT_LT(AngleGap(ours[k - 1], ref[k]), 1e-8) << "lat " << lat << " ramc " << ramc
-                                                        << " cusp " << k;
+        ASSERT_LT(AngleGap(ours[k - 1], ref[k]), 1e-8) << "lat " << lat << " ramc " << ramc << " cusp " << k;
     }
   }
 }

@@ -35,7 +35,6 @@ TSettings EclipseRule(std::uint8_t mode, std::uint8_t threshold) {
   return s;
 }
 
-
 double JulianDayTT(double T) { return JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode); }
 double CentUT(double jdUT) { return (jdUT - JulianDay1900) / DaysPerCentury; }
 
@@ -127,8 +126,8 @@ TEST_F(LunationsReference, NewMoonsAtTheConjunction) {
 enum class TVerdict { Counted, NotCounted, Open };
 
 struct TRefEclipse {
-  double JdMax;      // greatest eclipse (global) or local maximum, UT
-  double Percent;    // what the system's threshold compares with, at that maximum
+  double JdMax;        // greatest eclipse (global) or local maximum, UT
+  double Percent;      // what the system's threshold compares with, at that maximum
   double GreatestLon;  // global: where the greatest eclipse falls, east positive
   TVerdict Verdict;
 };
@@ -168,7 +167,8 @@ std::vector<TRefEclipse> LocalEclipses(double lat, double lon, double jdFrom, do
     if (swe_sol_eclipse_when_loc(jd, SEFLG_SWIEPH, geo, tret, attr, 0, err) < 0 || tret[0] > jdTo) break;
     const double percent = PercentFromMagnitude(attr[0], attr[1]);
     const double sunAltitude = attr[5];
-    const double fromConjunction = tret[0] + swe_deltat(tret[0]) - ReferenceConjunction(tret[0] + swe_deltat(tret[0]));
+    const double fromConjunction =
+        tret[0] + swe_deltat(tret[0]) - ReferenceConjunction(tret[0] + swe_deltat(tret[0]));
     TVerdict v = ByPercent(percent, threshold);
     if (v == TVerdict::Counted && (sunAltitude < 3 || std::fabs(fromConjunction) * 24 > 1.2)) v = TVerdict::Open;
     list.push_back({tret[0], percent, lon, v});
@@ -184,7 +184,8 @@ double MeanNewMoonOf(const TRefEclipse& e) { return MeanNear(CentUT(e.JdMax)); }
 // of the eclipses whose greatest phase falls in the western half, some high-latitude partial ones
 // (and a few central ones near the poles) are missed.
 TEST_F(LunationsReference, GlobalDecisionsOverTwoCenturies) {
-  const auto list = GlobalEclipses(swe_julday(1900, 1, 1, 0, SE_GREG_CAL), swe_julday(2100, 1, 1, 0, SE_GREG_CAL), 50);
+  const auto list =
+      GlobalEclipses(swe_julday(1900, 1, 1, 0, SE_GREG_CAL), swe_julday(2100, 1, 1, 0, SE_GREG_CAL), 50);
   int counted = 0, notCounted = 0, open = 0, westernMissed = 0;
   for (const TRefEclipse& e : list) {
     const bool found = IsSolarEclipse(MeanNewMoonOf(e), 0, 0, EclipseRule(EclipseAnywhere, 50));
@@ -211,7 +212,7 @@ struct TPlace {
   const char* Name;
   double Lat, Lon;
 };
-const TPlace Places[] = {{"Nashville", 36.16, -86.78}, {"Sydney", -33.87, 151.21}, {"Tokyo", 35.68, 139.69},
+const TPlace Places[] = {{"Nashville", 36.16, -86.78},  {"Sydney", -33.87, 151.21}, {"Tokyo", 35.68, 139.69},
                          {"Sao Paulo", -23.55, -46.63}, {"Moscow", 55.75, 37.62},   {"London", 51.5, -0.12},
                          {"Cairo", 30.04, 31.24},       {"Tromso", 69.65, 18.96}};
 
@@ -232,8 +233,8 @@ TEST_F(LunationsReference, LocalDecisionsAtPlaces) {
       }
     }
   }
-  std::printf("local eclipses 1960-2040 at %zu places: %d above the threshold, %d below, %d open\n", std::size(Places),
-              counted, notCounted, open);
+  std::printf("local eclipses 1960-2040 at %zu places: %d above the threshold, %d below, %d open\n",
+              std::size(Places), counted, notCounted, open);
   EXPECT_GT(counted, 50);
 }
 
@@ -273,8 +274,8 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
   const Birth births[] = {
       {Places[0], 2017, 8, 1, EclipseSeenAtBirthplace}, {Places[0], 2017, 8, 1, EclipseAnywhere},
       {Places[1], 2017, 8, 1, EclipseSeenAtBirthplace}, {Places[1], 2012, 1, 1, EclipseAnywhere},
-      {Places[4], 1985, 7, 14, EclipseAnywhere},         {Places[6], 2000, 1, 1, EclipseSeenAtBirthplace},
-      {Places[3], 1995, 6, 1, EclipseAnywhere},          {Places[5], 1999, 8, 1, EclipseAnywhere},
+      {Places[4], 1985, 7, 14, EclipseAnywhere},        {Places[6], 2000, 1, 1, EclipseSeenAtBirthplace},
+      {Places[3], 1995, 6, 1, EclipseAnywhere},         {Places[5], 1999, 8, 1, EclipseAnywhere},
   };
   double worstGap = 0;
   for (const Birth& b : births) {
@@ -286,8 +287,8 @@ TEST_F(LunationsReference, PreviousAndNextEclipsesOfBirths) {
                             : GlobalEclipses(jd - span, jd + span, 50);
     const TEclipses ours = FindEclipses(T, b.Place.Lat, b.Place.Lon, EclipseRule(b.Mode, 50));
     for (int step : {-1, 1}) {
-      const std::string what = std::string(b.Place.Name) + " " + std::to_string(b.Year) + (local ? " local" : " global") +
-                               (step < 0 ? " previous" : " next");
+      const std::string what = std::string(b.Place.Name) + " " + std::to_string(b.Year) +
+                               (local ? " local" : " global") + (step < 0 ? " previous" : " next");
       TRefEclipse expected{};
       ASSERT_TRUE(ExpectedEclipse(list, jd, step, expected)) << what;
       const double t = step < 0 ? ours.PrevT : ours.NextT;

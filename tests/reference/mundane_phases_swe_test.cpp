@@ -64,8 +64,11 @@ TEST_F(MundanePhasesReference, HorizonAndMeridianCrossings) {
     const char* Name;
     double Lat, Lon;
   };
-  const Place places[] = {{"New York", 40.71, -74.0}, {"Moscow", 55.75, 37.62}, {"Sydney", -33.87, 151.21},
-                          {"Quito", -0.18, -78.47},    {"Tromso", 69.65, 18.96}};
+  const Place places[] = {{"New York", 40.71, -74.0},
+                          {"Moscow", 55.75, 37.62},
+                          {"Sydney", -33.87, 151.21},
+                          {"Quito", -0.18, -78.47},
+                          {"Tromso", 69.65, 18.96}};
   struct Event {
     int Kind;
     double Value;
@@ -87,8 +90,8 @@ TEST_F(MundanePhasesReference, HorizonAndMeridianCrossings) {
           if (body == 1 && crossesHorizon) continue;  // the reference's Moon rises topocentrically
           double geo[3] = {p.Lon, p.Lat, 0}, when = 0;
           char err[AS_MAXCH];
-          if (swe_rise_trans(start, ReferenceBody[body], nullptr, SEFLG_SWIEPH, e.Kind | (crossesHorizon ? horizon : 0),
-                             geo, 0, 0, &when, err) != 0)
+          if (swe_rise_trans(start, ReferenceBody[body], nullptr, SEFLG_SWIEPH,
+                             e.Kind | (crossesHorizon ? horizon : 0), geo, 0, 0, &when, err) != 0)
             continue;  // never rises or sets there in these days
           const TChartRec c = ChartAt((when - JulianDay1900) / DaysPerCentury, p.Lat, p.Lon);
           const double k = std::fabs(std::tan(p.Lat * DegToRad) * std::tan(c.Decl[body] * DegToRad));
@@ -165,7 +168,8 @@ TEST_F(MundanePhasesReference, PlanetsInLineWithTheSun) {
   double worst = 0;
   for (int body = 2; body <= 9; ++body) {
     for (double offset : {0.0, 180.0}) {
-      for (double jd = swe_julday(1990, 1, 1, 0, SE_GREG_CAL); jd < swe_julday(2012, 1, 1, 0, SE_GREG_CAL); jd += 2) {
+      for (double jd = swe_julday(1990, 1, 1, 0, SE_GREG_CAL); jd < swe_julday(2012, 1, 1, 0, SE_GREG_CAL);
+           jd += 2) {
         const double g0 = SignedArcDistance(offset, HelioGap(jd, body));
         const double g1 = SignedArcDistance(offset, HelioGap(jd + 2, body));
         if (!((g0 > 0) != (g1 > 0) && std::fabs(g0) < 10 && std::fabs(g1) < 10)) continue;

@@ -41,11 +41,11 @@ double ArcSecDiff(double a, double b) {
 }
 
 struct BodyCase {
-  const char* name;
-  int body;  // object code
-  int ipl;   // reference body
-  double fromT, toT;
-  double boundLon;  // seconds of arc
+  const char* Name;
+  int Body;  // object code
+  int Ipl;   // reference body
+  double FromT, ToT;
+  double BoundLon;  // seconds of arc
 };
 
 // Bounds: the envelope of the series themselves, measured, with a margin.
@@ -61,30 +61,30 @@ constexpr int Samples = 1500;
 
 TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
   for (const BodyCase& b : Bodies) {
-    std::mt19937_64 rng(20240601 + b.body);
-    std::uniform_real_distribution<double> pick(b.fromT, b.toT);
+    std::mt19937_64 rng(20240601 + b.Body);
+    std::uniform_real_distribution<double> pick(b.FromT, b.ToT);
     double maxLon = 0, maxLat = 0, maxEqu = 0, worstT = 0;
     for (int i = 0; i < Samples; ++i) {
       const double T = pick(rng);
       const double tDyn = ApplyDeltaT(T, Settings().DeltaTMode);
-      if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;  // the older theory's range
+      if (tDyn < -3.0 && (b.Body == 7 || b.Body == 8)) continue;  // the older theory's range
       TPositionContext ctx;
       const TSunPlace sun = SunPosition(ctx, T, Settings());
       double lon, lat, ra, decl;
-      if (b.body == 0) {
+      if (b.Body == 0) {
         lon = sun.Lon;
         lat = sun.Lat;
         ra = sun.RA;
         decl = sun.Decl;
       } else {
-        const TPlanetPlace p = PlanetPosition(ctx, b.body, T, Settings());
+        const TPlanetPlace p = PlanetPosition(ctx, b.Body, T, Settings());
         lon = p.Lon;
         lat = p.Lat;
         ra = p.RA;
         decl = p.Decl;
       }
       double rl, rb;
-      Place(tDyn, b.ipl, 0, rl, rb);
+      Place(tDyn, b.Ipl, 0, rl, rb);
       const double e = ArcSecDiff(lon, rl);
       if (e > maxLon) {
         maxLon = e;
@@ -93,15 +93,15 @@ TEST_F(PositionsReference, ApparentPlacesOfSunAndPlanets) {
       maxLat = std::fmax(maxLat, std::fabs(lat - rb) * 3600);
       // The chart keeps the equatorial place too (altitudes, mundane positions).
       double ra0, decl0;
-      Place(tDyn, b.ipl, SEFLG_EQUATORIAL, ra0, decl0);
+      Place(tDyn, b.Ipl, SEFLG_EQUATORIAL, ra0, decl0);
       const double dRA = ArcSecDiff(ra, ra0) * std::cos(decl0 * 0.017453292519943295);
       maxEqu = std::fmax(maxEqu, std::fmax(dRA, std::fabs(decl - decl0) * 3600));
     }
-    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"  max equatorial %6.2f\"\n",
-                b.name, maxLon, worstT, maxLat, maxEqu);
-    EXPECT_LE(maxLon, b.boundLon) << b.name;
-    EXPECT_LE(maxLat, b.boundLon) << b.name;
-    EXPECT_LE(maxEqu, b.boundLon) << b.name;
+    std::printf("%-8s max |dLon| %6.2f\" (T %.4f)  max |dLat| %6.2f\"  max equatorial %6.2f\"\n", b.Name, maxLon,
+                worstT, maxLat, maxEqu);
+    EXPECT_LE(maxLon, b.BoundLon) << b.Name;
+    EXPECT_LE(maxLat, b.BoundLon) << b.Name;
+    EXPECT_LE(maxEqu, b.BoundLon) << b.Name;
   }
 }
 
@@ -110,22 +110,22 @@ TEST_F(PositionsReference, GeometricPlacesWhenChosen) {
   TSettings s;
   s.ApparentPositions = 0;
   for (const BodyCase& b : Bodies) {
-    std::mt19937_64 rng(20240701 + b.body);
-    std::uniform_real_distribution<double> pick(b.fromT, b.toT);
+    std::mt19937_64 rng(20240701 + b.Body);
+    std::uniform_real_distribution<double> pick(b.FromT, b.ToT);
     double maxLon = 0;
     for (int i = 0; i < Samples / 5; ++i) {
       const double T = pick(rng);
       const double tDyn = ApplyDeltaT(T, s.DeltaTMode);
-      if (tDyn < -3.0 && (b.body == 7 || b.body == 8)) continue;
+      if (tDyn < -3.0 && (b.Body == 7 || b.Body == 8)) continue;
       TPositionContext ctx;
       const TSunPlace sun = SunPosition(ctx, T, s);
-      const double lon = b.body == 0 ? sun.Lon : PlanetPosition(ctx, b.body, T, s).Lon;
+      const double lon = b.Body == 0 ? sun.Lon : PlanetPosition(ctx, b.Body, T, s).Lon;
       double rl, rb;
-      Place(tDyn, b.ipl, SEFLG_TRUEPOS, rl, rb);
+      Place(tDyn, b.Ipl, SEFLG_TRUEPOS, rl, rb);
       maxLon = std::fmax(maxLon, ArcSecDiff(lon, rl));
     }
-    std::printf("%-8s geometric max |dLon| %6.2f\"\n", b.name, maxLon);
-    EXPECT_LE(maxLon, b.boundLon) << b.name;
+    std::printf("%-8s geometric max |dLon| %6.2f\"\n", b.Name, maxLon);
+    EXPECT_LE(maxLon, b.BoundLon) << b.Name;
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(PositionsReference, MoonGeometricWithNutation) {
     (T >= -0.1 ? maxLate : maxEarly) = std::fmax(T >= -0.1 ? maxLate : maxEarly, e);
     maxLat = std::fmax(maxLat, std::fabs(m.Lat - rb) * 3600);
   }
-  std::printf("Moon     max |dLon| %6.2f\" after 1890, %6.2f\" before; max |dLat| %6.2f\"\n",
-              maxLate, maxEarly, maxLat);
+  std::printf("Moon     max |dLon| %6.2f\" after 1890, %6.2f\" before; max |dLat| %6.2f\"\n", maxLate, maxEarly,
+              maxLat);
   EXPECT_LE(maxLate, 10);
   EXPECT_LE(maxEarly, 60);
   EXPECT_LE(maxLat, 60);

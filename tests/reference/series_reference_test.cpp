@@ -59,18 +59,18 @@ std::vector<double> SampleDates(int fromYear, int toYear, int count, unsigned se
 using TSeries = void (*)(double, double&, double&, double&);
 
 struct TBodyCase {
-  const char* name;
-  int body;
-  TSeries series;
-  int flags;
-  double auPerUnit;  // the series' distance unit in AU
-  int fromYear;
+  const char* Name;
+  int Body;
+  TSeries Series;
+  int Flags;
+  double AuPerUnit;  // the series' distance unit in AU
+  int FromYear;
   // Bounds in arcseconds (longitude, latitude) and AU (distance). The distance bounds are the
   // measured maxima plus about 25%: the angles alone would not notice a fault in a radius column.
-  double boundLon, boundLat, boundR;
-  // Tighter longitude bound from lateYear on (0: none).
-  int lateYear;
-  double boundLonLate;
+  double BoundLon, BoundLat, BoundR;
+  // Tighter longitude bound from LateYear on (0: none).
+  int LateYear;
+  double BoundLonLate;
 };
 
 constexpr int Geo = SEFLG_TRUEPOS | SEFLG_NONUT;
@@ -92,27 +92,27 @@ const TBodyCase Bodies[] = {
 TEST_F(SeriesReference, EclipticPlacesOverFiveCenturies) {
   for (const TBodyCase& c : Bodies) {
     double maxLon = 0, maxLonLate = 0, maxLat = 0, maxR = 0;
-    const double lateJd = c.lateYear ? swe_julday(c.lateYear, 1, 1, 0.0, SE_GREG_CAL) : 0.0;
-    for (double jd : SampleDates(c.fromYear, 2100, 2400, 20260101u + unsigned(c.body))) {
+    const double lateJd = c.LateYear ? swe_julday(c.LateYear, 1, 1, 0.0, SE_GREG_CAL) : 0.0;
+    for (double jd : SampleDates(c.FromYear, 2100, 2400, 20260101u + unsigned(c.Body))) {
       double ref[6];
-      if (!Reference(jd, c.body, c.flags, ref)) return;
+      if (!Reference(jd, c.Body, c.Flags, ref)) return;
       double L, B, R;
-      c.series((jd - J2000) / 36525.0, L, B, R);
+      c.Series((jd - J2000) / 36525.0, L, B, R);
       const double dLon = ArcsecDiff(L, ref[0]);
       maxLon = std::max(maxLon, dLon);
-      if (c.lateYear && jd >= lateJd) maxLonLate = std::max(maxLonLate, dLon);
+      if (c.LateYear && jd >= lateJd) maxLonLate = std::max(maxLonLate, dLon);
       maxLat = std::max(maxLat, std::fabs(B - ref[1]) * 3600.0);
-      maxR = std::max(maxR, std::fabs(R * c.auPerUnit - ref[2]));
+      maxR = std::max(maxR, std::fabs(R * c.AuPerUnit - ref[2]));
     }
-    std::printf("%-8s max error: longitude %6.2f\"", c.name, maxLon);
-    if (c.lateYear) std::printf(" (%.2f\" from %d)", maxLonLate, c.lateYear);
+    std::printf("%-8s max error: longitude %6.2f\"", c.Name, maxLon);
+    if (c.LateYear) std::printf(" (%.2f\" from %d)", maxLonLate, c.LateYear);
     std::printf(", latitude %5.2f\", distance %.2e AU\n", maxLat, maxR);
-    EXPECT_LE(maxLon, c.boundLon) << c.name;
-    if (c.lateYear) {
-      EXPECT_LE(maxLonLate, c.boundLonLate) << c.name;
+    EXPECT_LE(maxLon, c.BoundLon) << c.Name;
+    if (c.LateYear) {
+      EXPECT_LE(maxLonLate, c.BoundLonLate) << c.Name;
     }
-    EXPECT_LE(maxLat, c.boundLat) << c.name;
-    EXPECT_LE(maxR, c.boundR) << c.name;
+    EXPECT_LE(maxLat, c.BoundLat) << c.Name;
+    EXPECT_LE(maxR, c.BoundR) << c.Name;
   }
 }
 
@@ -139,10 +139,9 @@ TEST_F(SeriesReference, EquatorialPlacesOfDate) {
     maxSunRa = std::max(maxSunRa, ArcsecDiff(ra, ref[0]) * CosD(decl));
     maxSunDecl = std::max(maxSunDecl, std::fabs(decl - ref[1]) * 3600.0);
   }
-  std::printf("MoonEqu  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxRa,
-              maxDecl);
-  std::printf("Sun eq.  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n",
-              maxSunRa, maxSunDecl);
+  std::printf("MoonEqu  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxRa, maxDecl);
+  std::printf("Sun eq.  max error: right ascension %6.2f\" (on the sky), declination %6.2f\"\n", maxSunRa,
+              maxSunDecl);
   // Measured 33.8", 14.1", 2.9" and 1.1" (1600-2100), plus about 20%.
   EXPECT_LE(maxRa, 40.0);
   EXPECT_LE(maxDecl, 17.0);

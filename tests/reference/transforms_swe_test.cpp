@@ -11,7 +11,6 @@
 
 namespace {
 
-
 std::vector<double> SweepMoments(int n) {
   std::mt19937_64 rng(1111);
   std::uniform_real_distribution<double> jd(2305447.5, 2488069.5);  // 1600-01-01 .. 2100-01-01

@@ -8,21 +8,22 @@
 namespace {
 
 std::string Bar(const char* font, int stars) {
-  return std::string(font) + " LOW" + std::string(stars, '*') + std::string(36 - stars, '_') + "HIGH\r\n[FONT1][SERVE]";
+  return std::string(font) + " LOW" + std::string(stars, '*') + std::string(36 - stars, '_') +
+         "HIGH\r\n[FONT1][SERVE]";
 }
 
 struct BarCase {
-  int score;
-  const char* font;
-  int stars;
+  int Score;
+  const char* Font;
+  int Stars;
 };
 
 class ArchetypeBarTest : public testing::TestWithParam<BarCase> {};
 
 TEST_P(ArchetypeBarTest, ColourAndStars) {
   const auto& c = GetParam();
-  EXPECT_EQ(ArchetypeBar(c.score), Bar(c.font, c.stars));
-  EXPECT_EQ(ArchetypeBar(c.score).size(), 68u);
+  EXPECT_EQ(ArchetypeBar(c.Score), Bar(c.Font, c.Stars));
+  EXPECT_EQ(ArchetypeBar(c.Score).size(), 68u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, ArchetypeBarTest,
@@ -38,8 +39,15 @@ INSTANTIATE_TEST_SUITE_P(Scores, ArchetypeBarTest,
 //   Neptune 350 Pisces, house 6         Pluto 225 Scorpio, house 2
 TChartRec ArchetypeChart() {
   return EqualHouseChart("Ann", 190.0,
-                         {{ocSun, 105.0}, {ocMoon, 112.0}, {ocMercury, 75.0}, {ocVenus, 15.0}, {ocMars, 200.0},
-                          {ocJupiter, 255.0}, {ocSaturn, 290.0}, {ocUranus, 140.0}, {ocNeptune, 350.0},
+                         {{ocSun, 105.0},
+                          {ocMoon, 112.0},
+                          {ocMercury, 75.0},
+                          {ocVenus, 15.0},
+                          {ocMars, 200.0},
+                          {ocJupiter, 255.0},
+                          {ocSaturn, 290.0},
+                          {ocUranus, 140.0},
+                          {ocNeptune, 350.0},
                           {ocPluto, 225.0}});
 }
 
@@ -64,9 +72,16 @@ TEST(ArchetypeScore, TenKindsOfAHandWorkedChart) {
 // Here the conjunction terms of kinds 2, 3, 6, 7 and 8 and the ruler terms of kinds 5 and 10 score.
 TEST(ArchetypeScore, TenKindsOfASecondHandWorkedChart) {
   const TChartRec chart = EqualHouseChart("Bea", 100.0,
-                                          {{ocSun, 105.0}, {ocMoon, 225.0}, {ocMercury, 112.0}, {ocVenus, 290.0},
-                                           {ocMars, 230.0}, {ocJupiter, 15.0}, {ocSaturn, 296.0}, {ocUranus, 200.0},
-                                           {ocNeptune, 255.0}, {ocPluto, 185.0}});
+                                          {{ocSun, 105.0},
+                                           {ocMoon, 225.0},
+                                           {ocMercury, 112.0},
+                                           {ocVenus, 290.0},
+                                           {ocMars, 230.0},
+                                           {ocJupiter, 15.0},
+                                           {ocSaturn, 296.0},
+                                           {ocUranus, 200.0},
+                                           {ocNeptune, 255.0},
+                                           {ocPluto, 185.0}});
   const TOrbTable orbs = BuildOrbTable();
   const int expected[ArchetypeKindCount + 1] = {
       0,
@@ -121,7 +136,8 @@ TEST(ArchetypeBarFamily, ExpandsEachKindsMacro) {
   const std::string knowledge = dir.write("Full.txt", "@[X]\r\n");
   std::vector<std::string> out;
   ASSERT_EQ(ProcessTemplate(report, 1, 2, {"[CRD_SCALE]|[NPI_SCALE]|[NEE_SCALE]"}, out, 0, 0, knowledge), 0);
-  EXPECT_EQ(out, std::vector<std::string>{Bar("[FONT12]", 34) + "|" + Bar("[FONT11]", 13) + "|" + Bar("[FONT12]", 28)});
+  EXPECT_EQ(out,
+            std::vector<std::string>{Bar("[FONT12]", 34) + "|" + Bar("[FONT11]", 13) + "|" + Bar("[FONT12]", 28)});
   // A macro twice in a line: one occurrence per pass, so both are drawn.
   out.clear();
   ASSERT_EQ(ProcessTemplate(report, 1, 2, {"[D_SCALE] and [D_SCALE]"}, out, 0, 0, knowledge), 0);

@@ -15,23 +15,23 @@ TChartRec Born(const char* name, int y, int m, int d, double time, double zone, 
 class ComputedReportTest : public testing::Test, protected ReportOnData {
  protected:
   ComputedReportTest() : ReportOnData(ShippedDataFolder()) {
-    page.charts[0] = Born("John", 1975, 6, 12, 14.30, 1.0, 51.3000, -0.0730);
-    page.charts[1] = Born("Mary", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
+    Page.Charts[0] = Born("John", 1975, 6, 12, 14.30, 1.0, 51.3000, -0.0730);
+    Page.Charts[1] = Born("Mary", 1978, 11, 3, 7.15, 1.0, 48.5200, 2.2000);
   }
   std::string Build() { return Report(EngineChartComputer()); }
 };
 
 TEST_F(ComputedReportTest, ShippedDataGivesAllFiveSections) {
   std::string file = Build();
-  for (const char* heading : {"Synastry Report", "Part One: John", "John in Love and Partnership",
-                              "Part Two: Mary", "Mary in Love and Partnership", "Part Three: John and Mary Together"})
+  for (const char* heading : {"Synastry Report", "Part One: John", "John in Love and Partnership", "Part Two: Mary",
+                              "Mary in Love and Partnership", "Part Three: John and Mary Together"})
     EXPECT_NE(file.find(heading), std::string::npos) << heading;
   EXPECT_EQ(file.substr(file.size() - 14), "</BODY></HTML>");
   // The charts were computed: Sun in Gemini for John, the speed pass ran.
-  EXPECT_GT(page.charts[0].Lon[ocSun], 60.0);
-  EXPECT_LT(page.charts[0].Lon[ocSun], 90.0);
-  EXPECT_NE(page.charts[0].Speed[ocSun], NotComputed);
-  EXPECT_NE(page.charts[0].Lon[ocMC], NotComputed);
+  EXPECT_GT(Page.Charts[0].Lon[ocSun], 60.0);
+  EXPECT_LT(Page.Charts[0].Lon[ocSun], 90.0);
+  EXPECT_NE(Page.Charts[0].Speed[ocSun], NotComputed);
+  EXPECT_NE(Page.Charts[0].Lon[ocMC], NotComputed);
 }
 
 // Cusps of the same birth data computed apart from the report under the given settings.
@@ -50,21 +50,21 @@ TEST_F(ComputedReportTest, PolarBirthplaceUsesTheSettingsAnswerNotPlacidus) {
   dayHouses.HouseSystem = THouseSystem::DayOfEastPoints;
 
   struct Case {
-    double lat;
-    bool polar;
+    double Lat;
+    bool Polar;
   };
   for (auto c : {Case{70.0, true}, Case{66.0, false}, Case{-70.0, true}}) {
-    TChartRec born = Born("John", 1975, 6, 12, 14.30, 1.0, c.lat, 18.5700);
-    page.charts[0] = born;
+    TChartRec born = Born("John", 1975, 6, 12, 14.30, 1.0, c.Lat, 18.5700);
+    Page.Charts[0] = born;
     Build();
-    TChartRec expected = CuspsUnder(born, c.polar ? dayHouses : placidus);
-    TChartRec other = CuspsUnder(born, c.polar ? placidus : dayHouses);
+    TChartRec expected = CuspsUnder(born, c.Polar ? dayHouses : placidus);
+    TChartRec other = CuspsUnder(born, c.Polar ? placidus : dayHouses);
     bool differs = false;
     for (int h = 1; h <= 12; ++h) {
-      EXPECT_DOUBLE_EQ(page.charts[0].Lon[CuspObject(h)], expected.Lon[CuspObject(h)]) << c.lat << " cusp " << h;
+      EXPECT_DOUBLE_EQ(Page.Charts[0].Lon[CuspObject(h)], expected.Lon[CuspObject(h)]) << c.Lat << " cusp " << h;
       differs |= std::abs(other.Lon[CuspObject(h)] - expected.Lon[CuspObject(h)]) > 0.01;
     }
-    EXPECT_TRUE(differs) << c.lat << ": the two systems should give other cusps here";
+    EXPECT_TRUE(differs) << c.Lat << ": the two systems should give other cusps here";
   }
 }
 

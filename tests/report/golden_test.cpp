@@ -14,17 +14,17 @@ namespace {
 TEST(GoldenReport, FixedChartsOnFixtureData) {
   const std::filesystem::path fixtures = std::filesystem::path(SYN_TEST_DIR) / "fixtures";
   ReportOnData run(fixtures.string() + "/");
-  run.settings.ReportBaseUrl = "/exe/Brellin/";
+  run.Settings.ReportBaseUrl = "/exe/Brellin/";
 
-  TestPage& page = run.page;
+  TestPage& page = run.Page;
   // Person 1 is the woman: the report puts the man first.
-  page.sex[0] = SexFemale;
-  page.sex[1] = SexMale;
-  page.charts[0] = EqualHouseChart("Maria <i>& Co</i>", 200.0, {{ocSun, 10.5}, {ocMoon, 300.0}, {ocVenus, 40.0}});
-  page.charts[0].Birth.TownName = "Tromso (Troms)";
-  page.charts[1] = EqualHouseChart("John [OTHER] Smith", 100.0,
+  page.Sex[0] = SexFemale;
+  page.Sex[1] = SexMale;
+  page.Charts[0] = EqualHouseChart("Maria <i>& Co</i>", 200.0, {{ocSun, 10.5}, {ocMoon, 300.0}, {ocVenus, 40.0}});
+  page.Charts[0].Birth.TownName = "Tromso (Troms)";
+  page.Charts[1] = EqualHouseChart("John [OTHER] Smith", 100.0,
                                    {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
-  page.charts[1].Birth.TownName = "Leeds";
+  page.Charts[1].Birth.TownName = "Leeds";
 
   std::string produced = run.Report([](TChartRec&) {});
   const auto golden = fixtures / "golden.htm";

@@ -20,15 +20,15 @@ constexpr auto Born = TypedBirthChart;
 class HostileReport : public testing::Test {
  protected:
   HostileReport() {
-    settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
-    settings.ReportFolder = reports.prefix();
+    Settings.DataFolder = std::string(SYN_SOURCE_DIR) + "/data/";
+    Settings.ReportFolder = Reports.prefix();
   }
   std::string Build() {
-    return ReadWholeFile(reports.path() / BuildReport(page, ReportAllSections, settings, EngineChartComputer()));
+    return ReadWholeFile(Reports.path() / BuildReport(Page, ReportAllSections, Settings, EngineChartComputer()));
   }
-  ScratchFolder reports;
-  TServiceConfig settings;
-  TestPage page;
+  ScratchFolder Reports;
+  TServiceConfig Settings;
+  TestPage Page;
 };
 
 // What is wrong with a finished report file: no frame, a printed NaN or infinity, or (with
@@ -38,7 +38,8 @@ std::string Faults(const std::string& file, bool withHouses = true) {
   if (file.rfind("<HTML><BODY>\r\n", 0) != 0) faults += "no head; ";
   if (file.size() < 14 || file.substr(file.size() - 14) != "</BODY></HTML>") faults += "no tail; ";
   static const std::regex number("[^A-Za-z](-?nan|-?inf)[^A-Za-z]", std::regex::icase);
-  static const std::regex macro(R"(\[(INSERT|INTERP|SYNASTRY|CALCULATE|TEST|HIM|HIS|HE/|NAME2|OTHER|[A-Z]+_SCALE)|\{SYNASTRY|\{HIS|\(HE/|\{\$)");
+  static const std::regex macro(
+      R"(\[(INSERT|INTERP|SYNASTRY|CALCULATE|TEST|HIM|HIS|HE/|NAME2|OTHER|[A-Z]+_SCALE)|\{SYNASTRY|\{HIS|\(HE/|\{\$)");
   std::smatch m;
   auto near = [&] {
     const auto at = static_cast<std::size_t>(m.position(0));
@@ -52,10 +53,11 @@ std::string Faults(const std::string& file, bool withHouses = true) {
 TEST_F(HostileReport, VisitorTextShowsAsTypedAndNeverActs) {
   const std::string name1 =
       "[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>";
-  const std::string name2 = "{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]";
+  const std::string name2 =
+      "{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]";
   const std::string town1 = "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>";
-  page.charts[0] = Born(name1, town1, 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);
-  page.charts[1] = Born(name2, "{$IN_HOUSE}", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
+  Page.Charts[0] = Born(name1, town1, 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);
+  Page.Charts[1] = Born(name2, "{$IN_HOUSE}", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
   const std::string file = Build();
   EXPECT_EQ(Faults(file), "");
   EXPECT_EQ(file.find("<script"), std::string::npos);
@@ -69,8 +71,8 @@ TEST_F(HostileReport, NamesCutBeforeTheyAreEscaped) {
   // The cut at 100 characters falls inside a macro opener and between two high code page bytes.
   const std::string name1 = std::string(99, 'a') + "[INSERT NAME 2]";
   const std::string name2 = std::string(99, 'b') + "\xFF\xFE";
-  page.charts[0] = Born(name1, std::string(49, 't') + "[INSERT NAME]", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);
-  page.charts[1] = Born(name2, "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
+  Page.Charts[0] = Born(name1, std::string(49, 't') + "[INSERT NAME]", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730);
+  Page.Charts[1] = Born(name2, "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20);
   const std::string file = Build();
   EXPECT_EQ(Faults(file), "");
   EXPECT_NE(file.find(std::string(99, 'a') + "&#91;"), std::string::npos);
@@ -83,22 +85,22 @@ TEST_F(HostileReport, NamesCutBeforeTheyAreEscaped) {
 
 TEST_F(HostileReport, PolarIdenticalAndSameSexCharts) {
   struct Case {
-    double lat1, lon1, lat2, lon2;
-    std::uint8_t sex1, sex2;
+    double Lat1, Lon1, Lat2, Lon2;
+    std::uint8_t Sex1, Sex2;
   };
   const Case cases[] = {
-      {90, 0, -90, 0, SexFemale, SexMale},                 // both poles, the woman first
-      {89.5959, 180, 89.5959, 180, SexMale, SexMale},      // two identical men near the pole
+      {90, 0, -90, 0, SexFemale, SexMale},                     // both poles, the woman first
+      {89.5959, 180, 89.5959, 180, SexMale, SexMale},          // two identical men near the pole
       {-66.0001, -180, -66.0001, -180, SexFemale, SexFemale},  // two identical women at the circle
       {66.0, 37.37, 0, 0, SexMale, SexFemale},
   };
   for (const Case& k : cases) {
-    page.charts[0] = Born("Al", "North", 1975, 6, 12, 14.30, 1.0, k.lat1, k.lon1);
-    page.charts[1] = Born("Bo", "South", 1975, 6, 12, 14.30, 1.0, k.lat2, k.lon2);
-    page.sex[0] = k.sex1;
-    page.sex[1] = k.sex2;
-    EXPECT_EQ(Faults(Build()), "") << k.lat1 << " " << k.lat2;
-    EXPECT_FALSE(page.link.empty());
+    Page.Charts[0] = Born("Al", "North", 1975, 6, 12, 14.30, 1.0, k.Lat1, k.Lon1);
+    Page.Charts[1] = Born("Bo", "South", 1975, 6, 12, 14.30, 1.0, k.Lat2, k.Lon2);
+    Page.Sex[0] = k.Sex1;
+    Page.Sex[1] = k.Sex2;
+    EXPECT_EQ(Faults(Build()), "") << k.Lat1 << " " << k.Lat2;
+    EXPECT_FALSE(Page.Link.empty());
   }
 }
 
@@ -107,12 +109,12 @@ TEST_F(HostileReport, PolarIdenticalAndSameSexCharts) {
 // point, and the house texts stay as their macros.
 TEST_F(HostileReport, AbsurdBirthDataFinishTheReport) {
   struct Person {
-    std::int32_t year, month, day;
-    double time, zone, lat, lon;
+    std::int32_t Year, Month, Day;
+    double Time, Zone, Lat, Lon;
   };
   struct Case {
-    Person p1, p2;
-    bool houses;
+    Person P1, P2;
+    bool Houses;
   };
   const Case cases[] = {
       {{INT32_MIN, 13, INT32_MAX, 99.99, 14, 55.45, 37.37}, {0, 0, 0, 0, -99, -90, 0}, true},
@@ -121,26 +123,40 @@ TEST_F(HostileReport, AbsurdBirthDataFinishTheReport) {
       {{1975, 6, 12, 14.30, 1.0, -1.7e308, 1.7e308}, {INT32_MAX, 1, 1, 0, 0, 90, 180}, false},
   };
   for (const Case& k : cases) {
-    const Person& a = k.p1;
-    const Person& b = k.p2;
-    page.charts[0] = Born("Al", "X", a.year, a.month, a.day, a.time, a.zone, a.lat, a.lon);
-    page.charts[1] = Born("Bo", "Y", b.year, b.month, b.day, b.time, b.zone, b.lat, b.lon);
-    const std::string what = std::to_string(a.year) + " at " + std::to_string(a.lat) + " " + std::to_string(a.lon);
+    const Person& a = k.P1;
+    const Person& b = k.P2;
+    Page.Charts[0] = Born("Al", "X", a.Year, a.Month, a.Day, a.Time, a.Zone, a.Lat, a.Lon);
+    Page.Charts[1] = Born("Bo", "Y", b.Year, b.Month, b.Day, b.Time, b.Zone, b.Lat, b.Lon);
+    const std::string what = std::to_string(a.Year) + " at " + std::to_string(a.Lat) + " " + std::to_string(a.Lon);
     std::string file;
     ASSERT_NO_THROW(file = Build()) << what;
-    EXPECT_EQ(Faults(file, k.houses), "") << what;
+    EXPECT_EQ(Faults(file, k.Houses), "") << what;
   }
 }
 
 // Random typed fields, read with the page's number readers, through the whole report: each run
 // finishes with a sound file, or (only for a moment beyond any calendar) ends with an error.
 TEST_F(HostileReport, RandomTypedFieldsSweep) {
-  static const char* const kNumbers[] = {"", " ", "0", "1", "9", "12", "59", "60", "99", "-", ".", ",", ":",
-                                         "e", "e-", "1e300", "1e308", "-1e308", "2147483647", "-2147483648",
-                                         "$7FFFFFFF", "nan", "0.5959", "66", "90", "-90", "x", "\xE0"};
-  static const char* const kText[] = {"Ann", " ", "[INSERT NAME 2]", "{SYNASTRY_ASPECTS_INTERP(3)}", "[FONT1]",
-                                      "@[SUS.AR]", "[TEST", "<script>", "{$ENDIF}", "&", "\xC0\xFF", "(HE/SHE)",
-                                      "COM@", "]", "\r\n"};
+  static const char* const Numbers[] = {"",           " ",           "0",         "1",     "9",      "12",
+                                        "59",         "60",          "99",        "-",     ".",      ",",
+                                        ":",          "e",           "e-",        "1e300", "1e308",  "-1e308",
+                                        "2147483647", "-2147483648", "$7FFFFFFF", "nan",   "0.5959", "66",
+                                        "90",         "-90",         "x",         "\xE0"};
+  static const char* const Text[] = {"Ann",
+                                     " ",
+                                     "[INSERT NAME 2]",
+                                     "{SYNASTRY_ASPECTS_INTERP(3)}",
+                                     "[FONT1]",
+                                     "@[SUS.AR]",
+                                     "[TEST",
+                                     "<script>",
+                                     "{$ENDIF}",
+                                     "&",
+                                     "\xC0\xFF",
+                                     "(HE/SHE)",
+                                     "COM@",
+                                     "]",
+                                     "\r\n"};
   std::mt19937 rng(4711);
   auto pick = [&](const auto& pieces, int most) {
     std::string s;
@@ -149,21 +165,21 @@ TEST_F(HostileReport, RandomTypedFieldsSweep) {
   };
   auto number = [&](double def) {
     double v = def;
-    ParseRealDef(pick(kNumbers, 2), v, def);
+    ParseRealDef(pick(Numbers, 2), v, def);
     return v;
   };
   auto whole = [&](std::int32_t def) {
     std::int32_t v = 0;
-    return ParseInt(pick(kNumbers, 2), v) ? v : def;
+    return ParseInt(pick(Numbers, 2), v) ? v : def;
   };
   for (int run = 0; run < 4; ++run) {
     for (int n = 0; n < 2; ++n) {
-      TChartRec& c = page.charts[n];
-      c = Born(pick(kText, 12), pick(kText, 6), whole(2006), 1 + static_cast<int>(rng() % 12), whole(1),
-               number(12.0), number(0.0), number(0.0), number(0.0));
-      page.sex[n] = static_cast<std::uint8_t>(rng() % 2);
+      TChartRec& c = Page.Charts[n];
+      c = Born(pick(Text, 12), pick(Text, 6), whole(2006), 1 + static_cast<int>(rng() % 12), whole(1), number(12.0),
+               number(0.0), number(0.0), number(0.0));
+      Page.Sex[n] = static_cast<std::uint8_t>(rng() % 2);
     }
-    const TBirthData b1 = page.charts[0].Birth, b2 = page.charts[1].Birth;
+    const TBirthData b1 = Page.Charts[0].Birth, b2 = Page.Charts[1].Birth;
     auto farOff = [](const TBirthData& b) { return std::fabs(b.Time) > 1e20 || std::fabs(b.Zone) > 1e20; };
     auto housesCollapse = [](const TBirthData& b) { return std::fabs(b.Longitude) > 1e12; };
     std::string file;

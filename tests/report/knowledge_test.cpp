@@ -10,14 +10,14 @@
 namespace {
 
 struct SectionCase {
-  const char* name;
-  std::string file;
-  std::string key;
-  bool found;
-  std::vector<std::string> lines;
+  const char* Name;
+  std::string File;
+  std::string Key;
+  bool Found;
+  std::vector<std::string> Lines;
 };
 
-void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.Name; }
 
 class SectionTest : public testing::TestWithParam<SectionCase> {};
 
@@ -25,31 +25,32 @@ TEST_P(SectionTest, FindsSectionLines) {
   const auto& c = GetParam();
   ScratchFolder dir;
   TTxtMemo memo;
-  ASSERT_EQ(memo.LoadFile(dir.write("k.txt", c.file)), 0);
+  ASSERT_EQ(memo.LoadFile(dir.write("k.txt", c.File)), 0);
   std::vector<std::string> lines{"kept"};
-  EXPECT_EQ(memo.GetSection(c.key, lines), c.found);
+  EXPECT_EQ(memo.GetSection(c.Key, lines), c.Found);
   std::vector<std::string> expected{"kept"};
-  expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+  expected.insert(expected.end(), c.Lines.begin(), c.Lines.end());
   EXPECT_EQ(lines, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Knowledge, SectionTest,
     testing::Values(
-        SectionCase{"two_lines", "@[SUS.AR]\r\nfirst\r\nsecond\r\n@[SUS.TA]\r\nother\r\n", "[SUS.AR]",
-                    true, {"first", "second"}},
+        SectionCase{"two_lines",
+                    "@[SUS.AR]\r\nfirst\r\nsecond\r\n@[SUS.TA]\r\nother\r\n",
+                    "[SUS.AR]",
+                    true,
+                    {"first", "second"}},
         SectionCase{"asked_key_normalised", "@[SUS.AR]\nx\n", " [SUS.AR]@", true, {"x"}},
         SectionCase{"key_line_forms", "[SUS.AR] @\nx\n", "[SUS.AR]", true, {"x"}},
         SectionCase{"blank_inside_key_line", "@ [SUS.AR]\nx\n", "[SUS.AR]", true, {"x"}},
         SectionCase{"case_counts", "@[SUS.AR]\nx\n", "[sus.ar]", false, {}},
         SectionCase{"comment_ends_section", "@[A]\none\nCOM@ note\ntwo\n@[B]\n", "[A]", true, {"one"}},
         SectionCase{"comment_is_no_key", "@[A]\nCOM@[B]\nx\n", "COM[B]", false, {}},
-        SectionCase{"at_sign_in_text_ends_section", "@[A]\none\nmail me@home now\ntwo\n", "[A]", true,
-                    {"one"}},
-        SectionCase{"at_sign_line_becomes_key", "@[A]\none\nmail me@home now\ntwo\n", "mailmehomenow",
-                    true, {"two"}},
-        SectionCase{"first_of_equal_keys", "@[MOS.LE]\nfirst\n@[MOS.LE]\nsecond\n", "[MOS.LE]", true,
-                    {"first"}},
+        SectionCase{"at_sign_in_text_ends_section", "@[A]\none\nmail me@home now\ntwo\n", "[A]", true, {"one"}},
+        SectionCase{
+            "at_sign_line_becomes_key", "@[A]\none\nmail me@home now\ntwo\n", "mailmehomenow", true, {"two"}},
+        SectionCase{"first_of_equal_keys", "@[MOS.LE]\nfirst\n@[MOS.LE]\nsecond\n", "[MOS.LE]", true, {"first"}},
         SectionCase{"empty_section", "@[A]\n@[B]\nx\n", "[A]", true, {}},
         SectionCase{"key_line_last_line", "text\n@[A]", "[A]", true, {}},
         SectionCase{"tab_removed_from_key", "@[A\tB]\nx\n", "[AB]", true, {"x"}},
@@ -58,10 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"cr_alone_and_lf_alone", "@[A]\rone\ntwo\r\n\r\n@[B]", "[A]", true, {"one", "two", ""}},
         SectionCase{"lines_kept_untrimmed", "@[A]\n  spaced  \n", "[A]", true, {"  spaced  "}},
         SectionCase{"text_before_first_key_is_no_section", "lead\n@[A]\n", "lead", false, {}},
-        SectionCase{"asked_key_cut_at_255", std::string("@").append(255, 'K').append("\nx\n"),
+        SectionCase{"asked_key_cut_at_255",
+                    std::string("@").append(255, 'K').append("\nx\n"),
                     std::string(255, 'K') + "TAIL",
-                    true, {"x"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    true,
+                    {"x"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Knowledge, UnreadableFileGivesMinusOneAndEmptyIndex) {
   ScratchFolder dir;

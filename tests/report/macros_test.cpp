@@ -41,46 +41,45 @@ TEST(MacroScan, FindsNothingInPlainTextOrHalfMacros) {
 }
 
 struct JoinCase {
-  const char* name;
-  std::string line;
-  int replaced;      // the macro that is replaced
-  std::string text;  // by this
-  std::string expectedLine;
-  std::string made;  // the macro the replacement makes
+  const char* Name;
+  std::string Line;
+  int Replaced;      // the macro that is replaced
+  std::string Text;  // by this
+  std::string ExpectedLine;
+  std::string Made;  // the macro the replacement makes
 };
 
-void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JoinCase& c, std::ostream* os) { *os << c.Name; }
 
 class JoinTest : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoinTest, ReplacementAddsTheMacroItMakes) {
   const JoinCase& c = GetParam();
   const TMacroCatalogue& macros = TemplateMacros();
-  std::string line = c.line;
+  std::string line = c.Line;
   TMacroSet present;
-  ASSERT_TRUE(macros.ReplaceFirst(line, c.replaced, c.text, present));
-  EXPECT_EQ(line, c.expectedLine);
+  ASSERT_TRUE(macros.ReplaceFirst(line, c.Replaced, c.Text, present));
+  EXPECT_EQ(line, c.ExpectedLine);
   int made = -1;
   for (int id = 0; id < macros.Count(); ++id)
-    if (macros.Text(id) == c.made) made = id;
+    if (macros.Text(id) == c.Made) made = id;
   ASSERT_GE(made, 0);
   EXPECT_TRUE(present.Has(made));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Joins, JoinTest,
-    testing::Values(
-        JoinCase{"inside_the_text", "a[TEST]b", macro::Test, "x[OTHER]y", "ax[OTHER]yb", "[OTHER]"},
-        JoinCase{"with_what_stands_before", "[INSERT [TEST]!", macro::Test, "NAME 1]", "[INSERT NAME 1]!",
-                 "[INSERT NAME 1]"},
-        JoinCase{"with_what_stands_after", "x[TEST]NAME 2] y", macro::Test, "[INSERT ", "x[INSERT NAME 2] y",
-                 "[INSERT NAME 2]"},
-        JoinCase{"across_a_removed_macro", "[OTH[TEST]ER]", macro::Test, "", "[OTHER]", "[OTHER]"},
-        JoinCase{"longest_macro_reaching_back",
-                 "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1[TEST]", macro::Test, ")]",
-                 "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]",
-                 "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Values(JoinCase{"inside_the_text", "a[TEST]b", macro::Test, "x[OTHER]y", "ax[OTHER]yb", "[OTHER]"},
+                    JoinCase{"with_what_stands_before", "[INSERT [TEST]!", macro::Test, "NAME 1]",
+                             "[INSERT NAME 1]!", "[INSERT NAME 1]"},
+                    JoinCase{"with_what_stands_after", "x[TEST]NAME 2] y", macro::Test, "[INSERT ",
+                             "x[INSERT NAME 2] y", "[INSERT NAME 2]"},
+                    JoinCase{"across_a_removed_macro", "[OTH[TEST]ER]", macro::Test, "", "[OTHER]", "[OTHER]"},
+                    JoinCase{"longest_macro_reaching_back",
+                             "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1[TEST]", macro::Test, ")]",
+                             "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]",
+                             "[INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_FIRST(H1)]"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MacroScan, ACatalogueRefusesATextWithAnEarlyCloser) {
   EXPECT_THROW(TMacroCatalogue({"[A]B]"}), std::logic_error);
@@ -114,9 +113,33 @@ class TPieces {
     for (int id = macro::Name; id < macro::Count; ++id) FCut.push_back(MacroText(id));
     for (int id : {macro::Test, macro::ArchetypeBar, macro::HarmonicBar, macro::SynastryAspects})
       FCut.push_back(MacroText(id));
-    FOther = {"love ", "and ", " ", "\t", "x", "[INSERT ", "NAME 1]", "NAME 2]", "OTHER]", "[", "]", "{", "}", "(",
-              ")", "[FONT1]", "[SERVE]", "INTERP_NATAL_PLANET_IN_SIGN(SUN)]", "[INTERP_NATAL_", "[HE/", "SHE]",
-              "\r\n", "SYNASTRY_ASPECTS_INTERP(", "{SYNASTRY_", "1)}", "(HE/", "SHE)"};
+    FOther = {"love ",
+              "and ",
+              " ",
+              "\t",
+              "x",
+              "[INSERT ",
+              "NAME 1]",
+              "NAME 2]",
+              "OTHER]",
+              "[",
+              "]",
+              "{",
+              "}",
+              "(",
+              ")",
+              "[FONT1]",
+              "[SERVE]",
+              "INTERP_NATAL_PLANET_IN_SIGN(SUN)]",
+              "[INTERP_NATAL_",
+              "[HE/",
+              "SHE]",
+              "\r\n",
+              "SYNASTRY_ASPECTS_INTERP(",
+              "{SYNASTRY_",
+              "1)}",
+              "(HE/",
+              "SHE)"};
   }
   // Up to `most` pieces: whole macros, the head or the tail of one, or another piece.
   std::string Draw(int most) {
@@ -148,22 +171,27 @@ std::shared_ptr<const TKnowledgeText> DrawnKnowledge(std::mt19937& rng, TPieces&
   for (const auto& pp : codes) {
     for (int s = 1; s <= 12; ++s) {
       const std::string ss(SignCodes2[static_cast<std::size_t>(s)]);
-      keys.insert(keys.end(), {"[" + pp + "/S=" + ss + "]", "[" + pp + "S." + ss + "]", "[NATMAT" + pp + "." + ss + "]"});
+      keys.insert(keys.end(),
+                  {"[" + pp + "/S=" + ss + "]", "[" + pp + "S." + ss + "]", "[NATMAT" + pp + "." + ss + "]"});
     }
     for (int h = 0; h <= 12; ++h)
-      keys.insert(keys.end(), {"[" + pp + "H." + std::to_string(h) + "]", "[NATMAT" + pp + "." + std::to_string(h) + "]"});
+      keys.insert(keys.end(),
+                  {"[" + pp + "H." + std::to_string(h) + "]", "[NATMAT" + pp + "." + std::to_string(h) + "]"});
     for (const auto& qq : codes)
-      keys.insert(keys.end(), {"[CNJ" + pp + "." + qq + "]", "[NTMT" + pp + "CJ." + qq + "]", "[HI" + pp + "." + qq + "]",
-                               "[LOW" + pp + "." + qq + "]"});
+      keys.insert(keys.end(), {"[CNJ" + pp + "." + qq + "]", "[NTMT" + pp + "CJ." + qq + "]",
+                               "[HI" + pp + "." + qq + "]", "[LOW" + pp + "." + qq + "]"});
     keys.push_back("[CNJ" + pp + ".NAP]");
   }
   for (int n = 0; n <= 12; ++n) {
     const std::string h = std::to_string(n);
     keys.insert(keys.end(), {"[P" + h + ".NAP]", "[NATMATP" + h + ".NAP]", "[RLRAS." + h + "]"});
-    for (const auto& pp : codes) keys.insert(keys.end(), {"[P" + h + "." + pp + "]", "[NATMATP" + h + "." + pp + "]"});
-    for (int s = 1; s <= 12; ++s) keys.push_back("[NATMATS" + h + "." + std::string(SignCodes2[static_cast<std::size_t>(s)]) + "]");
+    for (const auto& pp : codes)
+      keys.insert(keys.end(), {"[P" + h + "." + pp + "]", "[NATMATP" + h + "." + pp + "]"});
+    for (int s = 1; s <= 12; ++s)
+      keys.push_back("[NATMATS" + h + "." + std::string(SignCodes2[static_cast<std::size_t>(s)]) + "]");
   }
-  for (int s = 1; s <= 12; ++s) keys.push_back("[ASS." + std::string(SignCodes2[static_cast<std::size_t>(s)]) + "]");
+  for (int s = 1; s <= 12; ++s)
+    keys.push_back("[ASS." + std::string(SignCodes2[static_cast<std::size_t>(s)]) + "]");
   std::string file;
   for (const auto& key : keys) {
     if (rng() % 4 == 0) continue;

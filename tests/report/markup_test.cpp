@@ -7,16 +7,16 @@
 namespace {
 
 struct MarkupCase {
-  const char* name;
-  const char* line;
-  const char* html;
+  const char* Name;
+  const char* Line;
+  const char* Html;
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MarkupCase& c, std::ostream* os) { *os << c.Name; }
 
 class MarkupTest : public testing::TestWithParam<MarkupCase> {};
 
-TEST_P(MarkupTest, ConvertsTags) { EXPECT_EQ(MarkupToHtml(GetParam().line), GetParam().html); }
+TEST_P(MarkupTest, ConvertsTags) { EXPECT_EQ(MarkupToHtml(GetParam().Line), GetParam().Html); }
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, MarkupTest,
@@ -44,19 +44,22 @@ INSTANTIATE_TEST_SUITE_P(
         // [PAGE_BREAK] is done by the time [SERVE] goes, so the one it leaves stays.
         MarkupCase{"page_break_formed_by_removing_serve_stays", "[PAGE_[SERVE]BREAK]", "<BR>[PAGE_BREAK]"},
         MarkupCase{"font_formed_by_removal_stays", "[FONT[SERVE]1]", "<BR>[FONT1]"},
-        MarkupCase{"removal_next_to_tags", "[FONT1][SERVE][CENTER]", "<BR></FONT><BR><H4><FONT COLOR=BLACK><CENTER>"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        MarkupCase{"removal_next_to_tags", "[FONT1][SERVE][CENTER]",
+                   "<BR></FONT><BR><H4><FONT COLOR=BLACK><CENTER>"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The walk along the line gives what replacing the tags one after the other does, also where
 // removed tags join their neighbours into tags.
 TEST(Markup, OneWalkEqualsTagByTag) {
-  static const char* const kPieces[] = {"[FONT1]", "[FONT13]", "[FONT2A]", "[FONT2]", "[CENTER]", "[LEFT]",
-                                        "[SERVE]", "[PAGE_BREAK]", "[", "]", "SER", "VE]", "[SER", "PAGE_",
-                                        "BREAK]", "FONT", "1", "2A", "x", " ", "[font1]", "[FONT1"};
+  static const char* const Pieces[] = {"[FONT1]", "[FONT13]", "[FONT2A]",     "[FONT2]", "[CENTER]",
+                                       "[LEFT]",  "[SERVE]",  "[PAGE_BREAK]", "[",       "]",
+                                       "SER",     "VE]",      "[SER",         "PAGE_",   "BREAK]",
+                                       "FONT",    "1",        "2A",           "x",       " ",
+                                       "[font1]", "[FONT1"};
   std::mt19937 rng(2104);
   for (int n = 0; n < 20000; ++n) {
     std::string line;
-    for (int k = static_cast<int>(rng() % 8); k > 0; --k) line += kPieces[rng() % std::size(kPieces)];
+    for (int k = static_cast<int>(rng() % 8); k > 0; --k) line += Pieces[rng() % std::size(Pieces)];
     ASSERT_EQ(MarkupToHtml(line), MarkupToHtmlByTags(line)) << line;
   }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kFull = std::string(SYN_SOURCE_DIR) + "/data/Full.txt";
+const std::string Full = std::string(SYN_SOURCE_DIR) + "/data/Full.txt";
 
 // The ten planets and the ascendant: every object with a code of its own.
 std::vector<int> CodedObjects() {
@@ -62,8 +62,8 @@ std::vector<std::vector<std::string>> NatalKeys() {
 
 class ShippedKnowledgeTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(memo.LoadFile(kFull), 0) << kFull; }
-  TTxtMemo memo;
+  void SetUp() override { ASSERT_EQ(Memo.LoadFile(Full), 0) << Full; }
+  TTxtMemo Memo;
 };
 
 TEST_F(ShippedKnowledgeTest, EveryNatalKeyHasText) {
@@ -72,7 +72,7 @@ TEST_F(ShippedKnowledgeTest, EveryNatalKeyHasText) {
     std::vector<std::string> lines;
     bool found = false;
     for (const auto& key : alternatives)
-      if ((found = memo.GetSection(key, lines))) break;
+      if ((found = Memo.GetSection(key, lines))) break;
     std::string text;
     for (const auto& line : lines) text += line;
     if (!found || text.find_first_not_of(" \t") == std::string::npos) {
@@ -90,9 +90,10 @@ TEST_F(ShippedKnowledgeTest, EveryAspectBetweenChartsHasBothReadings) {
   for (const char* level : {"HI", "LOW"})
     for (int a : CodedObjects())
       for (int b : CodedObjects()) {
-        const std::string key = std::string("[").append(level).append(Code(a)).append(".").append(Code(b)).append("]");
+        const std::string key =
+            std::string("[").append(level).append(Code(a)).append(".").append(Code(b)).append("]");
         std::vector<std::string> lines;
-        EXPECT_TRUE(memo.GetSection(key, lines)) << key;
+        EXPECT_TRUE(Memo.GetSection(key, lines)) << key;
         EXPECT_TRUE(lines.size() >= 2 && lines[1].find_first_not_of(" \t") != std::string::npos) << key;
       }
 }
@@ -102,27 +103,31 @@ TEST_F(ShippedKnowledgeTest, EveryAspectBetweenChartsHasBothReadings) {
 // the sections between two charts. The other person's pronouns are not among them: the report
 // gives them the sex opposite to the first person's, which is wrong for two persons of one sex.
 TEST_F(ShippedKnowledgeTest, TextsUseOnlyMacrosTheReportFills) {
-  const std::set<std::string> natal = {
-      "[INSERT NAME 1]", "[HE/SHE]",          "[HIS/HER]",         "[HIM/HER]",
-      "[HIMSELF/HERSELF]", "[HE/SHE_CAPITAL]", "[HIS/HER_CAPITAL]", "[HIM/HER_CAPITAL]"};
-  const std::set<std::string> aspects = {
-      "[INSERT NAME 1]", "[INSERT NAME 2]", "[HE/SHE]", "[HIS/HER]", "[HIM/HER]",
-      "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]", "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]"};
+  const std::set<std::string> natal = {"[INSERT NAME 1]",   "[HE/SHE]",          "[HIS/HER]",
+                                       "[HIM/HER]",         "[HIMSELF/HERSELF]", "[HE/SHE_CAPITAL]",
+                                       "[HIS/HER_CAPITAL]", "[HIM/HER_CAPITAL]"};
+  const std::set<std::string> aspects = {"[INSERT NAME 1]",
+                                         "[INSERT NAME 2]",
+                                         "[HE/SHE]",
+                                         "[HIS/HER]",
+                                         "[HIM/HER]",
+                                         "[INSERT HIGH SIGN ARCHETYPE FOR NAME 1'S]",
+                                         "[INSERT HIGH SIGN ARCHETYPE FOR NAME 2'S]"};
   // The report opens a heading for an aspect text to follow its title; the text closes it and
   // stands as a paragraph. That frame is the only markup a text holds.
-  constexpr std::string_view kAspectOpen = "</FONT></H4><P>", kAspectClose = "</P>";
+  constexpr std::string_view AspectOpen = "</FONT></H4><P>", AspectClose = "</P>";
   const std::regex macro(R"(\[[^\[\]]*\]?)");
-  for (const std::string& key : memo.Keys()) {
+  for (const std::string& key : Memo.Keys()) {
     const bool between = StartsWith(key, "[HI") || StartsWith(key, "[LOW");
     std::vector<std::string> lines;
-    memo.GetSection(key, lines);
+    Memo.GetSection(key, lines);
     for (std::size_t n = 0; n < lines.size(); ++n) {
       std::string line = lines[n];
       if (between && n == 1) {
-        const bool framed = StartsWith(line, kAspectOpen) && line.size() >= kAspectOpen.size() + kAspectClose.size() &&
-                            line.compare(line.size() - kAspectClose.size(), kAspectClose.size(), kAspectClose) == 0;
+        const bool framed = StartsWith(line, AspectOpen) && line.size() >= AspectOpen.size() + AspectClose.size() &&
+                            line.compare(line.size() - AspectClose.size(), AspectClose.size(), AspectClose) == 0;
         EXPECT_TRUE(framed) << key << ": " << line.substr(0, 40);
-        if (framed) line = line.substr(kAspectOpen.size(), line.size() - kAspectOpen.size() - kAspectClose.size());
+        if (framed) line = line.substr(AspectOpen.size(), line.size() - AspectOpen.size() - AspectClose.size());
       }
       for (std::sregex_iterator it(line.begin(), line.end(), macro), end; it != end; ++it) {
         const std::string m = it->str();
@@ -155,7 +160,8 @@ std::vector<std::string> NatalTemplate() {
   std::vector<std::string> templ;
   for (int p = 0; p < 10; ++p) {
     const std::string name(ObjectAbbrevs[p]);
-    templ.push_back("[INTERP_NATAL_PLANET_IN_SIGN_MATER(" + name + ")] [INTERP_MATER_NATAL_CONJ_WITH_" + name + "]");
+    templ.push_back("[INTERP_NATAL_PLANET_IN_SIGN_MATER(" + name + ")] [INTERP_MATER_NATAL_CONJ_WITH_" + name +
+                    "]");
     templ.push_back("[INTERP_NATAL_PLANET_IN_HOUSE_MATER(" + name +
                     ")] [INTERP_NATAL_ANY_PLANET_IS_IN_HOUSE_MATER_LAST]");
   }
@@ -186,10 +192,11 @@ TEST(ShippedKnowledgeReport, NatalMacrosLeaveNothingUnexpanded) {
     SetPersonPronouns(report.ReportPronouns, SexFemale);
     for (const auto& templ : templates) {
       std::vector<std::string> out;
-      ASSERT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, kFull), 0);
+      ASSERT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, Full), 0);
       ASSERT_EQ(out.size(), templ.size());
       for (std::size_t i = 0; i < out.size(); ++i)
-        EXPECT_EQ(out[i].find_first_of("[]"), std::string::npos) << "step " << step << ", " << templ[i] << ": " << out[i];
+        EXPECT_EQ(out[i].find_first_of("[]"), std::string::npos)
+            << "step " << step << ", " << templ[i] << ": " << out[i];
     }
   }
 }

@@ -9,13 +9,13 @@
 namespace {
 
 struct Birth {
-  const char* name;
-  TBirthData data;
+  const char* Name;
+  TBirthData Data;
 };
 
 TChartRec Person(const Birth& b) {
-  const TBirthData& d = b.data;
-  return TypedBirthChart(b.name, d.TownName.str(), d.Year, d.Month, d.Day, d.Time, d.Zone, d.Latitude, d.Longitude);
+  const TBirthData& d = b.Data;
+  return TypedBirthChart(b.Name, d.TownName.str(), d.Year, d.Month, d.Day, d.Time, d.Zone, d.Latitude, d.Longitude);
 }
 
 // Everything a person's sections ask of the natal macros and the name and pronoun pass is filled;
@@ -30,14 +30,14 @@ TEST(NatalReport, PersonSectionsLeaveNoNatalMacroOnShippedData) {
   const std::regex leftover(R"(\[(INTERP_|INSERT|HE/|HIS/|HIM|NAME|OTHER))");
   for (const auto& pair : pairs) {
     ReportOnData run(ShippedDataFolder());
-    run.page.charts[0] = Person(pair[0]);
-    run.page.charts[1] = Person(pair[1]);
+    run.Page.Charts[0] = Person(pair[0]);
+    run.Page.Charts[1] = Person(pair[1]);
     const std::string file = run.Report(EngineChartComputer());
     const std::string persons = file.substr(0, file.find("Part Three"));
-    ASSERT_LT(persons.size(), file.size()) << pair[0].name;
+    ASSERT_LT(persons.size(), file.size()) << pair[0].Name;
     std::smatch m;
     EXPECT_FALSE(std::regex_search(persons, m, leftover))
-        << pair[0].name << ": " << persons.substr(static_cast<std::size_t>(m.position(0)), 80);
+        << pair[0].Name << ": " << persons.substr(static_cast<std::size_t>(m.position(0)), 80);
     // Both persons get the Sun's sign in the portrait and in love, with their own names.
     auto count = [&](const std::string& text) {
       int n = 0;
@@ -48,7 +48,7 @@ TEST(NatalReport, PersonSectionsLeaveNoNatalMacroOnShippedData) {
     EXPECT_EQ(count("In love and partnership, the Sun in "), 2);
     // The rising-sign text belongs to the ascendant alone, not to the other cusps a section shows.
     EXPECT_EQ(count(" rising, "), 2);
-    for (const char* name : {pair[0].name, pair[1].name}) EXPECT_GT(count(std::string(name) + "'s "), 5) << name;
+    for (const char* name : {pair[0].Name, pair[1].Name}) EXPECT_GT(count(std::string(name) + "'s "), 5) << name;
   }
 }
 

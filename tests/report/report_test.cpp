@@ -22,20 +22,20 @@ const char* kProbe =
 class ReportTest : public testing::Test, protected ReportOnData {
  protected:
   ReportTest() : ReportOnData({}) {
-    settings.DataFolder = data.prefix();
-    settings.ReportBaseUrl = "http://example.org/exe/Brellin/";
-    data.write("Full.txt", "@[A]\r\nalpha\r\n");
+    Settings.DataFolder = Data.prefix();
+    Settings.ReportBaseUrl = "http://example.org/exe/Brellin/";
+    Data.write("Full.txt", "@[A]\r\nalpha\r\n");
     for (const char* name : {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"})
-      data.write(name, std::string(name) + "\r\n" + kProbe + "\r\n");
-    page.charts[0] = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}});
-    page.charts[0].Birth.TownName = "Oslo";
-    page.charts[1] = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
-    page.charts[1].Birth.TownName = "Rome";
+      Data.write(name, std::string(name) + "\r\n" + kProbe + "\r\n");
+    Page.Charts[0] = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}});
+    Page.Charts[0].Birth.TownName = "Oslo";
+    Page.Charts[1] = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
+    Page.Charts[1].Birth.TownName = "Rome";
   }
 
   // Computes nothing: the fixture charts stand as they are; counts the calls.
   TChartComputer Fixed() {
-    return [this](TChartRec& c) { computed.push_back(c.PersonName.str()); };
+    return [this](TChartRec& c) { Computed.push_back(c.PersonName.str()); };
   }
 
   std::string Build(unsigned sections = ReportAllSections) { return Report(Fixed(), sections); }
@@ -54,8 +54,8 @@ class ReportTest : public testing::Test, protected ReportOnData {
     return lines;
   }
 
-  ScratchFolder data;
-  std::vector<std::string> computed;
+  ScratchFolder Data;
+  std::vector<std::string> Computed;
 };
 
 TEST_F(ReportTest, FileHasTwoLinesAndNoFinalLineEnd) {
@@ -70,39 +70,38 @@ TEST_F(ReportTest, FileHasTwoLinesAndNoFinalLineEnd) {
 
 TEST_F(ReportTest, ManAndWomanSectionsInOrder) {
   auto lines = Lines(Build());
-  std::vector<std::string> expected = {
-      "Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
-      "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
-      "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
-      "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
-      "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
+  std::vector<std::string> expected = {"Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
+                                       "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
+                                       "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
+                                       "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
+                                       "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
   EXPECT_EQ(lines, expected);
-  EXPECT_EQ(computed, (std::vector<std::string>{"Adam", "Eve"}));
+  EXPECT_EQ(Computed, (std::vector<std::string>{"Adam", "Eve"}));
 }
 
 TEST_F(ReportTest, WomanFirstIsExchangedSoTheManComesFirst) {
-  std::swap(page.charts[0], page.charts[1]);
-  page.sex[0] = SexFemale;
-  page.sex[1] = SexMale;
+  std::swap(Page.Charts[0], Page.Charts[1]);
+  Page.Sex[0] = SexFemale;
+  Page.Sex[1] = SexMale;
   auto lines = Lines(Build());
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
   EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself");
   // The page keeps the exchanged records and sexes; the charts were computed before the exchange.
-  EXPECT_EQ(page.charts[0].PersonName, "Adam");
-  EXPECT_EQ(page.charts[0].Birth.TownName, "Oslo");
-  EXPECT_EQ(page.sex[0], SexMale);
-  EXPECT_EQ(page.sex[1], SexFemale);
-  EXPECT_EQ(computed, (std::vector<std::string>{"Eve", "Adam"}));
+  EXPECT_EQ(Page.Charts[0].PersonName, "Adam");
+  EXPECT_EQ(Page.Charts[0].Birth.TownName, "Oslo");
+  EXPECT_EQ(Page.Sex[0], SexMale);
+  EXPECT_EQ(Page.Sex[1], SexFemale);
+  EXPECT_EQ(Computed, (std::vector<std::string>{"Eve", "Adam"}));
   // A second report on the same page starts from the exchanged records and keeps them.
-  computed.clear();
+  Computed.clear();
   lines = Lines(Build());
   EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
-  EXPECT_EQ(computed, (std::vector<std::string>{"Adam", "Eve"}));
+  EXPECT_EQ(Computed, (std::vector<std::string>{"Adam", "Eve"}));
 }
 
 TEST_F(ReportTest, SameSexKeepsTheOrder) {
-  page.sex[0] = page.sex[1] = SexFemale;
+  Page.Sex[0] = Page.Sex[1] = SexFemale;
   auto lines = Lines(Build());
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "Indiv1.txt");
@@ -110,9 +109,9 @@ TEST_F(ReportTest, SameSexKeepsTheOrder) {
   // The other person's pronouns are those of the opposite sex, whatever the other's sex.
   EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|she|Her|HER|he|himself");
   EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself");
-  EXPECT_EQ(page.charts[0].PersonName, "Adam");
+  EXPECT_EQ(Page.Charts[0].PersonName, "Adam");
 
-  page.sex[0] = page.sex[1] = SexMale;
+  Page.Sex[0] = Page.Sex[1] = SexMale;
   lines = Lines(Build());
   EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");  // start of run: "he"
   EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself");
@@ -121,23 +120,23 @@ TEST_F(ReportTest, SameSexKeepsTheOrder) {
 
 TEST_F(ReportTest, SectionSetChoosesWhatIsWritten) {
   struct Case {
-    unsigned sections;
-    std::vector<std::string> titles;
+    unsigned Sections;
+    std::vector<std::string> Titles;
   };
-  for (const auto& c : {Case{ReportPerson1, {"Indiv1.txt", "NatMat1.txt"}},
-                        Case{ReportPerson2, {"Indiv2.txt", "NatMat2.txt"}},
-                        Case{ReportSynastry, {"Synastry.txt"}}, Case{0, {}}}) {
-    auto lines = Lines(Build(c.sections));
+  for (const auto& c :
+       {Case{ReportPerson1, {"Indiv1.txt", "NatMat1.txt"}}, Case{ReportPerson2, {"Indiv2.txt", "NatMat2.txt"}},
+        Case{ReportSynastry, {"Synastry.txt"}}, Case{0, {}}}) {
+    auto lines = Lines(Build(c.Sections));
     std::vector<std::string> titles;
     for (std::size_t i = 0; i < lines.size(); i += 2) titles.push_back(lines[i]);
-    EXPECT_EQ(titles, c.titles) << c.sections;
+    EXPECT_EQ(titles, c.Titles) << c.Sections;
   }
 }
 
 TEST_F(ReportTest, NamesCutAtHundredAndTownsAtFifty) {
   std::string longName(120, 'n'), longTown(60, 't');
-  page.charts[0].PersonName = longName;
-  page.charts[0].Birth.TownName = longTown;
+  Page.Charts[0].PersonName = longName;
+  Page.Charts[0].Birth.TownName = longTown;
   auto lines = Lines(Build(ReportPerson1));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), std::string(100, 'n'));
@@ -155,8 +154,8 @@ TEST_F(ReportTest, NamesCutAtHundredWholeCharacters) {
   };
   const std::string li = "&#26446;";
   struct {
-    std::string name, inserted;
-    const char* why;
+    std::string Name, Inserted;
+    const char* Why;
   } cases[] = {
       {repeat(li, 30), repeat(li, 30), "a 30-letter Chinese name shows whole"},
       {repeat(li, 120), repeat(li, 100), "100 of its letters, whatever their bytes"},
@@ -164,102 +163,117 @@ TEST_F(ReportTest, NamesCutAtHundredWholeCharacters) {
       {std::string(100, 'n') + li, std::string(100, 'n'), "a reference as the 101st character"},
   };
   for (const auto& c : cases) {
-    page.charts[0].PersonName = c.name;
+    Page.Charts[0].PersonName = c.Name;
     auto lines = Lines(Build(ReportPerson1));
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), c.inserted) << c.why;
+    EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), c.Inserted) << c.Why;
   }
 }
 
 // A place typed as coordinates has no town: the report names the coordinates instead.
 TEST(ReportBirthPlace, TownOrTheTypedCoordinates) {
   struct Case {
-    const char* town;
-    double lat, lon;
-    const char* text;
+    const char* Town;
+    double Lat, Lon;
+    const char* Text;
   };
   const Case cases[] = {
       {"London", 51.30, -0.0730, "London"},
-      {"", 48.52, 2.20, "48\xB0" "52' N, 2\xB0" "20' E"},
-      {"   ", -33.5230, -70.40, "33\xB0" "52'30\" S, 70\xB0" "40' W"},
-      {"", 0.0, -0.0, "0\xB0" "00' N, 0\xB0" "00' E"},
-      {"", 48.75, 179.5959, "49\xB0" "15' N, 179\xB0" "59'59\" E"},  // 75 minutes typed: 1 degree 15
-      {"", 1e305, -1.7e308, "1e+305\xB0 N, 1.7e+308\xB0 W"},       // no place on a map, still no "inf"
+      {"", 48.52, 2.20,
+       "48\xB0"
+       "52' N, 2\xB0"
+       "20' E"},
+      {"   ", -33.5230, -70.40,
+       "33\xB0"
+       "52'30\" S, 70\xB0"
+       "40' W"},
+      {"", 0.0, -0.0,
+       "0\xB0"
+       "00' N, 0\xB0"
+       "00' E"},
+      {"", 48.75, 179.5959,
+       "49\xB0"
+       "15' N, 179\xB0"
+       "59'59\" E"},                                          // 75 minutes typed: 1 degree 15
+      {"", 1e305, -1.7e308, "1e+305\xB0 N, 1.7e+308\xB0 W"},  // no place on a map, still no "inf"
   };
   for (const Case& c : cases) {
     TBirthData birth{};
-    birth.TownName = c.town;
-    birth.Latitude = c.lat;
-    birth.Longitude = c.lon;
-    EXPECT_EQ(ReportBirthPlaceText(birth), c.text) << c.town << " " << c.lat << " " << c.lon;
+    birth.TownName = c.Town;
+    birth.Latitude = c.Lat;
+    birth.Longitude = c.Lon;
+    EXPECT_EQ(ReportBirthPlaceText(birth), c.Text) << c.Town << " " << c.Lat << " " << c.Lon;
   }
 }
 
 TEST_F(ReportTest, TypedCoordinatesAreTheBirthplace) {
-  page.charts[0].Birth.TownName = "";
-  page.charts[0].Birth.Latitude = 48.52;
-  page.charts[0].Birth.Longitude = 2.20;
+  Page.Charts[0].Birth.TownName = "";
+  Page.Charts[0].Birth.Latitude = 48.52;
+  Page.Charts[0].Birth.Longitude = 2.20;
   auto lines = Lines(Build(ReportPerson1));
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_NE(lines[1].find("|48\xB0" "52&#39; N, 2\xB0" "20&#39; E|"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[1].find("|48\xB0"
+                          "52&#39; N, 2\xB0"
+                          "20&#39; E|"),
+            std::string::npos)
+      << lines[1];
 }
 
 TEST_F(ReportTest, VisitorTextShowsAsTypedInTheFile) {
-  page.charts[0].PersonName = "<b>Bo</b> [OTHER] & Co";
+  Page.Charts[0].PersonName = "<b>Bo</b> [OTHER] & Co";
   auto lines = Lines(Build(ReportPerson1));
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), "&#60;b&#62;Bo&#60;/b&#62; &#91;OTHER] &#38; Co");
 }
 
 TEST_F(ReportTest, ReportChartGetsItsSelectionAndChartTwoKeepsItsOwn) {
-  page.charts[0].ObjectFlags.fill(1);
-  page.charts[1].ObjectFlags.fill(0);
-  page.charts[1].ObjectFlags[ocMC] = 1;
+  Page.Charts[0].ObjectFlags.fill(1);
+  Page.Charts[1].ObjectFlags.fill(0);
+  Page.Charts[1].ObjectFlags[ocMC] = 1;
   Build();
-  const auto& f = page.charts[0].ObjectFlags;
+  const auto& f = Page.Charts[0].ObjectFlags;
   for (int obj = 0; obj < ObjectCount; ++obj) {
     int expected = (obj <= ocPluto || obj == ocAsc || obj == ocMC) ? 1 : (obj >= ocAsc && obj <= ocCusp12) ? 9 : 0;
     EXPECT_EQ(f[obj], expected) << obj;
   }
-  for (int obj = 0; obj < ObjectCount; ++obj) EXPECT_EQ(page.charts[1].ObjectFlags[obj], obj == ocMC) << obj;
+  for (int obj = 0; obj < ObjectCount; ++obj) EXPECT_EQ(Page.Charts[1].ObjectFlags[obj], obj == ocMC) << obj;
 }
 
 TEST_F(ReportTest, PageGetsLinkAndThreeLines) {
-  std::string name = BuildReport(page, ReportAllSections, settings, Fixed());
+  std::string name = BuildReport(Page, ReportAllSections, Settings, Fixed());
   EXPECT_TRUE(std::regex_match(name, std::regex("[0-9]{1,2}_[0-9]{1,2}_brellin_synastry_[1-9][0-9]{28,38}\\.htm")));
-  EXPECT_EQ(page.link, "http://example.org/exe/Brellin/" + name);
-  EXPECT_EQ(page.memo, (std::vector<std::string>{
+  EXPECT_EQ(Page.Link, "http://example.org/exe/Brellin/" + name);
+  EXPECT_EQ(Page.Memo, (std::vector<std::string>{
                            "Your report is ready. You can get it by clicking the link above.",
                            "Also you can get it by using this link http://example.org/exe/Brellin/" + name,
                            "It will be available on our website for one month."}));
 }
 
 TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
-  std::filesystem::remove(data.path() / "Full.txt");
+  std::filesystem::remove(Data.path() / "Full.txt");
   EXPECT_EQ(Build(), "<HTML><BODY>\r\n</BODY></HTML>");
 }
 
 // The error names the missing file and nothing of the server's folders; the full path goes to the
 // host's log.
 TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
-  std::filesystem::remove(data.path() / "Indiv2.txt");
+  std::filesystem::remove(Data.path() / "Indiv2.txt");
   testing::internal::CaptureStderr();
   EXPECT_THROW(
       {
         try {
-          BuildReport(page, ReportAllSections, settings, Fixed());
+          BuildReport(Page, ReportAllSections, Settings, Fixed());
         } catch (const std::exception& e) {
           EXPECT_EQ(std::string(e.what()), "Cannot open file \"Indiv2.txt\"");
           throw;
         }
       },
       std::runtime_error);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + data.prefix() + "Indiv2.txt\""),
-            std::string::npos);
-  EXPECT_TRUE(page.link.empty());
-  EXPECT_TRUE(page.memo.empty());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + Data.prefix() + "Indiv2.txt\""), std::string::npos);
+  EXPECT_TRUE(Page.Link.empty());
+  EXPECT_TRUE(Page.Memo.empty());
   std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(reports.path())) files.push_back(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(Reports.path())) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
   // Kept under its unfinished name: it never takes a name the report path serves.
   EXPECT_TRUE(files[0].filename().string().starts_with(UnfinishedReportPrefix)) << files[0];
@@ -283,7 +297,7 @@ TEST_F(ReportTest, FilesReplacedDuringAReportServeTheNextReport) {
   auto writeAll = [&](const std::string& version) {
     // As an operator does it safely: the finished file renamed over the old one.
     auto replace = [&](const char* name, const std::string& bytes) {
-      std::filesystem::rename(data.write(std::string(name) + ".new", bytes), data.path() / name);
+      std::filesystem::rename(Data.write(std::string(name) + ".new", bytes), Data.path() / name);
     };
     replace("Full.txt", knowledge(version));
     for (const char* name : names) replace(name, templ(version, name));
@@ -297,31 +311,32 @@ TEST_F(ReportTest, FilesReplacedDuringAReportServeTheNextReport) {
   const auto during = Lines(Report(replacing));
   ASSERT_TRUE(replaced);
   EXPECT_EQ(during, (std::vector<std::string>{"old Indiv1.txt: old Aries", "old NatMat1.txt: old Aries",
-                                               "old Indiv2.txt: old Libra", "old NatMat2.txt: old Libra",
-                                               "old Synastry.txt: old Aries"}));
+                                              "old Indiv2.txt: old Libra", "old NatMat2.txt: old Libra",
+                                              "old Synastry.txt: old Aries"}));
   EXPECT_EQ(Lines(Build()), (std::vector<std::string>{"new Indiv1.txt: new Aries", "new NatMat1.txt: new Aries",
-                                                       "new Indiv2.txt: new Libra", "new NatMat2.txt: new Libra",
-                                                       "new Synastry.txt: new Aries"}));
+                                                      "new Indiv2.txt: new Libra", "new NatMat2.txt: new Libra",
+                                                      "new Synastry.txt: new Aries"}));
 }
 
 TEST_F(ReportTest, ChartComputationErrorEndsTheReport) {
   auto failing = [](TChartRec&) { throw std::runtime_error("Invalid floating point operation"); };
-  EXPECT_THROW(BuildReport(page, ReportAllSections, settings, failing), std::runtime_error);
-  EXPECT_TRUE(page.link.empty());
+  EXPECT_THROW(BuildReport(Page, ReportAllSections, Settings, failing), std::runtime_error);
+  EXPECT_TRUE(Page.Link.empty());
 }
 
 TEST_F(ReportTest, ReportFolderThatCannotBeWrittenIsAClearError) {
-  reports.write("plain_file", "x");
-  for (const std::string& folder : {reports.prefix() + "absent/", reports.prefix() + "plain_file/"}) {
-    settings.ReportFolder = folder;
+  Reports.write("plain_file", "x");
+  for (const std::string& folder : {Reports.prefix() + "absent/", Reports.prefix() + "plain_file/"}) {
+    Settings.ReportFolder = folder;
     try {
-      BuildReport(page, ReportAllSections, settings, Fixed());
+      BuildReport(Page, ReportAllSections, Settings, Fixed());
       FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-      EXPECT_TRUE(std::regex_match(e.what(), std::regex("The report folder cannot be written \\(I/O error (2|20)\\)")))
+      EXPECT_TRUE(
+          std::regex_match(e.what(), std::regex("The report folder cannot be written \\(I/O error (2|20)\\)")))
           << e.what();
     }
-    EXPECT_TRUE(page.link.empty());
+    EXPECT_TRUE(Page.Link.empty());
   }
 }
 
@@ -351,16 +366,16 @@ class ReportFileTest : public testing::Test {
  protected:
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(Folder.path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  ScratchFolder folder;
+  ScratchFolder Folder;
 };
 
 TEST_F(ReportFileTest, WrittenUnderAnUnfinishedNameThenPublishedWithoutReplacingAnything) {
   std::string unfinished;
-  const int fd = CreateUnfinishedReport(folder.prefix(), unfinished);
+  const int fd = CreateUnfinishedReport(Folder.prefix(), unfinished);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::write(fd, "new", 3), 3);
   ::close(fd);
@@ -368,12 +383,12 @@ TEST_F(ReportFileTest, WrittenUnderAnUnfinishedNameThenPublishedWithoutReplacing
       << unfinished;
 
   // A name already taken (by chance, or a file of an earlier year) is drawn again for the same day.
-  folder.write("3_3_brellin_synastry_4711.htm", "old");
-  const std::string name = PublishReport(folder.prefix(), unfinished, "3_3_brellin_synastry_4711.htm");
+  Folder.write("3_3_brellin_synastry_4711.htm", "old");
+  const std::string name = PublishReport(Folder.prefix(), unfinished, "3_3_brellin_synastry_4711.htm");
   EXPECT_TRUE(std::regex_match(name, std::regex("3_3_brellin_synastry_[1-9][0-9]*\\.htm"))) << name;
   EXPECT_NE(name, "3_3_brellin_synastry_4711.htm");
-  EXPECT_EQ(ReadWholeFile(folder.path() / "3_3_brellin_synastry_4711.htm"), "old");
-  EXPECT_EQ(ReadWholeFile(folder.path() / name), "new");
+  EXPECT_EQ(ReadWholeFile(Folder.path() / "3_3_brellin_synastry_4711.htm"), "old");
+  EXPECT_EQ(ReadWholeFile(Folder.path() / name), "new");
   std::vector<std::string> expected{"3_3_brellin_synastry_4711.htm", name};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(), expected);
@@ -381,21 +396,21 @@ TEST_F(ReportFileTest, WrittenUnderAnUnfinishedNameThenPublishedWithoutReplacing
 
 TEST_F(ReportFileTest, LeftoversOfUnfinishedRunsAreRemovedAndNothingElse) {
   std::string a, b;
-  ::close(CreateUnfinishedReport(folder.prefix(), a));
-  ::close(CreateUnfinishedReport(folder.prefix(), b));
+  ::close(CreateUnfinishedReport(Folder.prefix(), a));
+  ::close(CreateUnfinishedReport(Folder.prefix(), b));
   EXPECT_NE(a, b);
-  folder.write("5_5_brellin_synastry_1.htm", "report");
-  folder.write(".brellin_synastry_unfinished_.htm", "not ours");
-  folder.write("notes.part", "operator's");
-  RemoveUnfinishedReports(folder.prefix());
+  Folder.write("5_5_brellin_synastry_1.htm", "report");
+  Folder.write(".brellin_synastry_unfinished_.htm", "not ours");
+  Folder.write("notes.part", "operator's");
+  RemoveUnfinishedReports(Folder.prefix());
   EXPECT_EQ(Names(), (std::vector<std::string>{".brellin_synastry_unfinished_.htm", "5_5_brellin_synastry_1.htm",
                                                "notes.part"}));
 }
 
 TEST_F(ReportTest, FinishedReportIsTheOnlyFileAndBearsItsPublicName) {
-  const std::string name = Build().empty() ? "" : page.link.substr(page.link.rfind('/') + 1);
+  const std::string name = Build().empty() ? "" : Page.Link.substr(Page.Link.rfind('/') + 1);
   std::vector<std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(reports.path())) files.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(Reports.path())) files.push_back(e.path().filename());
   EXPECT_EQ(files, std::vector<std::string>{name});
 }
 

@@ -16,7 +16,8 @@ TEST(ServiceConfig, EmptyValuesTakeTheDefaultsAndEveryValueEndsInASlash) {
       {"", "", "", "data/", "data/Brellin/", "/exe/Brellin/"},
       // The report folder follows the data folder given, not the default one.
       {"/srv/syn", "", "", "/srv/syn/", "/srv/syn/Brellin/", "/exe/Brellin/"},
-      {"/srv/syn/", "/var/reports", "https://example.org/r", "/srv/syn/", "/var/reports/", "https://example.org/r/"},
+      {"/srv/syn/", "/var/reports", "https://example.org/r", "/srv/syn/", "/var/reports/",
+       "https://example.org/r/"},
       {"", "out/", "/reports/", "data/", "out/", "/reports/"},
   };
   for (const auto& c : cases) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kKnowledge = std::string(SYN_TEST_DIR) + "/fixtures/synastry/knowledge.txt";
+const std::string KnowledgeFile = std::string(SYN_TEST_DIR) + "/fixtures/synastry/knowledge.txt";
 
 // A chart with only the given points, selected the way a report selects person 1's objects.
 TChartRec Person(const char* name, std::initializer_list<std::pair<int, double>> points) {
@@ -29,40 +29,40 @@ std::string Heading(const std::string& text) { return "[FONT2A]\r\n" + text + "\
 class SynastryAspectsTest : public TemplateRunTest {
  protected:
   SynastryAspectsTest() {
-    knowledge = kKnowledge;
-    report.Charts[1] = &person1;
-    report.Charts[2] = &person2;
-    report.PersonSex[1] = SexMale;
-    report.PersonSex[2] = SexFemale;
+    Knowledge = KnowledgeFile;
+    Report.Charts[1] = &Person1;
+    Report.Charts[2] = &Person2;
+    Report.PersonSex[1] = SexMale;
+    Report.PersonSex[2] = SexFemale;
   }
   // The current line after one expansion of the variant.
   std::string Expand(const std::string& line, int variant) {
-    TTemplateRun run(report, 1, 2);
-    EXPECT_EQ(run.Knowledge.LoadFile(kKnowledge), 0);
+    TTemplateRun run(Report, 1, 2);
+    EXPECT_EQ(run.Knowledge.LoadFile(KnowledgeFile), 0);
     run.Line = line;
     ExpandSynastryAspects(run, variant);
     return run.Line;
   }
-  TChartRec person1, person2;
+  TChartRec Person1, Person2;
 };
 
 struct PairCase {
-  const char* what;
-  int object1;
-  double lon1;
-  int object2;
-  double lon2;
-  int variant;
-  std::string line;
+  const char* What;
+  int Object1;
+  double Lon1;
+  int Object2;
+  double Lon2;
+  int Variant;
+  std::string Line;
 };
 
 class PairTest : public SynastryAspectsTest, public testing::WithParamInterface<PairCase> {};
 
 TEST_P(PairTest, KeyHeadingAndText) {
   const auto& c = GetParam();
-  person1 = Person("John", {{c.object1, c.lon1}});
-  person2 = Person("Mary", {{c.object2, c.lon2}});
-  EXPECT_EQ(Expand("Before " + SynastryAspectsMacro(c.variant) + " after", c.variant), c.line);
+  Person1 = Person("John", {{c.Object1, c.Lon1}});
+  Person2 = Person("Mary", {{c.Object2, c.Lon2}});
+  EXPECT_EQ(Expand("Before " + SynastryAspectsMacro(c.Variant) + " after", c.Variant), c.Line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,19 +97,19 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"the midheaven has no code and is passed over", ocMC, 50, ocSun, 52, 5, ""}));
 
 TEST_F(SynastryAspectsTest, OnlyItsOwnMacroActs) {
-  person1 = Person("John", {{ocSun, 28}});
-  person2 = Person("Mary", {{ocMoon, 32}});
+  Person1 = Person("John", {{ocSun, 28}});
+  Person2 = Person("Mary", {{ocMoon, 32}});
   EXPECT_EQ(Expand("no macro here", 1), "no macro here");
   EXPECT_EQ(Expand("{SYNASTRY_ASPECTS_INTERP(1)}", 2), "{SYNASTRY_ASPECTS_INTERP(1)}");
   EXPECT_EQ(Expand("{SYNASTRY_ASPECTS_INTERP(1)}", 6), "{SYNASTRY_ASPECTS_INTERP(1)}");
 }
 
 TEST_F(SynastryAspectsTest, PlaceholderRoundsAndAWomansPronouns) {
-  report.PersonSex[1] = SexFemale;
-  report.PersonSex[2] = SexMale;
+  Report.PersonSex[1] = SexFemale;
+  Report.PersonSex[2] = SexMale;
   // A typed name shows as typed: it is never read as a placeholder.
-  person1 = Person("Ann [HE/SHE]", {{ocMoon, 100}});
-  person2 = Person("Bob", {{ocSun, 190}});
+  Person1 = Person("Ann [HE/SHE]", {{ocMoon, 100}});
+  Person2 = Person("Bob", {{ocSun, 190}});
   // 25 rounds fill both [HE/SHE] and 25 of the 26 [HIM/HER].
   std::string text = "she she ";
   for (int i = 0; i < 25; ++i) text += "her ";
@@ -117,7 +117,7 @@ TEST_F(SynastryAspectsTest, PlaceholderRoundsAndAWomansPronouns) {
   EXPECT_EQ(Expand("{SYNASTRY_ASPECTS_INTERP(1)}", 1),
             Heading("Ann &#91;HE/SHE]'s Moon / Bob's Sun  (devil square)") + "\r\n" + text);
 
-  person2 = Person("Bob", {{ocMars, 103}});
+  Person2 = Person("Bob", {{ocMars, 103}});
   EXPECT_EQ(Expand("{SYNASTRY_ASPECTS_INTERP(2)}", 2),
             Heading("Ann &#91;HE/SHE]'s Moon / Bob's Mars  (devil conjunction)") +
                 "\r\nHe pushes and His temper flares; the self-defensive Nervous Nellie meets the "
@@ -126,33 +126,33 @@ TEST_F(SynastryAspectsTest, PlaceholderRoundsAndAWomansPronouns) {
 
 // Both selection flags come from the section's chart.
 TEST_F(SynastryAspectsTest, SelectionOfTheSectionsChartDecides) {
-  person1 = Person("John", {{ocSun, 28}});
-  person2 = Person("Mary", {{ocMoon, 32}});
-  person2.ObjectFlags[ocMoon] = FlagNotSelected;
+  Person1 = Person("John", {{ocSun, 28}});
+  Person2 = Person("Mary", {{ocMoon, 32}});
+  Person2.ObjectFlags[ocMoon] = FlagNotSelected;
   EXPECT_NE(Expand("{SYNASTRY_ASPECTS_INTERP(1)}", 1), "");
-  person2.ObjectFlags[ocMoon] = FlagAllAspects;
-  person1.ObjectFlags[ocMoon] = FlagNoAspects;
+  Person2.ObjectFlags[ocMoon] = FlagAllAspects;
+  Person1.ObjectFlags[ocMoon] = FlagNoAspects;
   EXPECT_EQ(Expand("{SYNASTRY_ASPECTS_INTERP(1)}", 1), "");
 }
 
 // Person 1: Sun 10, Moon 200, Mars 300; person 2: Moon 12, Venus 14, Sun 60, Saturn 190, Mars 203.
 // Their aspects: Sun-Moon, Sun-Venus and Sun-Saturn, Moon-Mars, Mars-Sun.
 TEST_F(SynastryAspectsTest, PairsAreToldOnceInATemplateRunInGroupOrder) {
-  person1 = Person("John", {{ocSun, 10}, {ocMoon, 200}, {ocMars, 300}});
-  person2 = Person("Mary", {{ocMoon, 12}, {ocVenus, 14}, {ocSun, 60}, {ocSaturn, 190}, {ocMars, 203}});
+  Person1 = Person("John", {{ocSun, 10}, {ocMoon, 200}, {ocMars, 300}});
+  Person2 = Person("Mary", {{ocMoon, 12}, {ocVenus, 14}, {ocSun, 60}, {ocSaturn, 190}, {ocMars, 203}});
   const std::vector<std::string> templ = {"{SYNASTRY_ASPECTS_INTERP(1)}", "{SYNASTRY_ASPECTS_INTERP(2)}",
                                           "{SYNASTRY_ASPECTS_INTERP(3)}", "{SYNASTRY_ASPECTS_INTERP(5)}"};
   const std::vector<std::string> expected = {
       Heading("John's Sun / Mary's Moon  (angel conjunction)") +
-          "\r\nJohn's warmth meets Mary's care; he gives and she takes.\r\nthe Loyal Warrior and the Loyal Warrior.",
+          "\r\nJohn's warmth meets Mary's care; he gives and she takes.\r\nthe Loyal Warrior and the Loyal "
+          "Warrior.",
       // Person 1's lights with person 2's Venus and Mars, then person 1's Venus and Mars with person
       // 2's lights.
       Heading("John's Sun / Mary's Venus  (devil conjunction)") + "\r\nSun and Venus.\r\n" +
           Heading("John's Moon / Mary's Mars  (devil conjunction)") +
           "\r\nShe pushes and Her temper flares; the artful dodger meets the artful dodger.\r\n" +
           Heading("John's Mars / Mary's Sun  (angel trine)") + "\r\nMars and Sun.",
-      Heading("John's Sun / Mary's Saturn  (devil opposition)") + "\r\nSun and Saturn.",
-      ""};
+      Heading("John's Sun / Mary's Saturn  (devil opposition)") + "\r\nSun and Saturn.", ""};
   EXPECT_EQ(Run(templ), expected);
   // A new template run tells them afresh.
   EXPECT_EQ(Run(templ), expected);
@@ -160,15 +160,16 @@ TEST_F(SynastryAspectsTest, PairsAreToldOnceInATemplateRunInGroupOrder) {
 
 TEST(SynastryReading, ByKindAndNature) {
   struct Case {
-    int p, q, kind;
-    const char* reading;
+    int P, Q, Kind;
+    const char* Reading;
   };
-  for (auto c : {Case{ocSun, ocMoon, 1, "HI"}, Case{ocMoon, ocSun, 1, "HI"}, Case{ocMoon, ocMoon, 1, "HI"},
-                 Case{ocMoon, ocMars, 1, "LOW"}, Case{ocSaturn, ocVenus, 1, "LOW"}, Case{ocSun, ocNeptune, 1, "LOW"},
-                 Case{ocMercury, ocSaturn, 1, "HI"}, Case{ocSun, ocMars, 1, "HI"}, Case{ocVenus, ocJupiter, 1, "HI"},
-                 Case{ocAsc, ocSaturn, 1, "HI"}, Case{ocMoon, ocVenus, 2, "HI"}, Case{ocMoon, ocVenus, 3, "LOW"},
-                 Case{ocSun, ocSaturn, 4, "HI"}, Case{ocVenus, ocJupiter, 5, "LOW"}})
-    EXPECT_EQ(SynastryReading(c.p, c.q, c.kind), c.reading) << c.p << " " << c.q << " " << c.kind;
+  for (auto c :
+       {Case{ocSun, ocMoon, 1, "HI"}, Case{ocMoon, ocSun, 1, "HI"}, Case{ocMoon, ocMoon, 1, "HI"},
+        Case{ocMoon, ocMars, 1, "LOW"}, Case{ocSaturn, ocVenus, 1, "LOW"}, Case{ocSun, ocNeptune, 1, "LOW"},
+        Case{ocMercury, ocSaturn, 1, "HI"}, Case{ocSun, ocMars, 1, "HI"}, Case{ocVenus, ocJupiter, 1, "HI"},
+        Case{ocAsc, ocSaturn, 1, "HI"}, Case{ocMoon, ocVenus, 2, "HI"}, Case{ocMoon, ocVenus, 3, "LOW"},
+        Case{ocSun, ocSaturn, 4, "HI"}, Case{ocVenus, ocJupiter, 5, "LOW"}})
+    EXPECT_EQ(SynastryReading(c.P, c.Q, c.Kind), c.Reading) << c.P << " " << c.Q << " " << c.Kind;
 }
 
 TEST(SynastryGroups, VariantsAndTheirExchange) {
@@ -199,9 +200,9 @@ TEST(CapitalizeFirst, FirstByteOnly) {
 // joins text into another placeholder.
 TEST(AspectPlaceholders, FilledAsByTwentyFiveFullRounds) {
   TAspectFillValues values;
-  static const char* const kValues[] = {"John", "Mary", "him", "himself", "his", "he", "her", "herself", "her",
-                                        "she", "Her", "She", "the Romantic", "[HE/SHE]"};
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = kValues[i];
+  static const char* const Values[] = {"John",    "Mary", "him", "himself", "his", "he",           "her",
+                                       "herself", "her",  "she", "Her",     "She", "the Romantic", "[HE/SHE]"};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = Values[i];
   std::vector<std::string> pieces = {"x", " ", "[", "]", "(", ")", "{", "}", "[INSERT ", "NAME 1]", "HE/", "SHE]"};
   for (const auto& p : AspectPlaceholders) {
     pieces.emplace_back(p.Text);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const TOrbTable kOrbs = BuildOrbTable();
+const TOrbTable Orbs = BuildOrbTable();
 
 // A chart with only the given points; the ascendant too is NotComputed unless given.
 TChartRec Points(std::initializer_list<std::pair<int, double>> points) {
@@ -27,19 +27,19 @@ std::string Stars(int n, int of) { return std::string(n, '*') + std::string(of -
 // ---- Verdicts ----------------------------------------------------------------------------------
 
 struct VerdictCase {
-  const char* what;
-  TChartRec other;
-  int sign;
-  int score;
-  const char* word;
+  const char* What;
+  TChartRec Other;
+  int Sign;
+  int Score;
+  const char* Word;
 };
 
 class SignScoreTest : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(SignScoreTest, ScoreAndWord) {
   const auto& c = GetParam();
-  EXPECT_EQ(SynastrySignScore(c.other, kOrbs, c.sign), c.score);
-  EXPECT_EQ(SynastryVerdictWord(SynastrySignScore(c.other, kOrbs, c.sign)), c.word);
+  EXPECT_EQ(SynastrySignScore(c.Other, Orbs, c.Sign), c.Score);
+  EXPECT_EQ(SynastryVerdictWord(SynastrySignScore(c.Other, Orbs, c.Sign)), c.Word);
 }
 
 // The other chart rises at 15 Aries unless said otherwise: house 2 is 45..75, house 5 135..165.
@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         VerdictCase{"nothing in Taurus", EqualHouseChart("B", 15, {{ocSaturn, 200}}), 2, 0, "Poor fit"},
         VerdictCase{"Venus rules the rising Libra", EqualHouseChart("B", 195, {}), 2, 1, "Could be worse"},
-        VerdictCase{"Saturn in Taurus, house 1", EqualHouseChart("B", 15, {{ocSaturn, 40}}), 2, 1, "Could be worse"},
+        VerdictCase{"Saturn in Taurus, house 1", EqualHouseChart("B", 15, {{ocSaturn, 40}}), 2, 1,
+                    "Could be worse"},
         VerdictCase{"Mercury in Taurus", EqualHouseChart("B", 15, {{ocMercury, 40}}), 2, 2, "Pretty good"},
         VerdictCase{"Venus in Taurus and house 2", EqualHouseChart("B", 15, {{ocVenus, 50}}), 2, 4, "Pretty good"},
         VerdictCase{"Taurus rising, Venus rules it", EqualHouseChart("B", 40, {}), 2, 6, "Yes!"},
@@ -58,10 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"Moon 11 degrees off", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 261}}), 5, 5, "Yes!"},
         VerdictCase{"Moon square within 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 333.1}}), 5, 9,
                     "Ooh la la!"},
-        VerdictCase{"Moon square beyond 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 332.9}}), 5, 5, "Yes!"},
-        VerdictCase{"Moon trine does not count", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 10}}), 5, 5, "Yes!"},
-        VerdictCase{"Mars and Venus in Leo and house 5",
-                    EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}}), 5, 8, "Yes!"},
+        VerdictCase{"Moon square beyond 7", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 332.9}}), 5, 5,
+                    "Yes!"},
+        VerdictCase{"Moon trine does not count", EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 10}}), 5, 5,
+                    "Yes!"},
+        VerdictCase{"Mars and Venus in Leo and house 5", EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}}),
+                    5, 8, "Yes!"},
         VerdictCase{"and Saturn in Leo, house 4",
                     EqualHouseChart("B", 15, {{ocMars, 140}, {ocVenus, 145}, {ocSaturn, 125}}), 5, 9, "Ooh la la!"},
         VerdictCase{"other's ascendant not computed", Points({{ocVenus, 50}}), 2, 2, "Pretty good"},
@@ -72,38 +75,38 @@ TEST(SynastryVerdict, HouseVerdictTakesTheSignOnTheChartsCusp) {
   const TChartRec other = EqualHouseChart("B", 15, {{ocVenus, 50}});
   // Rising at 15 Scorpio, the chart has Taurus on cusp 7 and Scorpio on cusp 1.
   TChartRec chart = EqualHouseChart("A", 225, {});
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 7), "Pretty good");
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 1), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 7), "Pretty good");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 1), "Poor fit");
   chart.Lon[CuspObject(7)] = NotComputed;
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 7), "Poor fit");
-  EXPECT_EQ(SynastryHouseVerdict(chart, other, kOrbs, 13), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 7), "Poor fit");
+  EXPECT_EQ(SynastryHouseVerdict(chart, other, Orbs, 13), "Poor fit");
 }
 
 TEST(SynastryVerdict, PlanetVerdictTakesTheHomeSign) {
   const TChartRec other = EqualHouseChart("B", 15, {{ocSun, 250}, {ocMoon, 258}, {ocVenus, 50}, {ocPluto, 220}});
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSun), "Ooh la la!");  // Leo, as above
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocVenus), "Pretty good");  // Taurus
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocSun), "Ooh la la!");     // Leo, as above
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocVenus), "Pretty good");  // Taurus
   // Pluto in Scorpio (1), the Sun in house 8 (5).
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocPluto), "Yes!");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, ocSaturn), "Poor fit");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, -1), "no information");
-  EXPECT_EQ(SynastryPlanetVerdict(other, kOrbs, 10), "no information");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocPluto), "Yes!");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, ocSaturn), "Poor fit");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, -1), "no information");
+  EXPECT_EQ(SynastryPlanetVerdict(other, Orbs, 10), "no information");
 }
 
 // ---- Harmonic score ------------------------------------------------------------------------------
 
 struct HarmonicCase {
-  const char* what;
-  TChartRec chart, other;
-  int score;
+  const char* What;
+  TChartRec Chart, Other;
+  int Score;
 };
 
 class HarmonicTest : public testing::TestWithParam<HarmonicCase> {};
 
 TEST_P(HarmonicTest, ScoreEitherWayRound) {
   const auto& c = GetParam();
-  EXPECT_EQ(CalcHarmonicScore(c.chart, c.other), c.score);
-  EXPECT_EQ(CalcHarmonicScore(c.other, c.chart), c.score);
+  EXPECT_EQ(CalcHarmonicScore(c.Chart, c.Other), c.Score);
+  EXPECT_EQ(CalcHarmonicScore(c.Other, c.Chart), c.Score);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         HarmonicCase{"Jupiter square Saturn", Points({{ocJupiter, 100}}), Points({{ocSaturn, 190}}), -1},
         // Jupiter rules the chart's Sagittarius ascendant: out of the rest group, and Saturn on the
         // other side is not a lover, so the square counts nowhere...
-        HarmonicCase{"ruler leaves the rest", Points({{ocJupiter, 100}, {ocAsc, 258}}), Points({{ocSaturn, 190}}), 0},
+        HarmonicCase{"ruler leaves the rest", Points({{ocJupiter, 100}, {ocAsc, 258}}), Points({{ocSaturn, 190}}),
+                     0},
         // ...until Saturn rules the other's Capricorn ascendant.
         HarmonicCase{"both rulers are lovers", Points({{ocJupiter, 100}, {ocAsc, 258}}),
                      Points({{ocSaturn, 190}, {ocAsc, 295}}), -2},
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         HarmonicCase{"hard with soft", Points({{ocSun, 100}}), Points({{ocMoon, 102}}), -3},
         HarmonicCase{"ascendant conjunct a planet", Points({{ocAsc, 10}}), Points({{ocPluto, 12}}), 3},
         HarmonicCase{"Mercury conjunct Pluto", Points({{ocMercury, 200}}), Points({{ocPluto, 202}}), 2},
-        HarmonicCase{"Mercury conjunct Mercury counts twice", Points({{ocMercury, 200}}), Points({{ocMercury, 202}}), 4},
+        HarmonicCase{"Mercury conjunct Mercury counts twice", Points({{ocMercury, 200}}),
+                     Points({{ocMercury, 202}}), 4},
         // The ascendants of a Leo and a Cancer rising bring the lights into the lovers' rows.
         HarmonicCase{"Sun square Moon, both rulers", Points({{ocSun, 100}, {ocAsc, 145}}),
                      Points({{ocMoon, 190}, {ocAsc, 110}}), -5}));
@@ -143,12 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
 // +2 +2 one way round; swapping the charts moves counts between the mirrored rows only. 21 close
 // aspects between them make the density class 5.
 TEST(HarmonicScore, FullPairIsSymmetric) {
-  const TChartRec a = EqualHouseChart("A", 100, {{ocSun, 105}, {ocMoon, 225}, {ocMercury, 112}, {ocVenus, 290},
-                                                {ocMars, 230}, {ocJupiter, 15}, {ocSaturn, 296}, {ocUranus, 200},
-                                                {ocNeptune, 255}, {ocPluto, 185}});
-  const TChartRec b = EqualHouseChart("B", 20, {{ocSun, 287}, {ocMoon, 342}, {ocMercury, 300}, {ocVenus, 108},
-                                               {ocMars, 47}, {ocJupiter, 163}, {ocSaturn, 228}, {ocUranus, 81},
-                                               {ocNeptune, 140}, {ocPluto, 190}});
+  const TChartRec a = EqualHouseChart("A", 100,
+                                      {{ocSun, 105},
+                                       {ocMoon, 225},
+                                       {ocMercury, 112},
+                                       {ocVenus, 290},
+                                       {ocMars, 230},
+                                       {ocJupiter, 15},
+                                       {ocSaturn, 296},
+                                       {ocUranus, 200},
+                                       {ocNeptune, 255},
+                                       {ocPluto, 185}});
+  const TChartRec b = EqualHouseChart("B", 20,
+                                      {{ocSun, 287},
+                                       {ocMoon, 342},
+                                       {ocMercury, 300},
+                                       {ocVenus, 108},
+                                       {ocMars, 47},
+                                       {ocJupiter, 163},
+                                       {ocSaturn, 228},
+                                       {ocUranus, 81},
+                                       {ocNeptune, 140},
+                                       {ocPluto, 190}});
   const int ab = CalcHarmonicScore(a, b);
   EXPECT_EQ(ab, CalcHarmonicScore(b, a));
   EXPECT_EQ(ab, 5);
@@ -157,17 +178,17 @@ TEST(HarmonicScore, FullPairIsSymmetric) {
 }
 
 struct BarCase {
-  int score;
-  int count;
-  const char* font;
+  int Score;
+  int Count;
+  const char* Font;
 };
 
 class HarmonicBarTest : public testing::TestWithParam<BarCase> {};
 
 TEST_P(HarmonicBarTest, ExactText) {
   const auto& c = GetParam();
-  const std::string bar = HarmonicBar(c.score);
-  EXPECT_EQ(bar, std::string(c.font) + " Disharmony" + Stars(c.count, 24) + "Harmony\r\n[FONT1]");
+  const std::string bar = HarmonicBar(c.Score);
+  EXPECT_EQ(bar, std::string(c.Font) + " Disharmony" + Stars(c.Count, 24) + "Harmony\r\n[FONT1]");
   EXPECT_EQ(bar.size(), 59u);
 }
 
@@ -185,10 +206,10 @@ TEST(DensityTotal, ClosenessOfEveryAspect) {
   // Sun conjunct Sun exactly (1), Moon square Moon 1 degree off (0.8), Mercury trine ascendant
   // 2.5 degrees off (0.5), Venus sextile Mars 4.99 degrees off (0.002); Jupiter opposite Saturn
   // at 5 degrees and the midheaven conjunct Pluto do not count.
-  const TChartRec a = Points({{ocSun, 10}, {ocMoon, 145}, {ocMercury, 40}, {ocVenus, 200}, {ocJupiter, 27},
-                              {ocMC, 50}});
-  const TChartRec b = Points({{ocSun, 10}, {ocMoon, 236}, {ocAsc, 162.5}, {ocMars, 135.01}, {ocSaturn, 212},
-                              {ocPluto, 50}});
+  const TChartRec a =
+      Points({{ocSun, 10}, {ocMoon, 145}, {ocMercury, 40}, {ocVenus, 200}, {ocJupiter, 27}, {ocMC, 50}});
+  const TChartRec b =
+      Points({{ocSun, 10}, {ocMoon, 236}, {ocAsc, 162.5}, {ocMars, 135.01}, {ocSaturn, 212}, {ocPluto, 50}});
   EXPECT_NEAR(CalcDensityTotal(a, b), 2.302, 1e-9);
   EXPECT_NEAR(CalcDensityTotal(b, a), 2.302, 1e-9);
   EXPECT_EQ(CalcDensityTotal(Points({}), Points({})), 0.0);
@@ -203,32 +224,32 @@ TEST(DensityTotal, FiveExactAspectsAreStillLittleActivity) {
 
 TEST(DensityClass, Boundaries) {
   struct Case {
-    double total;
-    int cls;
-    const char* word;
+    double Total;
+    int Cls;
+    const char* Word;
   };
   for (auto c : {Case{0, 1, "little activity"}, Case{5.0, 1, "little activity"}, Case{5.01, 2, "heating up"},
                  Case{10.0, 2, "heating up"}, Case{10.01, 3, "thick!"}, Case{15.0, 3, "thick!"},
                  Case{15.01, 4, "serious glue!!"}, Case{20.0, 4, "serious glue!!"}, Case{20.01, 5, "epoxy!!!"},
                  Case{99, 5, "epoxy!!!"}}) {
-    EXPECT_EQ(DensityClassOf(c.total), c.cls) << c.total;
-    EXPECT_EQ(DensityWord(DensityClassOf(c.total)), c.word) << c.total;
+    EXPECT_EQ(DensityClassOf(c.Total), c.Cls) << c.Total;
+    EXPECT_EQ(DensityWord(DensityClassOf(c.Total)), c.Word) << c.Total;
   }
 }
 
 TEST(DensityBar, ExactText) {
   struct Case {
-    double total;
-    int count;
-    const char* font;
-    const char* word;
+    double Total;
+    int Count;
+    const char* Font;
+    const char* Word;
   };
   for (auto c : {Case{0, 1, "[FONT13]", "little activity"}, Case{5.0, 12, "[FONT13]", "little activity"},
                  Case{5.2, 13, "[FONT14]", "heating up"}, Case{25.0, 57, "[FONT14]", "epoxy!!!"},
                  Case{40.0, 57, "[FONT14]", "epoxy!!!"}}) {
-    EXPECT_EQ(DensityBar(c.total),
-              std::string(c.font) + "\r" + Stars(c.count, 57) + "\r    " + c.word + "\r[FONT1][SERVE]")
-        << c.total;
+    EXPECT_EQ(DensityBar(c.Total),
+              std::string(c.Font) + "\r" + Stars(c.Count, 57) + "\r    " + c.Word + "\r[FONT1][SERVE]")
+        << c.Total;
   }
 }
 
@@ -237,40 +258,50 @@ TEST(DensityBar, ExactText) {
 class ScaleMacrosTest : public TemplateRunTest {
  protected:
   ScaleMacrosTest() {
-    knowledge = folder.write("Full.txt", "@[NONE]\r\n");
-    report.Charts[1] = &chart;
-    report.Charts[2] = &other;
+    Knowledge = Folder.write("Full.txt", "@[NONE]\r\n");
+    Report.Charts[1] = &Chart;
+    Report.Charts[2] = &Other;
   }
-  ScratchFolder folder;
+  ScratchFolder Folder;
   // Chart rising at 15 Scorpio (Taurus on cusp 7); other with Venus in Taurus and house 2, its Sun
   // square the chart's Moon 1 degree off.
-  TChartRec chart = EqualHouseChart("A", 225, {{ocMoon, 120}});
-  TChartRec other = EqualHouseChart("B", 15, {{ocVenus, 50}, {ocSun, 209}});
+  TChartRec Chart = EqualHouseChart("A", 225, {{ocMoon, 120}});
+  TChartRec Other = EqualHouseChart("B", 15, {{ocVenus, 50}, {ocSun, 209}});
 };
 
 TEST_F(ScaleMacrosTest, VerdictWordsReplaceTheirMacros) {
-  report.CurrentHousePlanet = ocVenus;
+  Report.CurrentHousePlanet = ocVenus;
   EXPECT_EQ(Run({"7: [SYNASTRY_SCALE(7)], 1: [SYNASTRY_SCALE(1)]; [SYNASTRY_SCALE_PLANET_DEF_VEN] "
                  "[SYNASTRY_SCALE_PLANET_IN_HOUSE]; [SYNASTRY_SCALE_PLANET_DEF_SAT]"}),
             std::vector<std::string>{"7: Pretty good, 1: Poor fit; Pretty good Pretty good; Poor fit"});
-  report.CurrentHousePlanet = -1;
+  Report.CurrentHousePlanet = -1;
   EXPECT_EQ(Run({"[SYNASTRY_SCALE_PLANET_IN_HOUSE]"}), std::vector<std::string>{"no information"});
 }
 
 // The conditions see the bars' results only after the bars have been drawn in the report.
 TEST_F(ScaleMacrosTest, BarsLeaveTheirResultsForLaterConditions) {
-  const std::vector<std::string> templ = {
-      "{$SYNASTRY_DENSITY_SCALE(1)}", "density 1", "{$ENDIF}",
-      "{$SYNASTRY_DENSITY_SCALE(2)}", "density 2", "{$ENDIF}",
-      "[CALCULATE_SYNASTRY_HARMONIC_SCALE]", "[CALCULATE_SYNASTRY_DENSITY_SCALE]",
-      "{$SYNASTRY_HARMONIC_SCALE_LOW}", "low", "{$ENDIF}",
-      "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", "middle", "{$ENDIF}",
-      "{$SYNASTRY_DENSITY_SCALE(1)}", "density 1", "{$ENDIF}"};
+  const std::vector<std::string> templ = {"{$SYNASTRY_DENSITY_SCALE(1)}",
+                                          "density 1",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_DENSITY_SCALE(2)}",
+                                          "density 2",
+                                          "{$ENDIF}",
+                                          "[CALCULATE_SYNASTRY_HARMONIC_SCALE]",
+                                          "[CALCULATE_SYNASTRY_DENSITY_SCALE]",
+                                          "{$SYNASTRY_HARMONIC_SCALE_LOW}",
+                                          "low",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}",
+                                          "middle",
+                                          "{$ENDIF}",
+                                          "{$SYNASTRY_DENSITY_SCALE(1)}",
+                                          "density 1",
+                                          "{$ENDIF}"};
   const auto out = Run(templ);
   // Before the bars the density class is 0; the one square gives -3 and a density of 0.8.
-  EXPECT_EQ(report.HarmonicScore, -3);
-  EXPECT_EQ(report.DensityClass, 1);
-  EXPECT_DOUBLE_EQ(report.DensityTotal, 0.8);
+  EXPECT_EQ(Report.HarmonicScore, -3);
+  EXPECT_EQ(Report.DensityClass, 1);
+  EXPECT_DOUBLE_EQ(Report.DensityTotal, 0.8);
   EXPECT_EQ(out, (std::vector<std::string>{HarmonicBar(-3), DensityBar(0.8), "low", "density 1"}));
 }
 
@@ -280,16 +311,16 @@ TEST(SynastryConditions, HarmonicThresholdsAndDensityClasses) {
   report.Charts[1] = report.Charts[2] = &chart;
   TTemplateRun run(report, 1, 2);
   struct Case {
-    int score;
-    bool low, middle, high;
+    int Score;
+    bool Low, Middle, High;
   };
   for (auto c : {Case{-40, true, false, false}, Case{10, true, false, false}, Case{11, false, true, false},
                  Case{15, false, true, false}, Case{19, false, true, false}, Case{20, false, false, true},
                  Case{99, false, false, true}}) {
-    report.HarmonicScore = c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_LOW}"), c.low) << c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}"), c.middle) << c.score;
-    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_HIGH}"), c.high) << c.score;
+    report.HarmonicScore = c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_LOW}"), c.Low) << c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_MIDDLE}"), c.Middle) << c.Score;
+    EXPECT_EQ(EvalTemplateCondition(run, "{$SYNASTRY_HARMONIC_SCALE_HIGH}"), c.High) << c.Score;
   }
   for (int cls = 0; cls <= 5; ++cls) {
     report.DensityClass = cls;

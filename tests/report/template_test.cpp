@@ -10,15 +10,15 @@ namespace {
 class TemplateTest : public TemplateRunTest {
  protected:
   TemplateTest() {
-    knowledge = dir.write("Full.txt", "@[A]\r\nalpha\r\n");
-    chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}, {ocMoon, 100.0}, {ocVenus, 195.0}});
-    chart2 = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
-    AdamsSection(chart1, chart2);
-    report.ReportBirthPlace = "Oslo";
+    Knowledge = Dir.write("Full.txt", "@[A]\r\nalpha\r\n");
+    Chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}, {ocMoon, 100.0}, {ocVenus, 195.0}});
+    Chart2 = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
+    AdamsSection(Chart1, Chart2);
+    Report.ReportBirthPlace = "Oslo";
   }
 
-  ScratchFolder dir;
-  TChartRec chart1, chart2;
+  ScratchFolder Dir;
+  TChartRec Chart1, Chart2;
 };
 
 using BlockCase = TemplateCase;
@@ -27,7 +27,7 @@ class BlockTest : public TemplateTest, public testing::WithParamInterface<BlockC
 
 // {$IN_HOUSE} is true at the start of a report (the planet of the last house test starts as the
 // Sun) and {$1_SPACE} is always false: one true and one false condition without other state.
-TEST_P(BlockTest, KeepsAndDropsLines) { EXPECT_EQ(Run(GetParam().templ), GetParam().out); }
+TEST_P(BlockTest, KeepsAndDropsLines) { EXPECT_EQ(Run(GetParam().Templ), GetParam().Out); }
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, BlockTest,
@@ -36,9 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"false_block", {"before", "{$1_SPACE}", "a", "b", "{$ENDIF}", "after"}, {"before", "after"}},
         BlockCase{"un_space_false", {"{$UN_SPACE}", "a", "{$ENDIF}"}, {}},
         BlockCase{"nested_closed_by_first_endif",
-                  {"{$1_SPACE}", "a", "{$IN_HOUSE}", "b", "{$ENDIF}", "c", "{$ENDIF}", "d"}, {"c", "d"}},
+                  {"{$1_SPACE}", "a", "{$IN_HOUSE}", "b", "{$ENDIF}", "c", "{$ENDIF}", "d"},
+                  {"c", "d"}},
         BlockCase{"condition_after_true_condition_not_evaluated",
-                  {"{$IN_HOUSE}", "{$1_SPACE}", "x", "{$ENDIF}", "y"}, {"x", "y"}},
+                  {"{$IN_HOUSE}", "{$1_SPACE}", "x", "{$ENDIF}", "y"},
+                  {"x", "y"}},
         BlockCase{"false_without_endif_keeps_last_line", {"{$1_SPACE}", "a", "b", "last"}, {"last"}},
         BlockCase{"true_condition_as_last_line", {"a", "{$IN_HOUSE}"}, {"a", ""}},
         BlockCase{"false_condition_as_last_line", {"a", "{$1_SPACE}"}, {"a"}},
@@ -46,20 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"unknown_condition_is_false", {"{$NO_SUCH_TEST}", "a", "{$ENDIF}", "b"}, {"b"}},
         BlockCase{"line_with_condition_mark_never_output", {"a {$ENDIF} b", "x{$y"}, {}},
         BlockCase{"empty_lines_kept", {"", "a", ""}, {"", "a", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TemplateTest, ProcessesOnlyTheGivenRange) {
   std::vector<std::string> templ{"zero", "one", "two", "three"};
   std::vector<std::string> out;
-  ASSERT_EQ(ProcessTemplate(report, 1, 2, templ, out, 1, 2, knowledge), 0);
+  ASSERT_EQ(ProcessTemplate(Report, 1, 2, templ, out, 1, 2, Knowledge), 0);
   EXPECT_EQ(out, (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(TemplateTest, UnloadableKnowledgeFileAppendsNothing) {
-  dir.write("folder/inside.txt", "");
+  Dir.write("folder/inside.txt", "");
   for (const char* name : {"none.txt", "folder"}) {
     std::vector<std::string> out{"kept"};
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, {"[INSERT NAME]"}, out, 0, 0, dir.prefix() + name), 1) << name;
+    EXPECT_EQ(ProcessTemplate(Report, 1, 2, {"[INSERT NAME]"}, out, 0, 0, Dir.prefix() + name), 1) << name;
     EXPECT_EQ(out, std::vector<std::string>{"kept"}) << name;
   }
 }
@@ -75,8 +77,7 @@ TEST_F(TemplateTest, AtMostTwentyPassesPerLine) {
 
 TEST_F(TemplateTest, LineWithoutBracketGetsOnePass) {
   // Two of each: one pass fills the first occurrence only.
-  EXPECT_EQ(Run({"{HIS/HER} (HE/SHE) {HIS/HER} (HE/SHE)"}),
-            std::vector<std::string>{"his he {HIS/HER} (HE/SHE)"});
+  EXPECT_EQ(Run({"{HIS/HER} (HE/SHE) {HIS/HER} (HE/SHE)"}), std::vector<std::string>{"his he {HIS/HER} (HE/SHE)"});
 }
 
 TEST_F(TemplateTest, MarkupKeepsTheLineInPassesWithoutHarm) {
@@ -90,23 +91,23 @@ TEST_F(TemplateTest, UnknownMacroStaysAsWritten) {
 }
 
 struct TextMacroCase {
-  const char* macro;
-  const char* male;    // section person male
-  const char* female;  // section person female
+  const char* Macro;
+  const char* Male;    // section person male
+  const char* Female;  // section person female
 };
 
-void PrintTo(const TextMacroCase& c, std::ostream* os) { *os << c.macro; }
+void PrintTo(const TextMacroCase& c, std::ostream* os) { *os << c.Macro; }
 
 class TextMacroTest : public TemplateTest, public testing::WithParamInterface<TextMacroCase> {};
 
 TEST_P(TextMacroTest, InsertsValueBySex) {
   const auto& c = GetParam();
-  SetPersonPronouns(report.ReportPronouns, SexMale);
-  SetOtherPronouns(report.ReportPronouns, SexMale);
-  EXPECT_EQ(Run({c.macro}), std::vector<std::string>{c.male});
-  SetPersonPronouns(report.ReportPronouns, SexFemale);
-  SetOtherPronouns(report.ReportPronouns, SexFemale);
-  EXPECT_EQ(Run({c.macro}), std::vector<std::string>{c.female});
+  SetPersonPronouns(Report.ReportPronouns, SexMale);
+  SetOtherPronouns(Report.ReportPronouns, SexMale);
+  EXPECT_EQ(Run({c.Macro}), std::vector<std::string>{c.Male});
+  SetPersonPronouns(Report.ReportPronouns, SexFemale);
+  SetOtherPronouns(Report.ReportPronouns, SexFemale);
+  EXPECT_EQ(Run({c.Macro}), std::vector<std::string>{c.Female});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,12 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextMacroCase{"[INSERT NAME]", "Adam", "Adam"}, TextMacroCase{"[INSERT NAME 1]", "Adam", "Adam"},
         TextMacroCase{"[INSERT NAME 2]", "Eve", "Eve"}, TextMacroCase{"[INSERT NAME ONE]", "Adam", "Adam"},
-        TextMacroCase{"[INSERT NAME 1/2]", "Adam", "Adam"},
-        TextMacroCase{"[INSERT NAME 1 or 2]", "Adam", "Adam"},
+        TextMacroCase{"[INSERT NAME 1/2]", "Adam", "Adam"}, TextMacroCase{"[INSERT NAME 1 or 2]", "Adam", "Adam"},
         TextMacroCase{"[INSERT NAME OTHER]", "Eve", "Eve"}, TextMacroCase{"[OTHER]", "Eve", "Eve"},
         TextMacroCase{"[INSERT NAME 1 OR 2]", "Adam", "Adam"}, TextMacroCase{"[NAME2]", "Eve", "Eve"},
-        TextMacroCase{"[INSERT PLACE OF BIRTH]", "Oslo", "Oslo"},
-        TextMacroCase{"[HIM/HER_OTHER]", "her", "him"},
+        TextMacroCase{"[INSERT PLACE OF BIRTH]", "Oslo", "Oslo"}, TextMacroCase{"[HIM/HER_OTHER]", "her", "him"},
         TextMacroCase{"[HIMSELF/HERSELF_OTHER]", "herself", "himself"},
         TextMacroCase{"[HIS/HER_OTHER]", "her", "his"}, TextMacroCase{"[HE/SHE_OTHER]", "she", "he"},
         TextMacroCase{"[HIM/HER]", "him", "her"}, TextMacroCase{"[HIMSELF/HERSELF]", "himself", "herself"},
@@ -127,8 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextMacroCase{"{HIS/HER}", "his", "her"}, TextMacroCase{"[HE/SHE]", "he", "she"},
         TextMacroCase{"(HE/SHE)", "he", "she"}, TextMacroCase{"[HIM/HER_CAPITAL]", "Him", "Her"},
         TextMacroCase{"[HIS/HER_CAPITAL]", "His", "Her"}, TextMacroCase{"[HIS/HERS_CAPITAL]", "His", "Her"},
-        TextMacroCase{"[HE/SHE_CAPITAL]", "He", "She"},
-        TextMacroCase{"[HIM/HER_CAPITAL_CAPITAL]", "HIM", "HER"},
+        TextMacroCase{"[HE/SHE_CAPITAL]", "He", "She"}, TextMacroCase{"[HIM/HER_CAPITAL_CAPITAL]", "HIM", "HER"},
         TextMacroCase{"[HIS/HER_CAPITAL_CAPITAL]", "HIS", "HER"},
         TextMacroCase{"[HE/SHE_CAPITAL_CAPITAL]", "HE", "SHE"}));
 
@@ -140,14 +138,14 @@ TEST(VisitorText, EscapesEverythingThatCouldActLater) {
 }
 
 TEST_F(TemplateTest, VisitorNameNeverActsAsMacroMarkupOrHtml) {
-  report.ReportName1 = "<script>x</script>[INSERT NAME 2][FONT1]{$1_SPACE}";
+  Report.ReportName1 = "<script>x</script>[INSERT NAME 2][FONT1]{$1_SPACE}";
   auto out = Run({"Dear [INSERT NAME 1]!"});
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0], "Dear &#60;script&#62;x&#60;/script&#62;&#91;INSERT NAME 2]&#91;FONT1]&#123;$1_SPACE}!");
 }
 
 TEST_F(TemplateTest, TestMacroShowsToldSetsAndHousePlanet) {
-  TTemplateRun run(report, 1, 2);
+  TTemplateRun run(Report, 1, 2);
   run.PlanetInSignInterpreted.Include(ocSun);
   run.PlanetInSignInterpreted.Include(ocVenus);
   run.Line = "[TEST]|";
@@ -155,7 +153,7 @@ TEST_F(TemplateTest, TestMacroShowsToldSetsAndHousePlanet) {
   EXPECT_EQ(run.Line,
             "PlanetInSignInterpreted=[0,3,]\rPlanetInHouseInterpreted=[]\r"
             "NatMatPlanetInHouseInterpreted=[]\rLast_NatMat_PlanetInHouseInterpreted=0\r|");
-  report.CurrentHousePlanet = -1;
+  Report.CurrentHousePlanet = -1;
   run.Line = "[TEST]";
   ExpandTestMacro(run);
   EXPECT_NE(run.Line.find("Last_NatMat_PlanetInHouseInterpreted=-1\r"), std::string::npos);
@@ -170,45 +168,45 @@ TEST(ObjectSetToText, ListsMembersUpToHundred) {
 
 TEST_F(TemplateTest, PlanetInHouseConditionTakesFirstUntoldPlanet) {
   // Chart 1: equal houses from 0 Aries; Sun house 1, Moon house 4, Venus house 7.
-  TTemplateRun run(report, 1, 2);
+  TTemplateRun run(Report, 1, 2);
   EXPECT_TRUE(EvalTemplateCondition(run, "{$IS_PLANET_IN_H(7)}"));
-  EXPECT_EQ(report.CurrentHousePlanet, ocVenus);
+  EXPECT_EQ(Report.CurrentHousePlanet, ocVenus);
   EXPECT_TRUE(EvalTemplateCondition(run, "{$IN_HOUSE}"));
 
   run.PlanetInHouseInterpreted.Include(ocVenus);
   EXPECT_FALSE(EvalTemplateCondition(run, "{$IS_PLANET_IN_H(7)}"));
-  EXPECT_EQ(report.CurrentHousePlanet, -1);
+  EXPECT_EQ(Report.CurrentHousePlanet, -1);
   EXPECT_FALSE(EvalTemplateCondition(run, "{$IN_HOUSE}"));
 
   EXPECT_TRUE(EvalTemplateCondition(run, "{$IS_PLANET_IN_H(1)}"));
-  EXPECT_EQ(report.CurrentHousePlanet, ocSun);
+  EXPECT_EQ(Report.CurrentHousePlanet, ocSun);
   EXPECT_FALSE(EvalTemplateCondition(run, "{$IS_PLANET_IN_H(12)}"));
   // "IS_PLANET_IN_H(12)" is not read as house 1.
-  EXPECT_EQ(report.CurrentHousePlanet, -1);
+  EXPECT_EQ(Report.CurrentHousePlanet, -1);
 }
 
 TEST_F(TemplateTest, PlanetInHouseConditionOnTheSecondChart) {
   // The section's chart decides: chart 2 has equal houses from 0 Cancer, its Sun at 200 in house 4.
-  TTemplateRun run(report, 2, 1);
+  TTemplateRun run(Report, 2, 1);
   EXPECT_TRUE(EvalTemplateCondition(run, "{$IS_PLANET_IN_H(4)}"));
-  EXPECT_EQ(report.CurrentHousePlanet, ocSun);
+  EXPECT_EQ(Report.CurrentHousePlanet, ocSun);
 }
 
 struct ConjCase {
-  double sun, other;
-  int otherPlanet;
-  bool conj;
+  double Sun, Other;
+  int OtherPlanet;
+  bool Conj;
 };
 
-void PrintTo(const ConjCase& c, std::ostream* os) { *os << c.sun << " " << c.otherPlanet << "@" << c.other; }
+void PrintTo(const ConjCase& c, std::ostream* os) { *os << c.Sun << " " << c.OtherPlanet << "@" << c.Other; }
 
 class ConjunctionConditionTest : public TemplateTest, public testing::WithParamInterface<ConjCase> {};
 
 TEST_P(ConjunctionConditionTest, CountsSeparationsBelowOrbPlusOne) {
   const auto& c = GetParam();
-  chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, c.sun}, {c.otherPlanet, c.other}});
-  TTemplateRun run(report, 1, 2);
-  EXPECT_EQ(EvalTemplateCondition(run, "{$IS_CONJ_WITH(SUN)}"), c.conj);
+  Chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, c.Sun}, {c.OtherPlanet, c.Other}});
+  TTemplateRun run(Report, 1, 2);
+  EXPECT_EQ(EvalTemplateCondition(run, "{$IS_CONJ_WITH(SUN)}"), c.Conj);
 }
 
 // Sun and Moon: orb (100 + 100) / 20 = 10 degrees; Sun and Mercury (100 + 70) / 20 = 8.5.
@@ -220,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Orbs, ConjunctionConditionTest,
                                          ConjCase{10.0, 200.0, ocMoon, false}));
 
 TEST_F(TemplateTest, ConjunctionConditionSkipsToldPairs) {
-  chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}, {ocMoon, 12.0}});
-  TTemplateRun run(report, 1, 2);
+  Chart1 = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}, {ocMoon, 12.0}});
+  TTemplateRun run(Report, 1, 2);
   EXPECT_TRUE(EvalTemplateCondition(run, "{$IS_CONJ_WITH(SEL)}"));
   run.ConjunctionPairsTold[ocMoon][ocSun] = 1;
   EXPECT_FALSE(EvalTemplateCondition(run, "{$IS_CONJ_WITH(SEL)}"));
@@ -229,36 +227,35 @@ TEST_F(TemplateTest, ConjunctionConditionSkipsToldPairs) {
 }
 
 struct ScaleCase {
-  const char* condition;
-  int harmonic, density;
-  bool holds;
+  const char* Condition;
+  int Harmonic, Density;
+  bool Holds;
 };
 
-void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.condition << " " << c.harmonic << "/" << c.density; }
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.Condition << " " << c.Harmonic << "/" << c.Density; }
 
 class ScaleConditionTest : public TemplateTest, public testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleConditionTest, ReadsTheBarsValues) {
   const auto& c = GetParam();
-  report.HarmonicScore = c.harmonic;
-  report.DensityClass = c.density;
-  TTemplateRun run(report, 1, 2);
-  EXPECT_EQ(EvalTemplateCondition(run, c.condition), c.holds);
+  Report.HarmonicScore = c.Harmonic;
+  Report.DensityClass = c.Density;
+  TTemplateRun run(Report, 1, 2);
+  EXPECT_EQ(EvalTemplateCondition(run, c.Condition), c.Holds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ScaleConditionTest,
-    testing::Values(ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 10, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 11, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 10, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 15, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 20, 0, false},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 20, 0, true},
-                    ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 19, 0, false},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 1, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 3, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 4, false},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(5)}", 0, 5, true},
-                    ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Bars, ScaleConditionTest,
+                         testing::Values(ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 10, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_LOW}", 11, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 10, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 15, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_MIDDLE}", 20, 0, false},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 20, 0, true},
+                                         ScaleCase{"{$SYNASTRY_HARMONIC_SCALE_HIGH}", 19, 0, false},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 1, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 3, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(3)}", 0, 4, false},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(5)}", 0, 5, true},
+                                         ScaleCase{"{$SYNASTRY_DENSITY_SCALE(1)}", 0, 0, false}));
 
 }  // namespace

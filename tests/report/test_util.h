@@ -19,15 +19,15 @@ using report_cases::TypedBirthChart;
 // A page that holds two charts and keeps what the report tells it.
 class TestPage : public TReportPage {
  public:
-  TChartRec charts[2];
-  std::uint8_t sex[2] = {SexMale, SexFemale};
-  std::string link;
-  std::vector<std::string> memo;
+  TChartRec Charts[2];
+  std::uint8_t Sex[2] = {SexMale, SexFemale};
+  std::string Link;
+  std::vector<std::string> Memo;
 
-  TChartRec& ReportChart(int n) override { return charts[n == 2]; }
-  std::uint8_t& ReportPersonSex(int n) override { return sex[n == 2]; }
-  void ShowReportLink(const std::string& address) override { link = address; }
-  void ShowReportMessage(const std::vector<std::string>& lines) override { memo = lines; }
+  TChartRec& ReportChart(int n) override { return Charts[n == 2]; }
+  std::uint8_t& ReportPersonSex(int n) override { return Sex[n == 2]; }
+  void ShowReportLink(const std::string& address) override { Link = address; }
+  void ShowReportMessage(const std::vector<std::string>& lines) override { Memo = lines; }
 };
 
 #include <gtest/gtest.h>
@@ -41,27 +41,27 @@ inline std::string ShippedDataFolder() { return std::string(SYN_SOURCE_DIR) + "/
 class ReportOnData {
  public:
   explicit ReportOnData(const std::string& dataFolder) {
-    settings.DataFolder = dataFolder;
-    settings.ReportFolder = reports.prefix();
+    Settings.DataFolder = dataFolder;
+    Settings.ReportFolder = Reports.prefix();
   }
   // The report file the page's charts give.
   std::string Report(const TChartComputer& compute, unsigned sections = ReportAllSections) {
-    return ReadWholeFile(reports.path() / BuildReport(page, sections, settings, compute));
+    return ReadWholeFile(Reports.path() / BuildReport(Page, sections, Settings, compute));
   }
 
-  ScratchFolder reports;
-  TServiceConfig settings;
-  TestPage page;
+  ScratchFolder Reports;
+  TServiceConfig Settings;
+  TestPage Page;
 };
 
 // A template and the lines a run of it gives, as a row of a table of cases.
 struct TemplateCase {
-  const char* name;
-  std::vector<std::string> templ;
-  std::vector<std::string> out;
+  const char* Name;
+  std::vector<std::string> Templ;
+  std::vector<std::string> Out;
 };
 
-inline void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+inline void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.Name; }
 
 // Template runs over the report's charts against one knowledge file.
 class TemplateRunTest : public testing::Test {
@@ -69,18 +69,18 @@ class TemplateRunTest : public testing::Test {
   // Every line of the template once through, as a section is written.
   std::vector<std::string> Run(const std::vector<std::string>& templ) {
     std::vector<std::string> out;
-    EXPECT_EQ(ProcessTemplate(report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, knowledge), 0);
+    EXPECT_EQ(ProcessTemplate(Report, 1, 2, templ, out, 0, static_cast<int>(templ.size()) - 1, Knowledge), 0);
     return out;
   }
   // Adam's section of a report on Adam and Eve.
   void AdamsSection(TChartRec& adam, TChartRec& eve) {
-    report.Charts = {nullptr, &adam, &eve};
-    report.PersonSex = {0, SexMale, SexFemale};
-    report.ReportName1 = "Adam";
-    report.ReportName2 = report.ReportNameOther = report.ReportOther = "Eve";
-    SetPersonPronouns(report.ReportPronouns, SexMale);
+    Report.Charts = {nullptr, &adam, &eve};
+    Report.PersonSex = {0, SexMale, SexFemale};
+    Report.ReportName1 = "Adam";
+    Report.ReportName2 = Report.ReportNameOther = Report.ReportOther = "Eve";
+    SetPersonPronouns(Report.ReportPronouns, SexMale);
   }
 
-  std::string knowledge;
-  TReportRun report;
+  std::string Knowledge;
+  TReportRun Report;
 };

@@ -225,7 +225,7 @@ TEST(ServiceAddress, FromTheSchemeAndAPlainHost) {
       {"http", "127.0.0.1:8080", "http://127.0.0.1:8080"},
       {"https", "[2001:db8::1]:443", "https://[2001:db8::1]:443"},
       {"https", "[::1]", "https://[::1]"},
-      {"", "example.org", ""},                  // from inside the process
+      {"", "example.org", ""},  // from inside the process
       {"ftp", "example.org", ""},
       {"http", "", ""},
       {"http", "evil.org/path", ""},
@@ -256,7 +256,8 @@ TEST(SessionRate, AddressGroups) {
 TEST(SessionRate, ForgetsAddressesWhoseAllowanceIsFullAgain) {
   TSessionRate rate(2);
   const auto t0 = TSessionRate::TClock::time_point{};
-  for (int i = 0; i < 3000; ++i) EXPECT_TRUE(rate.Take("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), t0));
+  for (int i = 0; i < 3000; ++i)
+    EXPECT_TRUE(rate.Take("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), t0));
   EXPECT_EQ(rate.Tracked(), 3000u);
   EXPECT_TRUE(rate.Take("10.99.0.1", t0 + std::chrono::minutes(2)));
   EXPECT_EQ(rate.Tracked(), 1u);
@@ -334,7 +335,8 @@ TEST_F(TToolkitTest, PostOutOfStepGetsResyncWarningAndChangesNothing) {
   std::string sid = NewSession();
   std::string stale = LastTrack;
   Remember(Post(sid, "IWEdit1=first&IWButton1=1"));
-  TIWResponse r = Remember(PostRaw(sid, "IW_FormName=TestPage&IW_TrackID=" + stale + "&IWEdit1=second&IWButton1=1"));
+  TIWResponse r =
+      Remember(PostRaw(sid, "IW_FormName=TestPage&IW_TrackID=" + stale + "&IWEdit1=second&IWButton1=1"));
   EXPECT_TRUE(HasAlert(r, TIWServer::ResyncWarning));
   EXPECT_EQ(LastPage->SeenOnClick, "first");
   EXPECT_EQ(LastPage->Edit->Text, "first");
@@ -415,7 +417,8 @@ TEST_F(TToolkitTest, OneRequestOfASessionAtATimeWhileSessionsRunInParallel) {
   std::atomic<int> inside{0}, most{0};
   auto enter = [&] {
     int now = ++inside;
-    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
+    for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
     std::this_thread::sleep_for(50ms);
     --inside;
   };
@@ -457,9 +460,9 @@ TEST_F(TToolkitTest, PostedTextIsCutInWholeCharacters) {
   std::string sid = NewSession();
   const std::string li = "%26%2326446%3B", liText = "&#26446;";  // as posted, as decoded
   struct {
-    std::size_t maxLength;
-    std::string posted, kept;
-    const char* why;
+    std::size_t MaxLength;
+    std::string Posted, Kept;
+    const char* Why;
   } cases[] = {
       {0, std::string(92, 'y') + li, std::string(92, 'y') + liText, "a reference that ends at the bound"},
       {0, std::string(93, 'y') + li + "z", std::string(93, 'y'), "a reference across the bound is left out"},
@@ -468,17 +471,17 @@ TEST_F(TToolkitTest, PostedTextIsCutInWholeCharacters) {
       {3, "%26%2320", "&#2", "an unclosed reference is bytes"},
   };
   for (const auto& c : cases) {
-    LastPage->Edit->MaxLength = c.maxLength;
-    Remember(Post(sid, "IWEdit1=" + c.posted + "&IWButton1=1"));
-    EXPECT_EQ(LastPage->SeenOnClick, c.kept) << c.why;
+    LastPage->Edit->MaxLength = c.MaxLength;
+    Remember(Post(sid, "IWEdit1=" + c.Posted + "&IWButton1=1"));
+    EXPECT_EQ(LastPage->SeenOnClick, c.Kept) << c.Why;
   }
 }
 
 TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
   struct {
-    const char* method;
-    std::string path;
-    int status;
+    const char* Method;
+    std::string Path;
+    int Status;
   } cases[] = {
       {"POST", "/", 405},
       {"GET", "/favicon.ico", 404},
@@ -487,7 +490,7 @@ TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
       {"GET", "/../../etc/passwd", 404},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Server->HandleRequest({c.method, c.path, "", {}, ""}).Status, c.status) << c.path;
+    EXPECT_EQ(Server->HandleRequest({c.Method, c.Path, "", {}, ""}).Status, c.Status) << c.Path;
   std::string sid = NewSession();
   EXPECT_EQ(Get("/" + sid + "/other").Status, 404);
   EXPECT_EQ(Server->HandleRequest({"POST", "/" + sid + "/EXEC", "", {{"content-type", "multipart/form-data"}}, ""})
@@ -498,8 +501,8 @@ TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
 TEST_F(TToolkitTest, PageThatCannotBeCreatedLeavesNoSession) {
   Server = std::make_unique<TIWServer>(
       std::make_unique<TIWServerControllerBase>(),
-      [](TIWSession&) -> TIWAppForm& { throw std::runtime_error("I/O error 2"); }, [this] { return FakeClock.Now(); },
-      false);
+      [](TIWSession&) -> TIWAppForm& { throw std::runtime_error("I/O error 2"); },
+      [this] { return FakeClock.Now(); }, false);
   TIWResponse r = Get("/");
   EXPECT_EQ(r.Status, 500);
   EXPECT_NE(r.Body.find("I/O error 2"), std::string::npos);

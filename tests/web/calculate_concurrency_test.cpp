@@ -41,7 +41,9 @@ TEST(CalculateConcurrency, SessionsPayingAndCalculatingAtOnce) {
       if (!PayForService(c, names, "4111111111111112", "Holder " + std::to_string(i)) ||
           c.Alerts() != std::vector<std::string>{"Credit card number is invalid!"})
         return problem(i, "refusal not shown", c);
-      if (!c.Post({{"IWComboBox1", "1"}, {"IWEdit1", "4111 1111 1111 1111"}, {"IWEdit2", "123"},
+      if (!c.Post({{"IWComboBox1", "1"},
+                   {"IWEdit1", "4111 1111 1111 1111"},
+                   {"IWEdit2", "123"},
                    {"IWEdit4", "Holder " + std::to_string(i) + " <&>"}},
                   "IWButton1") ||
           c.FormName() != mainPage || !c.Alerts().empty())
@@ -83,7 +85,8 @@ TEST(CalculateConcurrency, SessionsPayingAndCalculatingAtOnce) {
     EXPECT_TRUE(ReadWholeFile(f.path()).ends_with("</BODY></HTML>")) << f.path();
   }
   EXPECT_EQ(files, links.size());
-  for (const auto& link : links) EXPECT_TRUE(fs::exists(root / "reports" / link.substr(link.rfind('/') + 1))) << link;
+  for (const auto& link : links)
+    EXPECT_TRUE(fs::exists(root / "reports" / link.substr(link.rfind('/') + 1))) << link;
   fs::remove_all(root);
 }
 

@@ -17,38 +17,39 @@ namespace fs = std::filesystem;
 
 TEST(CalculateReadings, WholeNumbers) {
   struct TCase {
-    const char* text;
-    std::int32_t def, expected;
+    const char* Text;
+    std::int32_t Def, Expected;
   };
   const TCase cases[] = {
-      {"1985", DefaultYear, 1985}, {"19x5", DefaultYear, 2006}, {"", DefaultYear, 2006},
-      {" 1985 ", DefaultYear, 1985}, {"", DefaultDay, 1}, {"31", DefaultDay, 31},
-      {"-44", DefaultYear, -44}, {"99999999999", DefaultYear, 2006},
+      {"1985", DefaultYear, 1985}, {"19x5", DefaultYear, 2006},
+      {"", DefaultYear, 2006},     {" 1985 ", DefaultYear, 1985},
+      {"", DefaultDay, 1},         {"31", DefaultDay, 31},
+      {"-44", DefaultYear, -44},   {"99999999999", DefaultYear, 2006},
   };
-  for (const TCase& c : cases) EXPECT_EQ(ReadWholeNumber(c.text, c.def), c.expected) << '"' << c.text << '"';
+  for (const TCase& c : cases) EXPECT_EQ(ReadWholeNumber(c.Text, c.Def), c.Expected) << '"' << c.Text << '"';
 }
 
 TEST(CalculateReadings, ClockTimes) {
   struct TCase {
-    const char* text;
-    int pm;
-    double expected;
+    const char* Text;
+    int Pm;
+    double Expected;
   };
   const TCase cases[] = {
-      {"9:30", 1, 21.30}, {"9:30", 0, 9.30},   {"12:15", 0, 0.15}, {"12:15", 1, 12.15},
-      {"9:05", 1, 21.05}, {"9.05", 1, 21.05},  {"abc", 0, 0.0},    {"abc", 1, 12.0},
-      {"", 1, 12.0},      {" 9:30 ", 0, 9.30}, {"9,30", 0, 9.30},  {"11:59", 1, 23.59},
-      {"9 30", 0, 918.0},  // reads as 930; the 12-hour step takes 12 off anything from 12 up
+      {"9:30", 1, 21.30}, {"9:30", 0, 9.30},   {"12:15", 0, 0.15}, {"12:15", 1, 12.15}, {"9:05", 1, 21.05},
+      {"9.05", 1, 21.05}, {"abc", 0, 0.0},     {"abc", 1, 12.0},   {"", 1, 12.0},       {" 9:30 ", 0, 9.30},
+      {"9,30", 0, 9.30},  {"11:59", 1, 23.59}, {"9 30", 0, 918.0},  // reads as 930; the 12-hour step takes 12 off
+                                                                    // anything from 12 up
   };
   for (const TCase& c : cases)
-    EXPECT_NEAR(ReadClockTime(c.text, c.pm), c.expected, 1e-9) << '"' << c.text << "\" pm " << c.pm;
+    EXPECT_NEAR(ReadClockTime(c.Text, c.Pm), c.Expected, 1e-9) << '"' << c.Text << "\" pm " << c.Pm;
 }
 
 TEST(CalculateReadings, CoordinatesAndZones) {
   struct TCase {
-    const char* text;
-    int side;
-    double expected;
+    const char* Text;
+    int Side;
+    double Expected;
   };
   const TCase cases[] = {
       {"40.43", 0, 40.43}, {"40.43", 1, -40.43}, {"74:00", 1, -74.0}, {"5", 1, -5.0},
@@ -56,7 +57,7 @@ TEST(CalculateReadings, CoordinatesAndZones) {
       {"abc", 1, 0.0},     {"", 0, 0.0},         {"-3.30", 0, -3.30}, {"1e3", 0, 1000.0},
   };
   for (const TCase& c : cases)
-    EXPECT_NEAR(ReadCoordinate(c.text, c.side), c.expected, 1e-9) << '"' << c.text << "\" side " << c.side;
+    EXPECT_NEAR(ReadCoordinate(c.Text, c.Side), c.Expected, 1e-9) << '"' << c.Text << "\" side " << c.Side;
 }
 
 // A page with both persons' fields, named as on the main page.
@@ -83,7 +84,8 @@ class TFieldsPage : public TIWAppForm {
       p.Name = edit("IWEdit5", "Your Name");
       p.Sex = list("IWComboBox5", {"Female", "Male"}, *suffix ? 0 : 1);
       p.Year = edit("IWEdit4", "2006");
-      p.Month = list("IWComboBox1", {"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}, 9);
+      p.Month = list("IWComboBox1",
+                     {"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}, 9);
       p.Day = edit("IWEdit2", "1");
       p.Time = edit("IWEdit3", "9:00");
       p.AmPm = list("IWComboBox8", {"AM", "PM"}, 0);
@@ -228,10 +230,10 @@ TEST_F(CalculateRequest, ReportFromTheFieldsShowsLinkAndMessages) {
   EXPECT_TRUE(Page.Link->Visible);
   EXPECT_EQ(Page.Link->URL, "/exe/Brellin/" + name);
   EXPECT_TRUE(Page.Memo->Visible);
-  EXPECT_EQ(Page.Memo->Lines, (std::vector<std::string>{
-                                  "Your report is ready. You can get it by clicking the link above.",
-                                  "Also you can get it by using this link /exe/Brellin/" + name,
-                                  "It will be available on our website for one month."}));
+  EXPECT_EQ(Page.Memo->Lines,
+            (std::vector<std::string>{"Your report is ready. You can get it by clicking the link above.",
+                                      "Also you can get it by using this link /exe/Brellin/" + name,
+                                      "It will be available on our website for one month."}));
   const std::string report = ReadWholeFile(files[0]);
   ASSERT_NE(report.find("Max Ombra"), std::string::npos);
   ASSERT_NE(report.find("Zoe Quill"), std::string::npos);
@@ -276,7 +278,8 @@ TEST(ReportReachableAt, AWholeAddressStandsAndAPathFollowsTheServiceAddress) {
       {"https://cdn.example.net/r/", "http://example.org", "https://cdn.example.net/r/"},
       {"/exe/Brellin/", "", "/exe/Brellin/"},  // not known: the path as before
   };
-  for (const auto& c : cases) EXPECT_EQ(ReportReachableAt(c.Base, c.Service), c.Address) << c.Base << " " << c.Service;
+  for (const auto& c : cases)
+    EXPECT_EQ(ReportReachableAt(c.Base, c.Service), c.Address) << c.Base << " " << c.Service;
 }
 
 }  // namespace

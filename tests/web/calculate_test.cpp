@@ -8,8 +8,8 @@
 
 #include "report/report.h"
 #include "tests/web/service.h"
-#include "web/main_page.h"
 #include "web/credit_card.h"
+#include "web/main_page.h"
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"
 #include "web/toolkit/session.h"
@@ -30,8 +30,10 @@ class TCalculateTest : public ::testing::Test {
   }
   void Click() { Page().IWButton1Click(*Page().IWButton1); }
   TIWSession Session{"s"};
-  TformMain* FPage = nullptr;
   int Reports = 0;
+
+ private:
+  TformMain* FPage = nullptr;
 };
 
 TEST_F(TCalculateTest, FieldsOfBothPersonsGoIntoTheirRecords) {
@@ -154,7 +156,8 @@ TEST_F(TRoadTest, PaymentThenCalculateShowsTheReportLink) {
   ASSERT_EQ(r.Body.find("alert("), std::string::npos) << r.Body.substr(r.Body.size() - 400);
   ASSERT_TRUE(Main->IWURL2->Visible);
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(Main->IWURL2->URL, m, std::regex("/exe/Brellin/(\\d+_\\d+_brellin_synastry_\\d+\\.htm)")))
+  ASSERT_TRUE(
+      std::regex_match(Main->IWURL2->URL, m, std::regex("/exe/Brellin/(\\d+_\\d+_brellin_synastry_\\d+\\.htm)")))
       << Main->IWURL2->URL;
   EXPECT_TRUE(fs::exists(Reports / m[1].str()));
   ASSERT_EQ(Main->IWMemo1->Lines.size(), 3u);

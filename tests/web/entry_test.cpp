@@ -35,7 +35,9 @@ TAnswer Call(const char* method, const std::string& path) {
   block.HeaderCount = 1;
   block.Host = &answer;
   block.SetStatus = [](void* host, int status) { static_cast<TAnswer*>(host)->Status = status; };
-  block.AddHeader = [](void* host, const char* n, const char* v) { static_cast<TAnswer*>(host)->Headers.emplace_back(n, v); };
+  block.AddHeader = [](void* host, const char* n, const char* v) {
+    static_cast<TAnswer*>(host)->Headers.emplace_back(n, v);
+  };
   block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
   if (LibraryHttpExtensionProc(&block) != SYN_STATUS_SUCCESS) answer.Status = -1;
   return answer;
@@ -79,7 +81,7 @@ TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   version.Version = SYN_EXTENSION_VERSION;
   version.DataFolder = data.c_str();
   version.ReportFolder = reports.c_str();
-  version.MaxSessions = -1;        // no bound
+  version.MaxSessions = -1;  // no bound
   version.SessionsPerMinute = 2;
   // No report address given: the default one.
   EXPECT_EQ(ServiceConfigOf(version).ReportBaseUrl, DefaultReportBaseUrl);
@@ -98,7 +100,9 @@ TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
     block.Scheme = "https";
     block.Host = &answer;
     block.SetStatus = [](void* host, int status) { static_cast<TAnswer*>(host)->Status = status; };
-    block.AddHeader = [](void* host, const char* n, const char* v) { static_cast<TAnswer*>(host)->Headers.emplace_back(n, v); };
+    block.AddHeader = [](void* host, const char* n, const char* v) {
+      static_cast<TAnswer*>(host)->Headers.emplace_back(n, v);
+    };
     block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
     LibraryHttpExtensionProc(&block);
     return answer.Status;
@@ -140,14 +144,14 @@ TEST(ReportFilesTest, OnlyReportNamedRegularFilesInsideTheFolder) {
     const char* Name;
     bool Shape;
   } names[] = {
-      {"1_1_brellin_synastry_0.htm", true},        {"12_31_brellin_synastry_7.htm", true},
-      {"13_1_brellin_synastry_7.htm", false},       {"0_1_brellin_synastry_7.htm", false},
-      {"01_1_brellin_synastry_7.htm", false},       {"1_32_brellin_synastry_7.htm", false},
-      {"1_0_brellin_synastry_7.htm", false},        {"1_1_brellin_synastry_07.htm", false},
-      {"1_1_brellin_synastry_.htm", false},         {"1_1_brellin_synastry_7.html", false},
-      {"1_1_brellin_synastry_7.HTM", false},        {"1_1_brellin_synastry_7.htm.", false},
-      {"1_1_brellin_synastry_7.htm/x", false},      {"1_1_Brellin_synastry_7.htm", false},
-      {"1_1_brellin_synastry_-7.htm", false},       {"x1_1_brellin_synastry_7.htm", false},
+      {"1_1_brellin_synastry_0.htm", true},    {"12_31_brellin_synastry_7.htm", true},
+      {"13_1_brellin_synastry_7.htm", false},  {"0_1_brellin_synastry_7.htm", false},
+      {"01_1_brellin_synastry_7.htm", false},  {"1_32_brellin_synastry_7.htm", false},
+      {"1_0_brellin_synastry_7.htm", false},   {"1_1_brellin_synastry_07.htm", false},
+      {"1_1_brellin_synastry_.htm", false},    {"1_1_brellin_synastry_7.html", false},
+      {"1_1_brellin_synastry_7.HTM", false},   {"1_1_brellin_synastry_7.htm.", false},
+      {"1_1_brellin_synastry_7.htm/x", false}, {"1_1_Brellin_synastry_7.htm", false},
+      {"1_1_brellin_synastry_-7.htm", false},  {"x1_1_brellin_synastry_7.htm", false},
   };
   for (const auto& n : names) EXPECT_EQ(IsReportFileName(n.Name), n.Shape) << n.Name;
   EXPECT_TRUE(IsReportFileName("1_1_brellin_synastry_" + std::string(40, '9') + ".htm"));

@@ -25,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 class HostLimits : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = FreshFolder("host_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    Root =
+        FreshFolder("host_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     MakeHostFolders(Root);
   }
   void TearDown() override {
@@ -127,12 +128,15 @@ TEST_F(HostLimits, RequestsWhoseLengthReadsTwoWaysGet400) {
     EXPECT_TRUE(a.Has("Connection: close")) << a.Head;
   }
   // One length, or chunks alone, reach the service (which refuses a post to "/" as it always did).
-  EXPECT_EQ(Exchange(Host->Port, "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 20\r\n\r\n" +
-                                     std::string(body))
+  EXPECT_EQ(Exchange(Host->Port,
+                     "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 20\r\n\r\n" +
+                         std::string(body))
                 .Status,
             405);
-  EXPECT_EQ(Exchange(Host->Port, "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nTransfer-Encoding: "
-                                 "chunked\r\n\r\n14\r\n" + std::string(body) + "\r\n0\r\n\r\n")
+  EXPECT_EQ(Exchange(Host->Port,
+                     "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nTransfer-Encoding: "
+                     "chunked\r\n\r\n14\r\n" +
+                         std::string(body) + "\r\n0\r\n\r\n")
                 .Status,
             405);
 }
@@ -233,7 +237,8 @@ TEST_F(HostLimits, SessionCapGivesTheBusyPageAndLiveSessionsGoOn) {
 TEST_F(HostLimits, ForwardedAddressCountsOnlyFromTheTrustedProxy) {
   Start({"--trusted-proxy", "127.24.0.1", "--sessions-per-minute", "2"});
   auto from = [&](const char* source, const std::string& forwarded) {
-    return Exchange(Host->Port, RequestBytes("GET", "/", {}, "X-Forwarded-For: " + forwarded + "\r\n"), false, source)
+    return Exchange(Host->Port, RequestBytes("GET", "/", {}, "X-Forwarded-For: " + forwarded + "\r\n"), false,
+                    source)
         .Status;
   };
   EXPECT_EQ(from("127.24.0.1", "203.0.113.5"), 302);

@@ -29,11 +29,12 @@
 
 class THost {
  public:
-  THost(const std::filesystem::path& data, const std::filesystem::path& reports, const std::vector<std::string>& extra = {},
-        int port = 0) {
-    std::vector<std::string> args = {SYN_HOST_PROGRAM, "--port",       std::to_string(port), "--listen",
-                                     "127.0.0.1",      "--data",       data.string(),        "--reports",
-                                     reports.string(), "--threads",    "16"};
+  THost(const std::filesystem::path& data, const std::filesystem::path& reports,
+        const std::vector<std::string>& extra = {}, int port = 0) {
+    std::vector<std::string> args = {SYN_HOST_PROGRAM, "--port",    std::to_string(port),
+                                     "--listen",       "127.0.0.1", "--data",
+                                     data.string(),    "--reports", reports.string(),
+                                     "--threads",      "16"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -190,7 +191,8 @@ class TWire {
 };
 
 // Sends the bytes as they are (no client tidies the path) and reads the answer to its end.
-inline THttpAnswer Exchange(int port, const std::string& bytes, bool tls = false, const char* source = "127.0.0.1") {
+inline THttpAnswer Exchange(int port, const std::string& bytes, bool tls = false,
+                            const char* source = "127.0.0.1") {
   THttpAnswer a;
   TWire wire(port, tls, source);
   std::string raw;
@@ -218,7 +220,8 @@ inline std::string RequestBytes(const std::string& method, const std::string& pa
                                 const std::string& headers = {}, const std::string& host = "127.0.0.1") {
   std::string r = method + " " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n" + headers;
   if (!body.empty() || method == "POST")
-    r += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    r += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n";
   return r + "\r\n" + body;
 }
 

@@ -64,7 +64,8 @@ TEST_F(HostTls, AReportAddressGivenIsTheLinkAsItStands) {
   ASSERT_TRUE(c.Open());
   ASSERT_TRUE(PayForService(c, {}, "4111111111111111", "Adam"));
   const std::string link = CalculateReport(c);
-  ASSERT_TRUE(std::regex_match(link, std::regex("https://reports\\.example\\.org/r/\\d+_\\d+_brellin_synastry_\\d+\\.htm")))
+  ASSERT_TRUE(
+      std::regex_match(link, std::regex("https://reports\\.example\\.org/r/\\d+_\\d+_brellin_synastry_\\d+\\.htm")))
       << link;
   // Served under the path of that address.
   EXPECT_EQ(Ask(host.Port, "GET", link.substr(std::string("https://reports.example.org").size())).Status, 200);

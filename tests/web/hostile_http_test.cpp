@@ -54,17 +54,40 @@ TEST_F(HostileHttp, ReportPathServesOnlyTheReportFilesThemselves) {
   EXPECT_NE(ok.Head.find("Content-Type: text/html; charset=windows-1251"), std::string::npos) << ok.Head;
   EXPECT_EQ(Ask(Host->Port, "GET", "/exe/Brellin/1_2_brellin_synastry_7.htm?x=1").Status, 200);
 
-  for (const char* path :
-       {"/exe/Brellin/", "/exe/Brellin", "/exe/Brellin/.", "/exe/Brellin/..", "/exe/Brellin/../secret.txt",
-        "/exe/Brellin/..%2fsecret.txt", "/exe/Brellin/%2e%2e%2fsecret.txt", "/exe/Brellin/%2E%2E/secret.txt",
-        "/exe/Brellin/..\\secret.txt", "/exe/Brellin/..%5csecret.txt", "/exe/Brellin/link.htm",
-        "/exe/Brellin/sub/a.htm", "/exe/Brellin/sub%2fa.htm", "/exe/Brellin/data/towns.ndx",
-        "/exe/Brellin/data%2ftowns.ndx", "/exe/Brellin/Payments.htm", "/exe/Brellin/PAYMENTS.HTM",
-        "/exe/Brellin/%50ayments.htm", "/exe/Brellin/Payments.htm%00", "/exe/Brellin/Payments.htm%00.htm",
-        "/exe/Brellin/Payments.htm.", "/exe/Brellin/Payments.htm/", "/exe/Brellin/./Payments.htm",
-        "/exe/Brellin/sub/../Payments.htm", "/exe/Brellin//Payments.htm", "/exe/Brellin/%2fetc%2fpasswd",
-        "/exe/Brellin/%252e%252e%252fsecret.txt", "/exe/Brellin/a%0d%0aSet-Cookie:%20x.htm", "/Payments.htm",
-        "/towns.ndx", "/data/towns.ndx", "/Full.txt", "/../secret.txt", "//exe/Brellin/Payments.htm"}) {
+  for (const char* path : {"/exe/Brellin/",
+                           "/exe/Brellin",
+                           "/exe/Brellin/.",
+                           "/exe/Brellin/..",
+                           "/exe/Brellin/../secret.txt",
+                           "/exe/Brellin/..%2fsecret.txt",
+                           "/exe/Brellin/%2e%2e%2fsecret.txt",
+                           "/exe/Brellin/%2E%2E/secret.txt",
+                           "/exe/Brellin/..\\secret.txt",
+                           "/exe/Brellin/..%5csecret.txt",
+                           "/exe/Brellin/link.htm",
+                           "/exe/Brellin/sub/a.htm",
+                           "/exe/Brellin/sub%2fa.htm",
+                           "/exe/Brellin/data/towns.ndx",
+                           "/exe/Brellin/data%2ftowns.ndx",
+                           "/exe/Brellin/Payments.htm",
+                           "/exe/Brellin/PAYMENTS.HTM",
+                           "/exe/Brellin/%50ayments.htm",
+                           "/exe/Brellin/Payments.htm%00",
+                           "/exe/Brellin/Payments.htm%00.htm",
+                           "/exe/Brellin/Payments.htm.",
+                           "/exe/Brellin/Payments.htm/",
+                           "/exe/Brellin/./Payments.htm",
+                           "/exe/Brellin/sub/../Payments.htm",
+                           "/exe/Brellin//Payments.htm",
+                           "/exe/Brellin/%2fetc%2fpasswd",
+                           "/exe/Brellin/%252e%252e%252fsecret.txt",
+                           "/exe/Brellin/a%0d%0aSet-Cookie:%20x.htm",
+                           "/Payments.htm",
+                           "/towns.ndx",
+                           "/data/towns.ndx",
+                           "/Full.txt",
+                           "/../secret.txt",
+                           "//exe/Brellin/Payments.htm"}) {
     const THttpAnswer a = Ask(Host->Port, "GET", path);
     EXPECT_TRUE(a.Status == 404 || a.Status == 400) << path << " " << a.Status;
     EXPECT_EQ(a.Body.find("secret"), std::string::npos) << path;
@@ -146,7 +169,8 @@ TEST_F(HostileHttp, PaymentSecretsStayOutOfPagesAndOutputAndNamesReachTheReport)
   const std::string number = "4012 8888 8888 1881", digits = "7319";
   const auto holdsSecret = [&](const std::string& text) {
     return text.find("4012888888881881") != std::string::npos || text.find(number) != std::string::npos ||
-           text.find("value=\"" + digits + "\"") != std::string::npos || text.find(">" + digits + "<") != std::string::npos;
+           text.find("value=\"" + digits + "\"") != std::string::npos ||
+           text.find(">" + digits + "<") != std::string::npos;
   };
   TPageClient c(OverHttp(Host->Port));
   ASSERT_TRUE(c.Open());

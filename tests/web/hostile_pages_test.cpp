@@ -22,12 +22,14 @@ class HostilePages : public ::testing::Test {
  protected:
   HostilePages()
       : Root(FreshFolder("hostile_pages")),
-        Server(std::make_unique<TIWServerController>(),
-               [this](TIWSession& s) -> TIWAppForm& {
-                 const TServiceConfig config = MakeServiceConfig(DataFolder, (Root / "reports").string(), "/exe/Brellin/");
-                 return s.CreateForm<TformMain>(TMainPageOptions{config, {}, (Root / "payments").string() + "/"});
-               },
-               TIWClock{}, false),
+        Server(
+            std::make_unique<TIWServerController>(),
+            [this](TIWSession& s) -> TIWAppForm& {
+              const TServiceConfig config =
+                  MakeServiceConfig(DataFolder, (Root / "reports").string(), "/exe/Brellin/");
+              return s.CreateForm<TformMain>(TMainPageOptions{config, {}, (Root / "payments").string() + "/"});
+            },
+            TIWClock{}, false),
         Client([this](const TIWRequest& r) { return Server.HandleRequest(r); }) {
     fs::create_directories(Root / "reports");
     fs::create_directories(Root / "payments");
@@ -60,8 +62,8 @@ TEST_F(HostilePages, EveryEchoedFieldShowsAsTypedAndNeverAsMarkup) {
 
   // The payment page shows its fields again after a refusal; the holder's name goes into the record.
   ASSERT_TRUE(Client.Post({}, "IWButton7"));
-  ASSERT_TRUE(Client.Post({{"IWEdit1", "4111111111111111"}, {"IWEdit2", Injection}, {"IWEdit4", Injection}},
-                          "IWButton1"));
+  ASSERT_TRUE(
+      Client.Post({{"IWEdit1", "4111111111111111"}, {"IWEdit2", Injection}, {"IWEdit4", Injection}}, "IWButton1"));
   EXPECT_EQ(Client.Value("IWEdit4"), Injection);
   EXPECT_EQ(Client.Page().find("<script>alert"), std::string::npos);
   ASSERT_TRUE(Client.Post({{"IWEdit2", "123"}, {"IWEdit4", Injection}}, "IWButton1"));
@@ -157,11 +159,23 @@ TEST_F(HostilePages, AbsurdNumbersGiveAReportOrAnAlertAndCalculateStaysUsable) {
   ASSERT_TRUE(Client.Open());
   ASSERT_TRUE(PayForService(Client, {}, "4111111111111111", "Jo"));
   const TPageClient::TFields cases[] = {
-      {{"IWEdit4", "2147483647"}, {"IWEdit2", "-2147483648"}, {"IWEdit3", "1e308"}, {"IWEdit1", "1e308"},
-       {"IWEdit6", "-1e308"}, {"IWEdit7", "99999999999"}},
-      {{"IWEdit4", "-2147483648"}, {"IWEdit2", "2147483647"}, {"IWEdit3", "99:99"}, {"IWEdit1", "90"},
-       {"IWEdit6", "180.5999"}, {"IWEdit7", "-24"}},
-      {{"IWEdit4A", "0"}, {"IWEdit2A", "0"}, {"IWEdit3A", "-0"}, {"IWEdit1A", "-90"}, {"IWEdit6A", "360"},
+      {{"IWEdit4", "2147483647"},
+       {"IWEdit2", "-2147483648"},
+       {"IWEdit3", "1e308"},
+       {"IWEdit1", "1e308"},
+       {"IWEdit6", "-1e308"},
+       {"IWEdit7", "99999999999"}},
+      {{"IWEdit4", "-2147483648"},
+       {"IWEdit2", "2147483647"},
+       {"IWEdit3", "99:99"},
+       {"IWEdit1", "90"},
+       {"IWEdit6", "180.5999"},
+       {"IWEdit7", "-24"}},
+      {{"IWEdit4A", "0"},
+       {"IWEdit2A", "0"},
+       {"IWEdit3A", "-0"},
+       {"IWEdit1A", "-90"},
+       {"IWEdit6A", "360"},
        {"IWEdit7A", "1e-320"}},
       {{"IWEdit4", "99999"}, {"IWEdit1", "89.5959"}, {"IWEdit4A", "-99999"}, {"IWEdit1A", "66.3"}},
   };
@@ -172,9 +186,17 @@ TEST_F(HostilePages, AbsurdNumbersGiveAReportOrAnAlertAndCalculateStaysUsable) {
     EXPECT_TRUE(link != lastLink || Client.Alerts().size() == 1) << fields[0].second;
     lastLink = link;
     // Whatever happened, the next sane request is calculated.
-    ASSERT_TRUE(Client.Post({{"IWEdit4", "1980"}, {"IWEdit2", "5"}, {"IWEdit3", "9:00"}, {"IWEdit1", "40.43"},
-                             {"IWEdit6", "74.00"}, {"IWEdit7", "5"}, {"IWEdit4A", "1982"}, {"IWEdit2A", "7"},
-                             {"IWEdit3A", "9:00"}, {"IWEdit1A", "40.43"}, {"IWEdit6A", "74.00"},
+    ASSERT_TRUE(Client.Post({{"IWEdit4", "1980"},
+                             {"IWEdit2", "5"},
+                             {"IWEdit3", "9:00"},
+                             {"IWEdit1", "40.43"},
+                             {"IWEdit6", "74.00"},
+                             {"IWEdit7", "5"},
+                             {"IWEdit4A", "1982"},
+                             {"IWEdit2A", "7"},
+                             {"IWEdit3A", "9:00"},
+                             {"IWEdit1A", "40.43"},
+                             {"IWEdit6A", "74.00"},
                              {"IWEdit7A", "5"}},
                             "IWButton1"));
     EXPECT_TRUE(Client.Alerts().empty()) << Client.Alerts()[0];
@@ -187,7 +209,9 @@ TEST_F(HostilePages, CalculateCannotBePostedBeforeAPayment) {
   ASSERT_TRUE(Client.Open());
   const std::string step = "IW_FormName=formMain&IW_TrackID=";
   const auto calculate = [&](const std::string& fields) {
-    const TIWResponse r = Server.HandleRequest({"POST", Client.Base() + "EXEC", "",
+    const TIWResponse r = Server.HandleRequest({"POST",
+                                                Client.Base() + "EXEC",
+                                                "",
                                                 {{"Content-Type", "application/x-www-form-urlencoded"}},
                                                 step + Client.Value("IW_TrackID") + "&" + fields});
     EXPECT_EQ(r.Status, 200);

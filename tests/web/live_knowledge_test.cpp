@@ -33,7 +33,8 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
   const fs::path root = FreshFolder("live_knowledge"), data = root / "data";
   fs::create_directories(data);
   const fs::path shipped = fs::path(SYN_SOURCE_DIR) / "data";
-  for (const char* f : {"Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt", "towns.nd", "towns.ndx"})
+  for (const char* f :
+       {"Indiv1.txt", "Indiv2.txt", "NatMat1.txt", "NatMat2.txt", "Synastry.txt", "towns.nd", "towns.ndx"})
     fs::copy_file(shipped / f, data / f);
   const std::string full = ReadWholeFile(shipped / "Full.txt");
   // As an operator replaces it: the finished file renamed over the one in use.
@@ -49,11 +50,13 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
     if (!c.Open() || !PayForService(c, {{"IWEdit5", "Al"}, {"IWEdit5A", "Bo"}}, "4111111111111111", "Al")) return;
     for (int n = 0; n < calculations; ++n) links.push_back(CalculateReport(c));
   };
-  auto report = [&](const std::string& link) { return ReadWholeFile(root / "reports" / link.substr(link.rfind('/') + 1)); };
+  auto report = [&](const std::string& link) {
+    return ReadWholeFile(root / "reports" / link.substr(link.rfind('/') + 1));
+  };
 
   // Visitors calculate while the file is replaced again and again.
-  constexpr int kVisitors = 6, kCalculations = 4;
-  std::vector<std::vector<std::string>> links(kVisitors);
+  constexpr int Visitors = 6, Calculations = 4;
+  std::vector<std::vector<std::string>> links(Visitors);
   std::atomic<bool> done{false};
   std::thread replacer([&] {
     for (int n = 0; n < 400 && !done; ++n) {
@@ -62,12 +65,13 @@ TEST(LiveKnowledge, EveryReportReadsOneWholeVersionAndTheNextOneTheNewText) {
     }
   });
   std::vector<std::thread> visitors;
-  for (int i = 0; i < kVisitors; ++i) visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), kCalculations);
+  for (int i = 0; i < Visitors; ++i)
+    visitors.emplace_back(visitor, std::ref(links[static_cast<std::size_t>(i)]), Calculations);
   for (auto& v : visitors) v.join();
   done = true;
   replacer.join();
   for (const auto& ofVisitor : links) {
-    ASSERT_EQ(ofVisitor.size(), static_cast<std::size_t>(kCalculations));
+    ASSERT_EQ(ofVisitor.size(), static_cast<std::size_t>(Calculations));
     for (const std::string& link : ofVisitor) {
       ASSERT_FALSE(link.empty());
       const std::string file = report(link);

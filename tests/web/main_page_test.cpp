@@ -37,7 +37,8 @@ int IndexOf(const std::vector<std::string>& items, const std::string& prefix) {
 class TMainPageTest : public ::testing::Test {
  protected:
   TformMain& NewPage(std::time_t now = LocalTime(2026, 3, 5, 10, 30)) {
-    return Session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), [now] { return now; }, {}});
+    return Session.CreateForm<TformMain>(
+        TMainPageOptions{MakeServiceConfig(DataFolder), [now] { return now; }, {}});
   }
   // What the toolkit does for a list that posts: the selection is applied, then the handler runs.
   static void Choose(TIWComboBox& list, const std::string& prefix) {
@@ -56,15 +57,16 @@ class TMainPageTest : public ::testing::Test {
 
 TEST_F(TMainPageTest, NewPageShowsTheServerTimeForPersonOneAndTheDefaultsForPersonTwo) {
   struct {
-    int hour, minute;
-    const char* shown;
-    int pm;
-  } cases[] = {{0, 7, "12:07", 0}, {14, 5, "2:05", 1}, {12, 0, "12:00", 1}, {23, 59, "11:59", 1}, {9, 10, "9:10", 0}};
+    int Hour, Minute;
+    const char* Shown;
+    int Pm;
+  } cases[] = {
+      {0, 7, "12:07", 0}, {14, 5, "2:05", 1}, {12, 0, "12:00", 1}, {23, 59, "11:59", 1}, {9, 10, "9:10", 0}};
   for (const auto& c : cases) {
-    TformMain& page = NewPage(LocalTime(2026, 3, 5, c.hour, c.minute));
+    TformMain& page = NewPage(LocalTime(2026, 3, 5, c.Hour, c.Minute));
     TformMain::TPerson& p1 = page.Person(1);
-    EXPECT_EQ(p1.Time->Text, c.shown);
-    EXPECT_EQ(p1.AmPm->ItemIndex, c.pm) << c.shown;
+    EXPECT_EQ(p1.Time->Text, c.Shown);
+    EXPECT_EQ(p1.AmPm->ItemIndex, c.Pm) << c.Shown;
     EXPECT_EQ(p1.Year->Text, "2026");
     EXPECT_EQ(p1.Month->Text(), "Mar");
     EXPECT_EQ(p1.Day->Text, "5");
@@ -158,24 +160,24 @@ TEST_F(TMainPageTest, ChangeWithoutSelectionDoesNothing) {
 TEST_F(TMainPageTest, TownFillsCoordinatesAndZoneWithTheirSides) {
   TformMain& page = NewPage();
   struct {
-    int person;
-    const char *region, *country, *town, *lat, *latSide, *lon, *lonSide, *zone, *zoneSide;
+    int Person;
+    const char *Region, *Country, *Town, *Lat, *LatSide, *Lon, *LonSide, *Zone, *ZoneSide;
   } cases[] = {
       {1, "Americas", "Peru", "Lima", "12.0300", "S", "77.0300", "W", "5.0000", "W"},
       {2, "Australia", "Australia", "Sydney", "33.5200", "S", "151.1300", "E", "10.0000", "E"},
       {1, "Europe", "Russia", "Moscow", "55.4521", "N", "37.3704", "E", "3.0000", "E"},
   };
   for (const auto& c : cases) {
-    TformMain::TPerson& p = page.Person(c.person);
+    TformMain::TPerson& p = page.Person(c.Person);
     p.Month->ItemIndex = 5;  // June: no summer time in Lima, Sydney's winter, Moscow in 2026
     p.Year->Text = "2026";
-    ChoosePlace(page, c.person, c.region, c.country, c.town);
-    EXPECT_EQ(p.Latitude->Text, c.lat) << c.town;
-    EXPECT_EQ(p.LatSide->Text(), c.latSide) << c.town;
-    EXPECT_EQ(p.Longitude->Text, c.lon) << c.town;
-    EXPECT_EQ(p.LonSide->Text(), c.lonSide) << c.town;
-    EXPECT_EQ(p.Zone->Text, c.zone) << c.town;
-    EXPECT_EQ(p.ZoneSide->Text(), c.zoneSide) << c.town;
+    ChoosePlace(page, c.Person, c.Region, c.Country, c.Town);
+    EXPECT_EQ(p.Latitude->Text, c.Lat) << c.Town;
+    EXPECT_EQ(p.LatSide->Text(), c.LatSide) << c.Town;
+    EXPECT_EQ(p.Longitude->Text, c.Lon) << c.Town;
+    EXPECT_EQ(p.LonSide->Text(), c.LonSide) << c.Town;
+    EXPECT_EQ(p.Zone->Text, c.Zone) << c.Town;
+    EXPECT_EQ(p.ZoneSide->Text(), c.ZoneSide) << c.Town;
   }
 }
 
@@ -237,25 +239,27 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
   TIWComboBox& list = form.Add<TIWComboBox>("l");
   list.Items = {"N", "S"};
   struct {
-    double x;
-    const char* text;
-    int side;
-  } cases[] = {{40.43, "40.4300", 0}, {-74.0, "74.0000", 1}, {0.0, "0.0000", 1}, {-0.00004, "0.0000", 1}, {-0.0, "0.0000", 1},
-               {151.13, "151.1300", 0}, {-12.03, "12.0300", 1}, {1234.56789, "1234.5679", 0}};
+    double X;
+    const char* Text;
+    int Side;
+  } cases[] = {{40.43, "40.4300", 0},   {-74.0, "74.0000", 1},       {0.0, "0.0000", 1},
+               {-0.00004, "0.0000", 1}, {-0.0, "0.0000", 1},         {151.13, "151.1300", 0},
+               {-12.03, "12.0300", 1},  {1234.56789, "1234.5679", 0}};
   for (const auto& c : cases) {
-    TformMain::ShowCoordinate(edit, list, c.x);
-    EXPECT_EQ(edit.Text, c.text) << c.x;
-    EXPECT_EQ(list.ItemIndex, c.side) << c.x;
+    TformMain::ShowCoordinate(edit, list, c.X);
+    EXPECT_EQ(edit.Text, c.Text) << c.X;
+    EXPECT_EQ(list.ItemIndex, c.Side) << c.X;
   }
 }
 
 // Through the toolkit: a position beyond the shared list is an alert, and the page goes on.
 TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
-  TIWServer server(std::make_unique<TIWServerController>(),
-                   [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
-                   },
-                   {}, false);
+  TIWServer server(
+      std::make_unique<TIWServerController>(),
+      [](TIWSession& s) -> TIWAppForm& {
+        return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
+      },
+      {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
   ASSERT_EQ(r.Status, 302);
   std::string sid = r.Headers[0].second.substr(1, 32);
@@ -287,11 +291,12 @@ TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
 }
 
 TEST(MainPageServerTest, MissingAtlasLeavesNoPageAndNoSession) {
-  TIWServer server(std::make_unique<TIWServerController>(),
-                   [](TIWSession& s) -> TIWAppForm& {
-                     return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
-                   },
-                   {}, false);
+  TIWServer server(
+      std::make_unique<TIWServerController>(),
+      [](TIWSession& s) -> TIWAppForm& {
+        return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
+      },
+      {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
   EXPECT_EQ(r.Status, 500);
   EXPECT_NE(r.Body.find("I/O error"), std::string::npos);

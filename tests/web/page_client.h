@@ -35,11 +35,12 @@ class TPageClient {
 
   // Posts the page with the fields, as a click on (or a change of) the control named action.
   bool Post(const TFields& fields, const std::string& action) {
-    std::string body = "IW_FormName=" + Encode(Value("IW_FormName")) + "&IW_TrackID=" +
-                       Encode(Value("IW_TrackID")) + "&IW_Action=" + Encode(action);
-    for (const auto& [name, value] : fields) body.append("&").append(Encode(name)).append("=").append(Encode(value));
-    return Keep(FSend({"POST", FBase + "EXEC", "",
-                       {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(body)}));
+    std::string body = "IW_FormName=" + Encode(Value("IW_FormName")) +
+                       "&IW_TrackID=" + Encode(Value("IW_TrackID")) + "&IW_Action=" + Encode(action);
+    for (const auto& [name, value] : fields)
+      body.append("&").append(Encode(name)).append("=").append(Encode(value));
+    return Keep(FSend(
+        {"POST", FBase + "EXEC", "", {{"Content-Type", "application/x-www-form-urlencoded"}}, std::move(body)}));
   }
 
   const std::string& Page() const { return FPage; }

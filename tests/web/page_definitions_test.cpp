@@ -26,15 +26,15 @@ enum TKind { kLabel, kEdit, kList, kButton, kLink, kMemo, kRectangle, kRule };
 struct TControlCase {
   TControlCase(std::string n, TKind k, std::string t, TItems i = {}, int x = -1, bool p = false, bool r = false,
                bool b = false)
-      : name(std::move(n)), kind(k), text(std::move(t)), items(std::move(i)), index(x), posts(p), red(r), bold(b) {}
-  std::string name;
-  TKind kind;
-  std::string text;  // caption, edit text, link or rectangle text; for a list its selected item
-  TItems items;      // lists only; empty also for a list that starts empty
-  int index;         // lists only
-  bool posts;
-  bool red;
-  bool bold;
+      : Name(std::move(n)), Kind(k), Text(std::move(t)), Items(std::move(i)), Index(x), Posts(p), Red(r), Bold(b) {}
+  std::string Name;
+  TKind Kind;
+  std::string Text;  // caption, edit text, link or rectangle text; for a list its selected item
+  TItems Items;      // lists only; empty also for a list that starts empty
+  int Index;         // lists only
+  bool Posts;
+  bool Red;
+  bool Bold;
 };
 
 const TItems MainMonths = {"Jan", "Feb", "Mar", "Apr", "May", "June", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -67,25 +67,25 @@ bool IsKind(const TIWControl& c, TKind kind) {
 
 void ExpectControls(const TIWAppForm& form, const std::vector<TControlCase>& cases) {
   for (const TControlCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TIWControl* control = form.FindControl(c.name);
+    SCOPED_TRACE(c.Name);
+    const TIWControl* control = form.FindControl(c.Name);
     ASSERT_NE(control, nullptr);
-    ASSERT_TRUE(IsKind(*control, c.kind));
-    const bool fromClock = c.text == FromClock;
+    ASSERT_TRUE(IsKind(*control, c.Kind));
+    const bool fromClock = c.Text == FromClock;
     if (!fromClock) {
-      EXPECT_EQ(TextOf(*control), c.text);
+      EXPECT_EQ(TextOf(*control), c.Text);
     }
-    EXPECT_EQ(control->Font.Color == clRed, c.red);
-    EXPECT_EQ(control->Font.Bold, c.bold);
+    EXPECT_EQ(control->Font.Color == clRed, c.Red);
+    EXPECT_EQ(control->Font.Bold, c.Bold);
     if (auto* list = dynamic_cast<const TIWComboBox*>(control)) {
-      if (!c.items.empty() || c.index < 0) {
-        EXPECT_EQ(list->Items, c.items);
+      if (!c.Items.empty() || c.Index < 0) {
+        EXPECT_EQ(list->Items, c.Items);
       }
       if (!fromClock) {
-        EXPECT_EQ(list->ItemIndex, c.index);
+        EXPECT_EQ(list->ItemIndex, c.Index);
       }
       EXPECT_TRUE(list->RequireSelection);
-      EXPECT_EQ(list->PostHandler() != nullptr, c.posts);
+      EXPECT_EQ(list->PostHandler() != nullptr, c.Posts);
     }
   }
 }
@@ -125,7 +125,7 @@ std::vector<TControlCase> PersonControls(bool first, const TItems& regions) {
       label("IWLabel1", "IWLabel13", "Time Zone"),
       {"IWComboBox14" + a, kList, "W", {"E", "W"}, 1},
   };
-  cases.front().bold = true;
+  cases.front().Bold = true;
   return cases;
 }
 
@@ -154,28 +154,28 @@ TEST(PageDefinitions, PaymentPageControls) {
   TItems years;
   for (int y = 2007; y <= 2039; ++y) years.push_back(std::to_string(y));
   ExpectControls(page, {
-      {"IWComboBox1", kList, "VISA", {"MASTERCARD", "VISA", "DISCOVER"}, 1},
-      {"IWLabel1", kLabel, "Credit Card Type"},
-      {"IWEdit1", kEdit, ""},
-      {"IWLabel3", kLabel, "Credit Card Number"},
-      {"IWEdit2", kEdit, ""},
-      {"IWLabel6", kLabel, "On the back of the card where the signature is located"},
-      {"IWLabel7", kLabel, "last three digits of the number. Type them"},
-      {"IWURL1", kLink, "see illustration"},
-      {"IWComboBox3", kList, "Jan", PayMonths, 0},
-      {"IWLabel2", kLabel, "Expiration Data"},
-      {"IWComboBox4", kList, "2007", years, 0},
-      {"IWEdit4", kEdit, ""},
-      {"IWLabel13", kLabel, "Your Name"},
-      {"IWLabel5", kLabel, "", {}, -1, false, true},
-      {"IWLabel4", kLabel, "Amount"},
-      {"IWLabel11", kLabel, "", {}, -1, false, true},
-      {"IWLabel9", kLabel, "Amount (special price)"},
-      {"IWButton1", kButton, "Buy"},
-      {"IWButton2", kButton, "Exit"},
-      {"IWHRule1", kRule, ""},
-      {"IWHRule2", kRule, ""},
-  });
+                           {"IWComboBox1", kList, "VISA", {"MASTERCARD", "VISA", "DISCOVER"}, 1},
+                           {"IWLabel1", kLabel, "Credit Card Type"},
+                           {"IWEdit1", kEdit, ""},
+                           {"IWLabel3", kLabel, "Credit Card Number"},
+                           {"IWEdit2", kEdit, ""},
+                           {"IWLabel6", kLabel, "On the back of the card where the signature is located"},
+                           {"IWLabel7", kLabel, "last three digits of the number. Type them"},
+                           {"IWURL1", kLink, "see illustration"},
+                           {"IWComboBox3", kList, "Jan", PayMonths, 0},
+                           {"IWLabel2", kLabel, "Expiration Data"},
+                           {"IWComboBox4", kList, "2007", years, 0},
+                           {"IWEdit4", kEdit, ""},
+                           {"IWLabel13", kLabel, "Your Name"},
+                           {"IWLabel5", kLabel, "", {}, -1, false, true},
+                           {"IWLabel4", kLabel, "Amount"},
+                           {"IWLabel11", kLabel, "", {}, -1, false, true},
+                           {"IWLabel9", kLabel, "Amount (special price)"},
+                           {"IWButton1", kButton, "Buy"},
+                           {"IWButton2", kButton, "Exit"},
+                           {"IWHRule1", kRule, ""},
+                           {"IWHRule2", kRule, ""},
+                       });
   EXPECT_TRUE(page.IWURL1->NewWindow);
   EXPECT_FALSE(page.IWURL1->URL.empty());
 }

@@ -72,9 +72,9 @@ TStart StartHostIn(const ScratchFolder& folder) {
   fs::copy_file(SYN_HOST_PROGRAM, host, fs::copy_options::overwrite_existing);
   const std::string data = std::string(SYN_SOURCE_DIR) + "/data";
   const std::string reports = folder.prefix() + "reports";
-  std::vector<std::string> args = {host.string(), "--port",    "0",     "--listen", "127.0.0.1",
-                                   "--data",      data,        "--reports", reports, "--extension",
-                                   SYN_EXTENSION_LIBRARY};
+  std::vector<std::string> args = {
+      host.string(), "--port",    "0",     "--listen",    "127.0.0.1",          "--data",
+      data,          "--reports", reports, "--extension", SYN_EXTENSION_LIBRARY};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -140,7 +140,8 @@ TEST(PairTableAtStart, SkippedPartsAreSaidAndTheServiceStarts) {
   const TStart s = StartHostIn(folder);
   EXPECT_TRUE(s.Listening) << s.Output;
   EXPECT_EQ(s.ExitCode, 0);
-  EXPECT_NE(s.Output.find("Metrics.dat: record 2 names the bodies 12 and 1, outside 0..9; skipped"), std::string::npos)
+  EXPECT_NE(s.Output.find("Metrics.dat: record 2 names the bodies 12 and 1, outside 0..9; skipped"),
+            std::string::npos)
       << s.Output;
   EXPECT_NE(s.Output.find("Metrics.dat: the last 4 bytes do not fill a record"), std::string::npos) << s.Output;
 }

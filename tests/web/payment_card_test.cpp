@@ -26,33 +26,32 @@ fs::path FreshFolder(const std::string& name) { return ::FreshFolder("payment_" 
 
 TEST(CardCheck, NumbersByType) {
   struct TCase {
-    const char* type;
-    const char* number;
-    bool ok;
+    const char* Type;
+    const char* Number;
+    bool Ok;
   };
   const TCase cases[] = {
       {"VISA", "4111111111111111", true},
-      {"VISA", "4111111111111112", false},        // check digit changed
-      {"VISA", "4222222222222", true},            // 13 digits
-      {"VISA", "378282246310005", false},         // passes the check digit, but 15 digits
+      {"VISA", "4111111111111112", false},  // check digit changed
+      {"VISA", "4222222222222", true},      // 13 digits
+      {"VISA", "378282246310005", false},   // passes the check digit, but 15 digits
       {"AMEX", "378282246310005", true},
-      {"VISA", "4111 1111 1111 1111", true},      // blanks between groups
+      {"VISA", "4111 1111 1111 1111", true},  // blanks between groups
       {"VISA", " 4111111111111111 ", true},
-      {"visa", "4111111111111111", true},         // type compared upper-cased
+      {"visa", "4111111111111111", true},  // type compared upper-cased
       {"MASTERCARD", "5555555555554444", true},
       {"DISCOVER", "6011111111111117", true},
-      {"MASTERCARD", "4222222222222", false},     // 13 digits for a 16-digit type
-      {"JCB", "4111111111111111", false},         // unknown type
+      {"MASTERCARD", "4222222222222", false},  // 13 digits for a 16-digit type
+      {"JCB", "4111111111111111", false},      // unknown type
       {"", "4111111111111111", false},
-      {"VISA", "411111111111111a", false},        // non-digit
+      {"VISA", "411111111111111a", false},  // non-digit
       {"VISA", "4111-1111-1111-11", false},
       {"VISA", "", false},
-      {"VISA", "0000000000000", true},            // no prefix test
+      {"VISA", "0000000000000", true},  // no prefix test
       // Counted from the left this one would pass; from the right it does not.
       {"VISA", "1111111111111114", false},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(CheckCardNumber(c.type, c.number), c.ok) << c.type << " " << c.number;
+  for (const TCase& c : cases) EXPECT_EQ(CheckCardNumber(c.Type, c.Number), c.Ok) << c.Type << " " << c.Number;
 }
 
 TEST(CardCheck, DigitsOfATypeRecord) {
@@ -86,8 +85,8 @@ TEST(PaymentsRecord, RowHasEightCellsNameAsTextAndNumberMasked) {
 
 TEST(PaymentsRecord, LongTextsShortenedNeverTheRowCut) {
   for (const std::string& name : {std::string(300, 'a'), std::string(300, '&'), "ab" + std::string(298, '<')}) {
-    TPaymentRecord p{"14:05:09", "Hallard Synastry Report", name, "$59.00 USD", "VISA", "Jan 2007",
-                     "4111 1111 1111 1111"};
+    TPaymentRecord p{"14:05:09", "Hallard Synastry Report", name, "$59.00 USD", "VISA",
+                     "Jan 2007", "4111 1111 1111 1111"};
     const std::string row = PaymentRow(p);
     EXPECT_LE(row.size(), PaymentRowLimit);
     EXPECT_GE(row.size(), PaymentRowLimit - 5);  // only a last entity that did not fit is left out
@@ -225,19 +224,20 @@ TEST_F(PaymentPage, AcceptedPaymentEnablesCalculateAndRecordsOneMaskedRow) {
   ASSERT_TRUE(row.starts_with("<tr><td>")) << row;
   const std::string time = row.substr(8, 8);
   EXPECT_TRUE(time[2] == ':' && time[5] == ':') << time;
-  EXPECT_EQ(row.substr(16), "</td><td>Hallard Synastry Report</td><td>Jo</td><td>$59.00 USD</td><td>VISA</td>"
-                            "<td>Jun 2010</td><td>XXXXXXXXXXXX1111</td><td></td></tr>");
+  EXPECT_EQ(row.substr(16),
+            "</td><td>Hallard Synastry Report</td><td>Jo</td><td>$59.00 USD</td><td>VISA</td>"
+            "<td>Jun 2010</td><td>XXXXXXXXXXXX1111</td><td></td></tr>");
   EXPECT_EQ(text.find("123<"), std::string::npos);  // the security digits are never stored
 }
 
 TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
   struct TCase {
-    const char* number;
-    const char* digits;
-    const char* name;
-    const char* message;
-    int field;  // 1 number, 2 digits, 4 name
-    const char* prompt;
+    const char* Number;
+    const char* Digits;
+    const char* Name;
+    const char* Message;
+    int Field;  // 1 number, 2 digits, 4 name
+    const char* Prompt;
   };
   const char* card = "Credit card number is invalid!";
   const char* digits = "Type last three digits on your credit card!";
@@ -250,23 +250,23 @@ TEST_F(PaymentPage, RefusalsInOrderWithMessageAndRedPrompt) {
       {"4111111111111111", "", "Jo", digits, 2, "Type here ..."},
       {"4111111111111111", "123", "J", name, 4, "Type your name"},
       {"4111111111111111", "123", "", name, 4, "Type your name"},
-      {"4111111111111111", "123", "&#26446;", name, 4, "Type your name"},  // one letter, 8 bytes
+      {"4111111111111111", "123", "&#26446;", name, 4, "Type your name"},        // one letter, 8 bytes
       {"4111111111111112", "12a", "", card, 1, "Type your credit card number"},  // only the first
       {"4111111111111111", "12a", "", digits, 2, "Type here ..."},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.number) + " / " + c.digits + " / " + c.name);
-    Type(c.number, c.digits, c.name);
+    SCOPED_TRACE(std::string(c.Number) + " / " + c.Digits + " / " + c.Name);
+    Type(c.Number, c.Digits, c.Name);
     Page->IWEdit1->Font.Color = Page->IWEdit2->Font.Color = Page->IWEdit4->Font.Color = IWColorNone;
     Buy();
     EXPECT_FALSE(Page->Paid);
-    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{c.Message});
     TIWEdit* fields[] = {Page->IWEdit1, Page->IWEdit2, Page->IWEdit4};
     for (TIWEdit* f : fields) {
-      const bool marked = f->Name() == "IWEdit" + std::to_string(c.field);
+      const bool marked = f->Name() == "IWEdit" + std::to_string(c.Field);
       EXPECT_EQ(f->Font.Color, marked ? 255 : IWColorNone) << f->Name();
       if (marked) {
-        EXPECT_EQ(f->Text, c.prompt);
+        EXPECT_EQ(f->Text, c.Prompt);
       }
     }
     EXPECT_FALSE(Caller->Calculate->Enabled);

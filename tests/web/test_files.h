@@ -13,7 +13,8 @@
 #include "web/report_files.h"
 
 inline std::filesystem::path FreshFolder(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("syn_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("syn_" + name + "_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

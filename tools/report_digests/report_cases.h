@@ -47,8 +47,8 @@ inline std::string Sha256Hex(const std::string& bytes) {
 
 // A person as "Calculate!" hands it to the report: birth data as typed and the selection it gives
 // both charts.
-inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d,
-                                 double time, double zone, double lat, double lon) {
+inline TChartRec TypedBirthChart(const std::string& name, const std::string& town, int y, int m, int d, double time,
+                                 double zone, double lat, double lon) {
   TChartRec c;
   c.PersonName = name;
   c.Birth = {y, m, d, time, zone, town, lat, lon};
@@ -92,11 +92,20 @@ inline TCase Pair(std::string name, TChartRec a, TChartRec b, std::uint8_t sexA,
 inline double Packed(int sign, int units, int minutes) { return sign * (units + minutes / 100.0); }
 
 inline std::vector<TCase> DrawnPairs() {
-  static const char* const kNames[] = {"John Smith", "Mary Jones", "Anna",       "Oliver O'Neill", "Li Wei",
-                                       "Ivan",       "Olga",       "Jose Garcia", "Fatima",        "Ken",
-                                       "Marie-Claire Dubois",      "Aleksandr Pushkin-Zadunaiskii"};
-  static const char* const kTowns[] = {"Leeds", "Moscow", "Tromso (Troms)", "Quito", "Hobart", "Reykjavik",
-                                       "Ushuaia", "Longyearbyen", "Honolulu", "Tokyo"};
+  static const char* const Names[] = {"John Smith",
+                                      "Mary Jones",
+                                      "Anna",
+                                      "Oliver O'Neill",
+                                      "Li Wei",
+                                      "Ivan",
+                                      "Olga",
+                                      "Jose Garcia",
+                                      "Fatima",
+                                      "Ken",
+                                      "Marie-Claire Dubois",
+                                      "Aleksandr Pushkin-Zadunaiskii"};
+  static const char* const Towns[] = {"Leeds",     "Moscow",  "Tromso (Troms)", "Quito",    "Hobart",
+                                      "Reykjavik", "Ushuaia", "Longyearbyen",   "Honolulu", "Tokyo"};
   std::mt19937 rng(17011600u);
   auto below = [&](std::uint32_t n) { return static_cast<int>(rng() % n); };
   auto sign = [&] { return below(2) ? 1 : -1; };
@@ -113,18 +122,18 @@ inline std::vector<TCase> DrawnPairs() {
     const double lat = Packed(sign(), latDeg, latMinutes);
     const int lonMinutes = lonDeg == 180 ? 0 : below(60);
     const double lon = Packed(sign(), lonDeg, lonMinutes);
-    const char* name = kNames[below(std::size(kNames))];
-    const char* town = kTowns[below(std::size(kTowns))];
+    const char* name = Names[below(std::size(Names))];
+    const char* town = Towns[below(std::size(Towns))];
     return TypedBirthChart(name, town, year, month, day, time, zone, lat, lon);
   };
-  static constexpr std::uint8_t kSexes[4][2] = {
+  static constexpr std::uint8_t Sexes[4][2] = {
       {SexMale, SexFemale}, {SexFemale, SexMale}, {SexMale, SexMale}, {SexFemale, SexFemale}};
   std::vector<TCase> cases;
   for (int i = 0; i < 240; ++i) {
     TChartRec a = person(), b = person();
     char name[16];
     std::snprintf(name, sizeof name, "pair-%03d", i);
-    cases.push_back(Pair(name, a, b, kSexes[i % 4][0], kSexes[i % 4][1]));
+    cases.push_back(Pair(name, a, b, Sexes[i % 4][0], Sexes[i % 4][1]));
   }
   return cases;
 }
@@ -138,26 +147,30 @@ inline std::vector<TCase> FixedPairs() {
                                    {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
   john.Birth.TownName = "Leeds";
   cases.push_back(Pair("golden-fixed-charts", maria, john, SexFemale, SexMale, false));
-  cases.push_back(Pair("golden-shipped", TypedBirthChart("Anna", "Moscow", 1984, 3, 21, 8.40, 3.00, 55.4500, 37.3700),
-                       TypedBirthChart("Oliver O'Neill", "London", 1981, 9, 2, 23.15, 1.00, 51.3000, -0.0730), SexFemale,
-                       SexMale));
+  cases.push_back(Pair("golden-shipped",
+                       TypedBirthChart("Anna", "Moscow", 1984, 3, 21, 8.40, 3.00, 55.4500, 37.3700),
+                       TypedBirthChart("Oliver O'Neill", "London", 1981, 9, 2, 23.15, 1.00, 51.3000, -0.0730),
+                       SexFemale, SexMale));
   cases.push_back(Pair(
       "hostile-visitor-text",
-      TypedBirthChart("[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>",
-            "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730),
-      TypedBirthChart("{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]", "{$IN_HOUSE}",
-            1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
+      TypedBirthChart(
+          "[INSERT NAME 2]{SYNASTRY_ASPECTS_INTERP(1)}[FONT10]@[SUS.AR][TEST<script>alert('x')</script>",
+          "[INSERT PLACE OF BIRTH][CRD_SCALE]\"><b>", 1975, 6, 12, 14.30, 1.0, 51.30, -0.0730),
+      TypedBirthChart("{$ENDIF}{$1_SPACE}(HE/SHE){HIS/HER}[OTHER]&amp;[LEFT][CALCULATE_SYNASTRY_HARMONIC_SCALE]",
+                      "{$IN_HOUSE}", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
       SexMale, SexFemale));
-  cases.push_back(Pair("hostile-cut-names",
-                       TypedBirthChart(std::string(99, 'a') + "[INSERT NAME 2]", std::string(49, 't') + "[INSERT NAME]", 1975, 6,
-                             12, 14.30, 1.0, 51.30, -0.0730),
-                       TypedBirthChart(std::string(99, 'b') + "\xFF\xFE", "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20), SexMale,
-                       SexFemale));
-  cases.push_back(Pair("hostile-references", TypedBirthChart("&#1488;&#x41;&#12345678;&#;&", "&#960;", 1990, 1, 1, 0, 0, 0, 0),
+  cases.push_back(
+      Pair("hostile-cut-names",
+           TypedBirthChart(std::string(99, 'a') + "[INSERT NAME 2]", std::string(49, 't') + "[INSERT NAME]", 1975,
+                           6, 12, 14.30, 1.0, 51.30, -0.0730),
+           TypedBirthChart(std::string(99, 'b') + "\xFF\xFE", "Paris", 1978, 11, 3, 7.15, 1.0, 48.52, 2.20),
+           SexMale, SexFemale));
+  cases.push_back(Pair("hostile-references",
+                       TypedBirthChart("&#1488;&#x41;&#12345678;&#;&", "&#960;", 1990, 1, 1, 0, 0, 0, 0),
                        TypedBirthChart("\xC0\xFF\r\nCOM@]", " ", 1990, 1, 1, 12, 0, 0, 0), SexFemale, SexFemale));
   struct Polar {
-    double lat1, lon1, lat2, lon2;
-    std::uint8_t sex1, sex2;
+    double Lat1, Lon1, Lat2, Lon2;
+    std::uint8_t Sex1, Sex2;
   };
   const Polar polar[] = {
       {90, 0, -90, 0, SexFemale, SexMale},
@@ -168,11 +181,11 @@ inline std::vector<TCase> FixedPairs() {
   int n = 0;
   for (const Polar& k : polar)
     cases.push_back(Pair("hostile-polar-" + std::to_string(++n),
-                         TypedBirthChart("Al", "North", 1975, 6, 12, 14.30, 1.0, k.lat1, k.lon1),
-                         TypedBirthChart("Bo", "South", 1975, 6, 12, 14.30, 1.0, k.lat2, k.lon2), k.sex1, k.sex2));
+                         TypedBirthChart("Al", "North", 1975, 6, 12, 14.30, 1.0, k.Lat1, k.Lon1),
+                         TypedBirthChart("Bo", "South", 1975, 6, 12, 14.30, 1.0, k.Lat2, k.Lon2), k.Sex1, k.Sex2));
   struct Person {
-    std::int32_t year, month, day;
-    double time, zone, lat, lon;
+    std::int32_t Year, Month, Day;
+    double Time, Zone, Lat, Lon;
   };
   const Person absurd[][2] = {
       {{INT32_MIN, 13, INT32_MAX, 99.99, 14, 55.45, 37.37}, {0, 0, 0, 0, -99, -90, 0}},
@@ -183,10 +196,10 @@ inline std::vector<TCase> FixedPairs() {
   n = 0;
   for (const auto& k : absurd) {
     auto typed = [](const char* name, const Person& p) {
-      return TypedBirthChart(name, "X", p.year, p.month, p.day, p.time, p.zone, p.lat, p.lon);
+      return TypedBirthChart(name, "X", p.Year, p.Month, p.Day, p.Time, p.Zone, p.Lat, p.Lon);
     };
-    cases.push_back(Pair("hostile-absurd-" + std::to_string(++n), typed("Al", k[0]), typed("Bo", k[1]), SexMale,
-                         SexFemale));
+    cases.push_back(
+        Pair("hostile-absurd-" + std::to_string(++n), typed("Al", k[0]), typed("Bo", k[1]), SexMale, SexFemale));
   }
   return cases;
 }

@@ -33,10 +33,14 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return Usage();
     const std::string value = argv[++i];
-    if (flag == "--data") data = WithTrailingSlash(value);
-    else if (flag == "--out") out = value;
-    else if (flag == "--check") check = value;
-    else return Usage();
+    if (flag == "--data")
+      data = WithTrailingSlash(value);
+    else if (flag == "--out")
+      out = value;
+    else if (flag == "--check")
+      check = value;
+    else
+      return Usage();
   }
   if (!out.empty() && !check.empty()) return Usage();
 
@@ -50,7 +54,8 @@ int main(int argc, char** argv) {
     expected = report_cases::ReadDigests(in);
   }
 
-  const auto reports = std::filesystem::temp_directory_path() / ("syn_report_digests_" + std::to_string(::getpid()));
+  const auto reports =
+      std::filesystem::temp_directory_path() / ("syn_report_digests_" + std::to_string(::getpid()));
   std::filesystem::remove_all(reports);
   std::filesystem::create_directories(reports);
 
@@ -76,9 +81,10 @@ int main(int argc, char** argv) {
     std::cout << count << " reports, " << differing << " differ from " << check << "\n";
     return differing == 0 && expected.size() == static_cast<std::size_t>(count) ? 0 : 1;
   }
-  const std::string text = "# SHA-256 of the report file of each case of tools/report_digests/report_cases.h, on the\n"
-                           "# data folder the digests were recorded on; written by tools/report_digests.\n" +
-                           lines.str();
+  const std::string text =
+      "# SHA-256 of the report file of each case of tools/report_digests/report_cases.h, on the\n"
+      "# data folder the digests were recorded on; written by tools/report_digests.\n" +
+      lines.str();
   if (out.empty()) {
     std::cout << text;
   } else {

@@ -109,13 +109,16 @@ class TIWComboBox : public TIWControl {
  public:
   using TIWControl::TIWControl;
   TItemList Items;
-  int ItemIndex = -1;             // -1: nothing selected
-  bool RequireSelection = true;   // once something is selected, "nothing" cannot be posted
-  TNotifyEvent OnChange;          // when set, a change posts the page at once
+  int ItemIndex = -1;            // -1: nothing selected
+  bool RequireSelection = true;  // once something is selected, "nothing" cannot be posted
+  TNotifyEvent OnChange;         // when set, a change posts the page at once
 
   // Text of the selected item; empty when nothing is selected.
   std::string Text() const;
-  void Clear() { Items.clear(); ItemIndex = -1; }
+  void Clear() {
+    Items.clear();
+    ItemIndex = -1;
+  }
 
   void Render(std::string& out) const override;
   bool TakesInput() const override { return true; }

@@ -48,8 +48,7 @@ std::string ScriptStringEscape(std::string_view text) {
 std::string ColorToCss(TColor color) {
   if (color < 0) return {};
   char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
-                (color >> 16) & 0xFF);
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
   return buf;
 }
 

@@ -26,7 +26,7 @@ struct TFormLimits {
   // Longer values are cut to this many bytes, in whole characters; room for a name of 255
   // characters posted as character references.
   std::size_t MaxFieldLength = 4096;
-  std::size_t MaxNameLength = 64;     // fields with longer names are dropped
+  std::size_t MaxNameLength = 64;  // fields with longer names are dropped
 };
 
 using TFormFields = std::vector<std::pair<std::string, std::string>>;

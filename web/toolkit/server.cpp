@@ -9,13 +9,13 @@
 
 struct TIWServer::TEntry {
   std::unique_ptr<TIWSession> Session;
-  std::mutex RequestLock;  // held for the whole of one request of the session
-  int Busy = 0;            // requests holding or waiting for RequestLock; under FListLock
+  std::mutex RequestLock;                            // held for the whole of one request of the session
+  int Busy = 0;                                      // requests holding or waiting for RequestLock; under FListLock
   std::chrono::steady_clock::time_point LastAccess;  // under FListLock
 };
 
-TIWServer::TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm,
-                     TIWClock clock, bool startTimeoutThread)
+TIWServer::TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm, TIWClock clock,
+                     bool startTimeoutThread)
     : FController(std::move(controller)), FMainForm(std::move(mainForm)), FClock(std::move(clock)) {
   if (startTimeoutThread) FTimeoutThread = std::thread([this] { TimeoutLoop(); });
 }

@@ -57,8 +57,8 @@ class TIWServerControllerBase {
   std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
 
   // Bounds of the toolkit itself.
-  std::size_t MaxSessions = 4000;    // 0: no bound
-  int NewSessionsPerMinute = 60;     // per client address; 0: no bound
+  std::size_t MaxSessions = 4000;  // 0: no bound
+  int NewSessionsPerMinute = 60;   // per client address; 0: no bound
   std::size_t MaxRequestBody = 64 * 1024;
   TFormLimits FormLimits;
   std::chrono::milliseconds TimeoutCheckInterval{60 * 1000};
@@ -85,8 +85,8 @@ struct TIWResponse {
 class TIWServer {
  public:
   // With startTimeoutThread false, CheckTimeouts runs only when called (tests drive it).
-  TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm,
-            TIWClock clock = {}, bool startTimeoutThread = true);
+  TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm, TIWClock clock = {},
+            bool startTimeoutThread = true);
   ~TIWServer();  // stops the timeout thread and frees every session
   TIWServer(const TIWServer&) = delete;
   TIWServer& operator=(const TIWServer&) = delete;
@@ -141,7 +141,8 @@ class TIWServer {
 // every session's main page is made with the arguments given.
 template <class TMainForm, class TController, class... TFormArgs>
 std::unique_ptr<TIWServer> IWRun(TFormArgs... formArgs) {
-  return std::make_unique<TIWServer>(std::make_unique<TController>(), [formArgs...](TIWSession& session) -> TIWAppForm& {
-    return session.CreateForm<TMainForm>(formArgs...);
-  });
+  return std::make_unique<TIWServer>(std::make_unique<TController>(),
+                                     [formArgs...](TIWSession& session) -> TIWAppForm& {
+                                       return session.CreateForm<TMainForm>(formArgs...);
+                                     });
 }
