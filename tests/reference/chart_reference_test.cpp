@@ -16,6 +16,7 @@
 #include "engine/calendar.h"
 #include "engine/chart.h"
 #include "engine/epochs.h"
+#include "tests/reference/body_chart.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
@@ -32,16 +33,7 @@ const double SpeedBound[10] = {0.001, 0.05, 0.001, 0.001, 0.001, 0.001, 0.001, 0
 class ChartReference : public ReferenceEphemerisTest {};
 
 // The ten bodies' speeds of a chart at T, from T with the speed pass.
-TChartRec SpeedChart(double T, double lat, double lon) {
-  TChartRec c;
-  for (int i = 0; i <= 9; ++i) c.ObjectFlags[i] = 1;
-  c.T = T;
-  c.Birth.Zone = 0;
-  c.Birth.Latitude = DecToDms(lat);
-  c.Birth.Longitude = DecToDms(lon);
-  CalcChart(c, TDateMode::FromMoment, TSpeedPass::WithSpeeds);  // from T: the birth date is written from it
-  return c;
-}
+TChartRec SpeedChart(double T, double lat, double lon) { return BodyChartAt(T, lat, lon, TSpeedPass::WithSpeeds); }
 
 // The reference's speed of body i, degrees a day, at the chart's own dynamical time. The chart's
 // Moon carries no light time or aberration.

@@ -21,6 +21,7 @@
 #include "engine/chart.h"
 #include "engine/epochs.h"
 #include "engine/mundane.h"
+#include "tests/reference/body_chart.h"
 #include "tests/reference/reference_ephemeris.h"
 
 namespace {
@@ -32,17 +33,8 @@ const char* const BodyName[10] = {"Sun",     "Moon",   "Mercury", "Venus",   "Ma
 
 double JulianDayTT(double T) { return JulianDay1900 + DaysPerCentury * ApplyDeltaT(T, Settings().DeltaTMode); }
 
-// The ten bodies' chart at a moment (universal time) and place.
-TChartRec ChartAt(double T, double lat, double lon) {
-  TChartRec c;
-  for (int i = 0; i <= 9; ++i) c.ObjectFlags[i] = 1;
-  c.T = T;
-  c.Birth.Zone = 0;
-  c.Birth.Latitude = DecToDms(lat);
-  c.Birth.Longitude = DecToDms(lon);
-  CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);  // the birth date and clock time written from T
-  return c;
-}
+// The ten bodies' chart at a moment (universal time) and place, one pass.
+TChartRec ChartAt(double T, double lat, double lon) { return BodyChartAt(T, lat, lon, TSpeedPass::OnePass); }
 
 void Reference(double jdTT, int body, int flags, double (&xx)[6]) {
   char err[AS_MAXCH];
