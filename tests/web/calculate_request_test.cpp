@@ -262,10 +262,6 @@ TEST_F(CalculateRequest, MissingTemplateIsAnErrorAndASecondClickRunsAgain) {
   fs::remove_all(empty);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ReportReachableAt, AWholeAddressStandsAndAPathFollowsTheServiceAddress) {
   const struct {
     const char* Base;
