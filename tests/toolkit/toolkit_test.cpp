@@ -192,6 +192,8 @@ TEST_F(TToolkitTest, NewSessionsPerAddressAreLimitedAndRefillWithTime) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(From(*Server, "GET", "2001:db8::" + std::to_string(i + 1)).Status, 302);
   EXPECT_EQ(From(*Server, "GET", "2001:db8::ffff:1:2").Status, 503);
   EXPECT_EQ(From(*Server, "GET", "2001:db8:0:1::1").Status, 302);
+  // The session keeps the client it was opened by, as every per-client bound counts it.
+  EXPECT_EQ(LastPage->Session().Client, "2001:db8:0:1::/64");
   EXPECT_EQ(From(*Server, "GET", "198.51.100.8").Status, 302);
   FakeClock.Advance(std::chrono::seconds(10));  // a sixth of a minute: one more
   EXPECT_EQ(From(*Server, "GET", "198.51.100.7").Status, 302);
@@ -244,13 +246,6 @@ TEST(ServiceAddress, FromTheSchemeAndAPlainHost) {
   }
   TIWRequest none{"GET", "/", "", {}, "", "", "https"};
   EXPECT_EQ(TIWServer::ServiceAddressOf(none), "");
-}
-
-TEST(SessionRate, AddressGroups) {
-  EXPECT_EQ(TSessionRate::AddressGroup("192.0.2.1"), "192.0.2.1");
-  EXPECT_EQ(TSessionRate::AddressGroup("::ffff:192.0.2.1"), "192.0.2.1");
-  EXPECT_EQ(TSessionRate::AddressGroup("2001:db8:1:2:3:4:5:6"), "2001:db8:1:2::/64");
-  EXPECT_EQ(TSessionRate::AddressGroup("not an address"), "not an address");
 }
 
 TEST(SessionRate, ForgetsAddressesWhoseAllowanceIsFullAgain) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/address_group.h"
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
 #include "web/toolkit/session_id.h"
@@ -148,6 +149,7 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
     }
   } made{*this};
   auto session = std::make_unique<TIWSession>(NewSessionId());
+  session->Client = AddressGroup(request.ClientAddress);
   TIWFormClass mainForm = FMainForm;
   if (FController->OnNewSession) FController->OnNewSession(*session, mainForm);
   mainForm(*session);

@@ -57,6 +57,9 @@ class TIWSession {
   // "scheme://host[:port]" the visitor reached the service at with the request being answered;
   // empty when not known (the pages then give addresses as paths).
   std::string ServiceAddress;
+  // The client that opened the session (AddressGroup of its address; empty from inside the
+  // process): the per-client bounds count the session's work under it.
+  std::string Client;
 
  private:
   // Defined where the page type is complete: in the template they would need it at its definition.

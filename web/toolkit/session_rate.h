@@ -1,6 +1,6 @@
 // How many new sessions a client address may open: a bucket per address that holds at most one
-// minute's allowance and fills at that rate. IPv6 addresses count by their /64 network, the block a
-// single client is usually given. Buckets that are full again are forgotten, so the table holds only
+// minute's allowance and fills at that rate. Addresses count by their client group (AddressGroup: an
+// IPv6 address by its /64 network). Buckets that are full again are forgotten, so the table holds only
 // the addresses that opened sessions within the last minute.
 #pragma once
 
@@ -20,9 +20,6 @@ class TSessionRate {
   // (a request from inside the process) is never limited.
   bool Take(std::string_view address, TClock::time_point now);
   std::size_t Tracked() const { return FBuckets.size(); }
-
-  // The key an address counts under: IPv4 as it is, IPv6 its /64 network, anything else as it is.
-  static std::string AddressGroup(std::string_view address);
 
  private:
   struct TBucket {
