@@ -147,9 +147,9 @@ struct TChartPlace {
   TTopocentricFrame Trig;  // of Lat, Ramc and Eps
 };
 
-void ComputeBodies(TChartRec& c, double deltaT, const TSettings& s) {
+void ComputeBodies(TChartRec& c, const TMomentTheories& theories, const TSettings& s) {
   TPositionContext ctx;
-  const TSunPlace sun = SunPosition(ctx, c.T, c.T + deltaT, s);
+  const TSunPlace sun = SunPosition(ctx, c.T, theories, s);
   c.Lon[ocSun] = sun.Lon;
   c.Lat[ocSun] = sun.Lat;
   c.Decl[ocSun] = sun.Decl;
@@ -368,9 +368,9 @@ void ComputePointDeclinations(TChartRec& c, const TChartPlace& at) {
 
 }  // namespace
 
-void ComputeChart(TChartRec& c, const TSettings& s) { ComputeChart(c, DeltaTInUse(c.T, s.DeltaTMode), s); }
+void ComputeChart(TChartRec& c, const TSettings& s) { ComputeChart(c, MomentTheories(c.T, s.DeltaTMode), s); }
 
-void ComputeChart(TChartRec& c, double deltaT, const TSettings& s) {
+void ComputeChart(TChartRec& c, const TMomentTheories& theories, const TSettings& s) {
   const std::lock_guard<std::mutex> busy(ChartBusy);
   c.PrevEclipseT = c.NextEclipseT = NotComputed;
   static const TObjectSet computable = [] {
@@ -419,7 +419,7 @@ void ComputeChart(TChartRec& c, double deltaT, const TSettings& s) {
   at.Trig = TopocentricFrame(at.Lat, at.Ramc, at.Eps);
 
   try {
-    ComputeBodies(c, deltaT, s);
+    ComputeBodies(c, theories, s);
     ComputeTopocentric(c, at, s);
     if (f[ocProserpine] != 0) c.Lon[ocProserpine] = ProserpineLongitude(c.T);
     ComputeHouses(c, at, s);
@@ -432,8 +432,12 @@ void ComputeChart(TChartRec& c, double deltaT, const TSettings& s) {
     throw;
   }
 
-  for (int i = 0; i < ObjectCount; ++i)
-    if (f[i] != 0 && Computed(c.Lon[i])) c.Lon[i] = Norm360(c.Lon[i]);
+  // The node is computed in every chart, so it is kept on the circle whether selected or not; its
+  // polynomial alone runs to thousands of degrees away from 2000.
+  for (int i = 0; i < ObjectCount; ++i) {
+    const bool node = i == ocNorthNode || i == ocSouthNode;
+    if ((f[i] != 0 || node) && Computed(c.Lon[i])) c.Lon[i] = Norm360(c.Lon[i]);
+  }
   ComputeHelioCusps(c, s.HelioCuspMode);
   c.ObjectFlags = keptFlags;
 
@@ -465,16 +469,17 @@ void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds, const TS
   // First the moment one step later, then the moment itself, so that the record ends at T.
   const double t0 = chart.T;
   const double own = dateMode == TDateMode::FromBirthData ? ChartMomentCent(chart.Birth) : t0;
-  // Both passes take the Delta T of the chart's own moment: the speeds are the theories' rates,
-  // not the steps of the Delta T model, which jumps by up to 21.6 s where its pieces meet.
-  const double deltaT = DeltaTInUse(own, settings.DeltaTMode);
+  // Both passes take Delta T and the theory of Uranus and Neptune of the chart's own moment: the
+  // speeds are the theories' rates, not the jump of up to 21.6 s where Delta T's pieces meet or
+  // the gap between the two theories at 1600.
+  const TMomentTheories theories = MomentTheories(own, settings.DeltaTMode);
   if (dateMode == TDateMode::FromBirthData) {
     chart.T = own + SpeedStep;
   } else if (dateMode == TDateMode::FromMoment) {
     chart.T = t0 + SpeedStep;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart, deltaT, settings);
+  ComputeChart(chart, theories, settings);
   // Only the blocks the second pass hands on; the record itself is large.
   struct {
     TObjectBlock Lon, Decl, SidLon, NodeLon, EqDeclLon;
@@ -487,7 +492,7 @@ void CalcChart(TChartRec& chart, TDateMode dateMode, TSpeedPass speeds, const TS
     chart.T = t0;
     WriteBirthDate(chart.Birth, chart.T);
   }
-  ComputeChart(chart, deltaT, settings);
+  ComputeChart(chart, theories, settings);
 
   for (int body = ocSun; body <= ocPluto; ++body) {
     if (chart.ObjectFlags[body] == 0) continue;

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "engine/chart_record.h"
+#include "engine/positions.h"
 #include "engine/settings.h"
 
 // 40 seconds in Julian centuries.
@@ -49,9 +50,9 @@ void RecalcChart(TChartRec& chart, TDateMode dateMode, const TSettings& settings
 
 // The core computation for chart.T.
 void ComputeChart(TChartRec& chart, const TSettings& settings);
-// The same with the theories at chart.T + deltaT (Julian centuries) rather than at chart.T plus its
-// own Delta T; ComputeChart(chart, settings) passes DeltaTInUse(chart.T, settings.DeltaTMode).
-void ComputeChart(TChartRec& chart, double deltaT, const TSettings& settings);
+// The same with the given theories rather than those of chart.T itself; ComputeChart(chart,
+// settings) passes MomentTheories(chart.T, settings.DeltaTMode).
+void ComputeChart(TChartRec& chart, const TMomentTheories& theories, const TSettings& settings);
 
 // Ecliptic longitude in [0, 360) that has the declination decl, on the side of the right ascension
 // ra; 0 when the arithmetic fails.

@@ -85,12 +85,24 @@ TMomentFrame DynamicalFrame(double tDyn) {
   return f;
 }
 
-TSunPlace SunPosition(TPositionContext& ctx, double T, const TSettings& settings) {
-  return SunPosition(ctx, T, ApplyDeltaT(T, settings.DeltaTMode), settings);
+TOuterTheory OuterTheoryAt(double tDyn) {
+  return tDyn < OldTheoryBefore ? TOuterTheory::Older : TOuterTheory::Series;
 }
 
-TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn, const TSettings& settings) {
-  ctx.Frame = DynamicalFrame(tDyn);
+TMomentTheories MomentTheories(double T, std::uint8_t deltaTMode) {
+  TMomentTheories m;
+  m.DeltaT = DeltaTInUse(T, deltaTMode);
+  m.Outer = OuterTheoryAt(T + m.DeltaT);
+  return m;
+}
+
+TSunPlace SunPosition(TPositionContext& ctx, double T, const TSettings& settings) {
+  return SunPosition(ctx, T, MomentTheories(T, settings.DeltaTMode), settings);
+}
+
+TSunPlace SunPosition(TPositionContext& ctx, double T, const TMomentTheories& theories, const TSettings& settings) {
+  ctx.Frame = DynamicalFrame(T + theories.DeltaT);
+  ctx.Outer = theories.Outer;
   const TMomentFrame& f = ctx.Frame;
   const double t = f.TJ2000;
   Sun200(t, ctx.SunGeoLon, ctx.SunGeoLat, ctx.SunGeoDist);
@@ -132,7 +144,7 @@ TPlanetPlace PlanetPosition(const TPositionContext& ctx, int body, double T, con
 
   double oldLon = 0;
   bool useOld = false;
-  if ((body == ocUranus || body == ocNeptune) && tDyn < OldTheoryBefore) {
+  if ((body == ocUranus || body == ocNeptune) && ctx.Outer == TOuterTheory::Older) {
     const OldTheoryPlanet p = body == ocUranus ? OldTheoryPlanet::Uranus : OldTheoryPlanet::Neptune;
     useOld = OldTheoryPosition(p, tDyn, ctx.SunAppLon, ctx.SunGeoDist, oldLon);
   }

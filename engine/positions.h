@@ -25,6 +25,23 @@ TMomentFrame MomentFrame(double T, std::uint8_t deltaTMode);
 // The same for a dynamical moment given as it is (centuries from 1900).
 TMomentFrame DynamicalFrame(double tDyn);
 
+// Which theory gives the longitudes of Uranus and Neptune at a moment.
+enum class TOuterTheory : std::uint8_t {
+  Series,  // their series, from 1600 on
+  Older,   // the older theory, before 1600 (tDyn < -3)
+};
+TOuterTheory OuterTheoryAt(double tDyn);
+
+// What the bodies of a UT moment are computed with: the Delta T added to it and the theory of Uranus
+// and Neptune. A speed pass takes both from its chart's own moment for both passes, so that its
+// speeds are the theories' rates, not a jump where Delta T's pieces or the two theories meet.
+struct TMomentTheories {
+  double DeltaT = 0;  // Julian centuries
+  TOuterTheory Outer = TOuterTheory::Series;
+};
+// Those of moment T itself, with Delta T as the setting DeltaTMode says.
+TMomentTheories MomentTheories(double T, std::uint8_t deltaTMode);
+
 // The Sun's working values of one computation: SunPosition writes them, PlanetPosition and the older
 // theory read them. One context per computation keeps concurrent computations apart.
 struct TPositionContext {
@@ -38,6 +55,7 @@ struct TPositionContext {
   // Formed by SunPosition for SunT, so that the Moon and the planets of that moment skip them.
   TMomentFrame Frame;
   TSunMotion SunMotion{};
+  TOuterTheory Outer = TOuterTheory::Series;  // for the planets of SunT
 };
 
 struct TSunPlace {
@@ -66,10 +84,9 @@ struct TPlanetPlace {
 void EquToEcl(double tDyn, double ra, double decl, double& lon, double& lat);
 
 TSunPlace SunPosition(TPositionContext& ctx, double T, const TSettings& settings);
-// The same with the theories at the dynamical moment tDyn rather than at T plus its own Delta T:
-// a speed pass keeps the Delta T of its chart's moment in both passes. The Moon and the planets of
-// moment T then take the same tDyn from ctx.
-TSunPlace SunPosition(TPositionContext& ctx, double T, double tDyn, const TSettings& settings);
+// The same with the given theories rather than those of T itself. The Moon and the planets of
+// moment T then take them from ctx.
+TSunPlace SunPosition(TPositionContext& ctx, double T, const TMomentTheories& theories, const TSettings& settings);
 TMoonPlace MoonPosition(double T, const TSettings& settings);
 // The same, with the moment's reductions taken from ctx when it holds the Sun of moment T.
 TMoonPlace MoonPosition(const TPositionContext& ctx, double T, const TSettings& settings);

@@ -187,23 +187,46 @@ TEST(CalcChart, SpeedPassInDateModeOne) {
   for (int body = 0; body <= 9; ++body) EXPECT_NEAR(b.Speed[body], a.Speed[body], 1e-9);
 }
 
+// The speed pass of the web chart at moment T, checked against one pass at T: the positions must
+// be that pass's own.
+TChartRec SpeedPassMatchingOnePass(double T) {
+  TChartRec withSpeeds = WebChart();
+  withSpeeds.T = T;
+  CalcChart(withSpeeds, TDateMode::FromMoment, TSpeedPass::WithSpeeds);
+  TChartRec onePass = WebChart();
+  onePass.T = T;
+  CalcChart(onePass, TDateMode::FromMoment, TSpeedPass::OnePass);
+  EXPECT_EQ(withSpeeds.Lon, onePass.Lon) << T;
+  EXPECT_EQ(withSpeeds.Decl, onePass.Decl) << T;
+  EXPECT_EQ(withSpeeds.RA, onePass.RA) << T;
+  EXPECT_EQ(withSpeeds.SidLon, onePass.SidLon) << T;
+  return withSpeeds;
+}
+
 // A second after the speed pass's first moment Delta T leaves its table for the polynomial (1980
 // July 2, 03:00 UT, 21.6 s higher): the pass keeps the Delta T of the chart's own moment, so the
 // positions are those of one pass at that moment and the Moon's speed is its usual rate.
 TEST(CalcChart, SpeedPassAcrossADeltaTSeamKeepsThePositionsOfOnePass) {
   for (double T : {0.805 - SecToCent, ChartMomentCent(Moscow())}) {
-    TChartRec withSpeeds = WebChart();
-    withSpeeds.T = T;
-    CalcChart(withSpeeds, TDateMode::FromMoment, TSpeedPass::WithSpeeds);
-    TChartRec onePass = WebChart();
-    onePass.T = T;
-    CalcChart(onePass, TDateMode::FromMoment, TSpeedPass::OnePass);
-    EXPECT_EQ(withSpeeds.Lon, onePass.Lon) << T;
-    EXPECT_EQ(withSpeeds.Decl, onePass.Decl) << T;
-    EXPECT_EQ(withSpeeds.RA, onePass.RA) << T;
-    EXPECT_EQ(withSpeeds.SidLon, onePass.SidLon) << T;
-    EXPECT_GT(withSpeeds.Speed[ocMoon], 11.7) << T;
-    EXPECT_LT(withSpeeds.Speed[ocMoon], 15.5) << T;
+    const TChartRec c = SpeedPassMatchingOnePass(T);
+    EXPECT_GT(c.Speed[ocMoon], 11.7) << T;
+    EXPECT_LT(c.Speed[ocMoon], 15.5) << T;
+  }
+}
+
+// Uranus and Neptune change theory at dynamical moment -3 (1599 December 29, 12:00; 48 s earlier in
+// UT), where the two theories differ by 13 and 41 arc seconds. A speed pass starting up to
+// 40 s before the change keeps the theory of its chart's own moment in both passes: the positions
+// are those of one pass and the speeds the planets' own slow retrograde motion (about -0.006 and
+// -0.016 degrees a day), not a jump of several degrees a day.
+TEST(CalcChart, SpeedPassAcrossTheOlderOuterTheoryKeepsThePositionsOfOnePass) {
+  const double change = -3 - DeltaT(-3);
+  for (double seconds : {-39.0, -20.0, -1.0, 1.0}) {
+    const TChartRec c = SpeedPassMatchingOnePass(change + seconds * SecToCent);
+    for (int body : {ocUranus, ocNeptune}) {
+      EXPECT_LT(c.Speed[body], 0) << seconds << " s, body " << body;  // both retrograde then
+      EXPECT_GT(c.Speed[body], -0.1) << seconds << " s, body " << body;
+    }
   }
 }
 
@@ -351,8 +374,10 @@ TEST(ComputeChart, NodeAndMoonPointsInEveryChart) {
   TChartRec c;
   c.Birth = Moscow();  // nothing selected
   CalcChart(c, TDateMode::FromBirthData, TSpeedPass::OnePass);
-  EXPECT_NE(c.Lon[ocNorthNode], NotComputed);
-  EXPECT_EQ(c.Lon[ocSouthNode], c.Lon[ocNorthNode] + 180);  // unselected, so not reduced
+  // The node is reduced selected or not; the White Moon only when selected.
+  EXPECT_GE(c.Lon[ocNorthNode], 0);
+  EXPECT_LT(c.Lon[ocNorthNode], 360);
+  EXPECT_NEAR(c.Lon[ocSouthNode], ModReal(360, c.Lon[ocNorthNode] + 180), 1e-9);
   EXPECT_EQ(c.Lon[ocWhiteMoon], c.Lon[ocBlackMoon] + 180);
   EXPECT_NE(c.Lon[ocSun], NotComputed);
   EXPECT_NE(c.Lon[ocMoon], NotComputed);
@@ -381,6 +406,36 @@ TEST(ComputeChart, MeanAndTrueNode) {
   const double dn = ArcDiff(trueNode.Lon[ocNorthNode], mean.Lon[ocNorthNode]);
   EXPECT_NE(dn, 0);
   EXPECT_LE(std::fabs(dn), 1.6);
+}
+
+// The true node (node mode 0) at three moments, worked out once outside the code in double
+// precision from the node's formulas: the mean node's polynomial in P = T - 1.0000000127, less
+// 1.6 sin(2D - 2F) with D and F at Q = T + Delta T (the system's Delta T), then reduced.
+//   T          Delta T       mean node        sin(2D - 2F)   node
+//   -3.5       109.399 s     8828.699252942   -0.059134982   188.793868912
+//   0.5         29.000 s     1092.113190795   -0.070844342    12.226541742
+//   1.20824    126.702745 s  -277.719849529    0.999999927    80.680150588
+// The node is stored on the circle whether selected or not (the report's first chart leaves it
+// unselected).
+TEST(ComputeChart, TrueNodeAtFixedMoments) {
+  struct Case {
+    double T, North, South;
+  };
+  const Case cases[] = {
+      {-3.5, 188.793868912, 8.793868912},      // 1550, far from the polynomial's epoch
+      {0.5, 12.226541742, 192.226541742},      // 1950, Delta T from its table
+      {1.20824, 80.680150588, 260.680150588},  // 2020, the periodic term at its full 1.6
+  };
+  for (const Case& k : cases) {
+    for (std::int16_t flag : {0, 1}) {
+      TChartRec c = WebChart();
+      c.T = k.T;
+      c.ObjectFlags[ocNorthNode] = c.ObjectFlags[ocSouthNode] = flag;
+      CalcChart(c, TDateMode::FromMoment, TSpeedPass::OnePass);
+      EXPECT_NEAR(c.Lon[ocNorthNode], k.North, 1e-6) << k.T << " flag " << flag;
+      EXPECT_NEAR(c.Lon[ocSouthNode], k.South, 1e-6) << k.T << " flag " << flag;
+    }
+  }
 }
 
 TEST(ComputeChart, LinearWhiteMoon) {
