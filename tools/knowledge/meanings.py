@@ -121,7 +121,7 @@ SIGNS = [
          asc="comes across as gentle, reserved and quietly attentive",
          style="with care and a protective instinct",
          high="the Tender-hearted Nurturer", low="the self-defensive Nervous Nellie"),
-    dict(code="LE", name="Leo", adj="warm, proud and generous", adv="warmly and with flair",
+    dict(code="LE", name="Leo", adj="warm, proud and generous", adv="with zest and flair",
          gift="warmth, creativity and natural dignity",
          shadow="pride and a hunger for applause",
          need="recognition, appreciation and a stage of [HIS/HER] own",
