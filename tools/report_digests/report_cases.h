@@ -222,9 +222,10 @@ class TCasePage : public TReportPage {
   TCase FCase;
 };
 
-// The digest of the case's report on the data folder; the report is written into reportFolder
-// (ending in "/") and removed again.
-inline std::string ReportDigest(const TCase& c, const std::string& dataFolder, const std::string& reportFolder) {
+// The bytes of the case's report file on the data folder, or "error: " and the message of a report
+// that ends with an error; the report is written into reportFolder (ending in "/") and removed
+// again.
+inline std::string ReportFile(const TCase& c, const std::string& dataFolder, const std::string& reportFolder) {
   TServiceConfig settings;
   settings.DataFolder = dataFolder;
   settings.ReportFolder = reportFolder;
@@ -235,7 +236,7 @@ inline std::string ReportDigest(const TCase& c, const std::string& dataFolder, c
   try {
     name = BuildReport(page, ReportAllSections, settings, c.Computed ? EngineChartComputer() : asTheyStand);
   } catch (const std::exception& e) {
-    return Sha256Hex(std::string("error: ") + e.what());
+    return std::string("error: ") + e.what();
   }
   const std::filesystem::path file = std::filesystem::path(reportFolder) / name;
   std::string bytes;
@@ -244,7 +245,11 @@ inline std::string ReportDigest(const TCase& c, const std::string& dataFolder, c
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::filesystem::remove(file);
-  return Sha256Hex(bytes);
+  return bytes;
+}
+
+inline std::string ReportDigest(const TCase& c, const std::string& dataFolder, const std::string& reportFolder) {
+  return Sha256Hex(ReportFile(c, dataFolder, reportFolder));
 }
 
 // "digest name" lines as the tool writes them; '#' lines are comments.

@@ -3,6 +3,8 @@
 //   report_digests [--data DIR] [--out FILE]     writes one "digest name" line per case
 //   report_digests [--data DIR] --check FILE     compares with a file written before; exit 1 and
 //                                                the differing cases when any report changed
+//   report_digests ... --keep FOLDER             also writes each report to FOLDER/<case>.htm,
+//                                                to be read
 // DIR defaults to the repository's data/ folder; the reports are written into a scratch folder
 // under the system's temporary folder and removed.
 #include <unistd.h>
@@ -21,14 +23,14 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: report_digests [--data DIR] [--out FILE | --check FILE]\n";
+  std::cerr << "usage: report_digests [--data DIR] [--out FILE | --check FILE] [--keep FOLDER]\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data = std::string(SYN_SOURCE_DIR) + "/data/", out, check;
+  std::string data = std::string(SYN_SOURCE_DIR) + "/data/", out, check, keep;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
       out = value;
     else if (flag == "--check")
       check = value;
+    else if (flag == "--keep")
+      keep = value;
     else
       return Usage();
   }
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     expected = report_cases::ReadDigests(in);
   }
 
+  if (!keep.empty()) std::filesystem::create_directories(keep);
   const auto reports =
       std::filesystem::temp_directory_path() / ("syn_report_digests_" + std::to_string(::getpid()));
   std::filesystem::remove_all(reports);
@@ -62,7 +67,9 @@ int main(int argc, char** argv) {
   std::ostringstream lines;
   int differing = 0, count = 0;
   for (const report_cases::TCase& c : report_cases::AllCases()) {
-    const std::string digest = report_cases::ReportDigest(c, data, reports.string() + "/");
+    const std::string file = report_cases::ReportFile(c, data, reports.string() + "/");
+    if (!keep.empty()) std::ofstream(std::filesystem::path(keep) / (c.Name + ".htm"), std::ios::binary) << file;
+    const std::string digest = report_cases::Sha256Hex(file);
     ++count;
     lines << digest << " " << c.Name << "\n";
     if (check.empty()) continue;
