@@ -6,6 +6,7 @@
 //                   [--threads N] [--extension FILE] [--tls-cert FILE --tls-key FILE]
 //                   [--trusted-proxy ADDR] [--max-sessions N] [--sessions-per-minute N]
 //                   [--max-connections N] [--connections-per-address N] [--request-deadline S]
+//                   [--reports-per-session N] [--reports-per-minute N] [--min-free-space MB]
 //
 // --port 0 takes a free port; the line "Listening on http://ADDR:PORT/" (https with a certificate)
 // tells which. A port another process holds is refused: "cannot listen on ADDR:PORT: address in use".
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +50,9 @@ struct TOptions {
   std::string TlsCertFile, TlsKeyFile;
   int MaxSessions = 0;        // 0: the service's default
   int SessionsPerMinute = 0;  // 0: the service's default
+  int ReportsPerSession = 0;  // 0: the service's default
+  int ReportsPerMinute = 0;   // 0: the service's default
+  int MinFreeSpace = 0;       // megabytes; 0: the service's default
   THostSettings Host;
 };
 
@@ -85,7 +90,8 @@ std::string UrlPath(const std::string& url) {
                "                       [--listen ADDR] [--threads N] [--extension FILE]\n"
                "                       [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR]\n"
                "                       [--max-sessions N] [--sessions-per-minute N] [--max-connections N]\n"
-               "                       [--connections-per-address N] [--request-deadline SECONDS]\n";
+               "                       [--connections-per-address N] [--request-deadline SECONDS]\n"
+               "                       [--reports-per-session N] [--reports-per-minute N] [--min-free-space MB]\n";
   std::exit(2);
 }
 
@@ -96,10 +102,10 @@ int ReadNumber(const std::string& text, int low, int high, const char* what) {
   return static_cast<int>(v);
 }
 
-// A session bound as the extension takes it: 0 on the command line means none, which the extension
-// reads as a negative value (its 0 keeps its default).
-int SessionBound(const std::string& text, const char* what) {
-  const int n = ReadNumber(text, 0, 10000000, what);
+// A bound as the extension takes it: 0 on the command line means none, which the extension reads as
+// a negative value (its 0 keeps its default).
+int ServiceBound(const std::string& text, const char* what, int high = 10000000) {
+  const int n = ReadNumber(text, 0, high, what);
   return n == 0 ? -1 : n;
 }
 
@@ -132,9 +138,15 @@ TOptions ReadOptions(int argc, char** argv) {
     else if (flag == "--trusted-proxy")
       o.Host.TrustedProxy = value;
     else if (flag == "--max-sessions")
-      o.MaxSessions = SessionBound(value, "session count");
+      o.MaxSessions = ServiceBound(value, "session count");
     else if (flag == "--sessions-per-minute")
-      o.SessionsPerMinute = SessionBound(value, "session rate");
+      o.SessionsPerMinute = ServiceBound(value, "session rate");
+    else if (flag == "--reports-per-session")
+      o.ReportsPerSession = ServiceBound(value, "report count");
+    else if (flag == "--reports-per-minute")
+      o.ReportsPerMinute = ServiceBound(value, "report rate");
+    else if (flag == "--min-free-space")
+      o.MinFreeSpace = ServiceBound(value, "free space", std::numeric_limits<int>::max());
     else if (flag == "--max-connections")
       o.Host.MaxConnections = ReadNumber(value, 1, 1000000, "connection count");
     else if (flag == "--connections-per-address")
@@ -303,6 +315,9 @@ int main(int argc, char** argv) {
   version.ReportBaseUrl = service.ReportBaseUrl.c_str();
   version.MaxSessions = options.MaxSessions;
   version.SessionsPerMinute = options.SessionsPerMinute;
+  version.ReportsPerSession = options.ReportsPerSession;
+  version.ReportsPerMinute = options.ReportsPerMinute;
+  version.ReportFreeSpaceFloor = options.MinFreeSpace;
   if (!ext.GetVersion(&version)) {
     std::cerr << "synastry-server: the extension refused to start\n";
     return 1;

@@ -376,13 +376,19 @@ int main(int argc, char** argv) {
   std::string only;  // "main", "region" or "calculate": that phase alone
   double seconds = 5;
   TScratch scratch;
+  // Each client presses "Calculate!" as fast as it is answered: the report bounds are set far
+  // above that, so that they are checked on every report and never met.
   std::vector<std::string> serverArgs = {argv[1],
                                          "--port",
                                          "0",
                                          "--data",
                                          (scratch.Root / "data").string(),
                                          "--reports",
-                                         (scratch.Root / "reports").string()};
+                                         (scratch.Root / "reports").string(),
+                                         "--reports-per-session",
+                                         "10000000",
+                                         "--reports-per-minute",
+                                         "10000000"};
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--sessions" && i + 1 < argc)

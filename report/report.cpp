@@ -54,6 +54,22 @@ class ReportFile {
   std::FILE* FFile;
 };
 
+// A report file not yet published: removed on every way out of the run but its publication, so
+// that a failed run leaves nothing behind.
+class TUnfinishedReport {
+ public:
+  explicit TUnfinishedReport(std::string path) : FPath(std::move(path)) {}
+  ~TUnfinishedReport() {
+    if (!FPath.empty()) ::unlink(FPath.c_str());
+  }
+  TUnfinishedReport(const TUnfinishedReport&) = delete;
+  TUnfinishedReport& operator=(const TUnfinishedReport&) = delete;
+  void Published() { FPath.clear(); }
+
+ private:
+  std::string FPath;
+};
+
 void LocalDate(int& month, int& day) {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -219,7 +235,9 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
 
   std::string name = MakeReportFileName(ReportFilePrefix, ReportFileSuffix);
   std::string unfinished;
-  ReportFile file(CreateUnfinishedReport(config.ReportFolder, unfinished));
+  const int fd = CreateUnfinishedReport(config.ReportFolder, unfinished);
+  TUnfinishedReport pending(config.ReportFolder + unfinished);
+  ReportFile file(fd);
 
   TReportRun run;
   TChartRec& chart1 = page.ReportChart(1);
@@ -272,6 +290,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
   file.Write("</BODY></HTML>");
   file.Close();
   name = PublishReport(config.ReportFolder, unfinished, name);
+  pending.Published();
 
   const std::string address = config.ReportBaseUrl + name;
   page.ShowReportLink(address);

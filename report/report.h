@@ -45,7 +45,7 @@ inline constexpr const char* UnfinishedReportSuffix = ".part";
 // Writes one report: the templates and "Full.txt" from the data folder, the file into the report
 // folder, the link the report address + its name. Errors (a template that cannot be read, a failed
 // write, a report folder that cannot be written) end the run with an exception; the part of the
-// file written so far stays in the report folder under its unfinished name, which is never served.
+// file written so far is removed at once.
 // Returns the report file's name (without folder).
 std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConfig& config,
                         const TChartComputer& compute);
@@ -65,7 +65,8 @@ int CreateUnfinishedReport(const std::string& folder, std::string& unfinishedNam
 // Gives the complete file its public name: `name` when no file bears it yet, else a name of the same
 // day with a new number; an existing file is never replaced. Returns the name it got.
 std::string PublishReport(const std::string& folder, const std::string& unfinishedName, std::string name);
-// Removes what runs that never finished left in the folder (at start, before any request).
+// Removes what runs that never finished left in the folder (a process that ended in the middle of
+// a report; at start, before any request).
 void RemoveUnfinishedReports(const std::string& folder);
 
 // Selection flags the report gives chart 1 before computing it.

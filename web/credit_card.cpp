@@ -1,6 +1,7 @@
 #include "web/credit_card.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -62,18 +63,6 @@ void AppendFitting(std::string& out, std::string_view text, std::size_t& budget)
     out += piece;
     budget -= piece.size();
     if (ref > 0) i += ref - 1;
-  }
-}
-
-void WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw TIoError(errno);
-    }
-    done += static_cast<std::size_t>(n);
   }
 }
 
@@ -149,20 +138,41 @@ std::string PaymentRow(const TPaymentRecord& p) {
 
 void AppendPaymentRow(const std::string& file, const std::string& row) {
   std::lock_guard<std::mutex> lock(PaymentsLock);
-  std::string text;
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    text = std::string(PaymentsHeading1) + "\r\n" + PaymentsHeading2 + "\r\n";
-  } else if (errno == EEXIST) {
-    fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  // Without blocking, so that a FIFO in the record's place fails at once instead of holding the lock
+  // every payment waits for; and never through a link, which would write the row elsewhere.
+  constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  bool created = true;
+  int fd = ::open(file.c_str(), flags | O_CREAT | O_EXCL, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = ::open(file.c_str(), flags);
   }
   if (fd < 0) throw TIoError(errno);
-  text += row + "\r\n";
-  try {
-    WriteAll(fd, text);
-  } catch (...) {
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  if (!statted || !S_ISREG(st.st_mode)) {
+    // A FIFO with a reader, a device: nothing the record may be written to.
+    const int code = statted ? EINVAL : errno;
     ::close(fd);
-    throw;
+    throw TIoError(code);
+  }
+  const std::string text =
+      (created ? std::string(PaymentsHeading1) + "\r\n" + PaymentsHeading2 + "\r\n" : std::string()) + row + "\r\n";
+  // One write: the row lands whole or is taken back, so that a torn row never has the next one
+  // glued onto it, and a new record never keeps half its headings.
+  ssize_t written;
+  do {
+    written = ::write(fd, text.data(), text.size());
+  } while (written < 0 && errno == EINTR);
+  if (written != static_cast<ssize_t>(text.size())) {
+    // A regular file takes less than it is given only at a full file system or the size limit.
+    const int code = written < 0 ? errno : ENOSPC;
+    if (created)
+      ::unlink(file.c_str());
+    else if (written > 0 && ::ftruncate(fd, st.st_size) != 0)
+      std::fprintf(stderr, "synastry: %s keeps a torn row: %s\n", file.c_str(), IoErrorText(errno).c_str());
+    ::close(fd);
+    throw TIoError(code);
   }
   if (::close(fd) != 0) throw TIoError(errno);
 }
@@ -255,11 +265,6 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
   const bool nameOk = CharacterCount(IWEdit4->Text) >= 2;
   const bool accepted = cardOk && digitsOk && nameOk;
 
-  Paid = accepted;
-  for (TIWControl* c : {FEnableOnPay, FExtra1, FExtra2})
-    if (c != nullptr) c->Enabled = accepted;
-  if (FHideOnPay != nullptr) FHideOnPay->Visible = !accepted;
-
   if (!accepted) {
     struct TRefusal {
       TIWEdit* Field;
@@ -270,15 +275,22 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
         !cardOk     ? TRefusal{IWEdit1, "Credit card number is invalid!", "Type your credit card number"}
         : !digitsOk ? TRefusal{IWEdit2, "Type last three digits on your credit card!", "Type here ..."}
                     : TRefusal{IWEdit4, "Type your name!", "Type your name"};
-    (FCaller != nullptr ? FCaller->Session() : Session()).ShowMessage(refusal.Message);
+    MessageSession().ShowMessage(refusal.Message);
     // The security digits are never rendered back: the page shows them empty or as the prompt.
     IWEdit2->Text.clear();
     refusal.Field->Text = refusal.Prompt;
     refusal.Field->Font.Color = clRed;
-    return;
   }
+  // The payment counts only once its row is in the record.
+  const bool taken = accepted && RecordPayment();
+  Paid = taken;
+  for (TIWControl* c : {FEnableOnPay, FExtra1, FExtra2})
+    if (c != nullptr) c->Enabled = taken;
+  if (FHideOnPay != nullptr) FHideOnPay->Visible = !taken;
+  if (taken) Hide();
+}
 
-  Hide();
+bool TCreditCardPayment::RecordPayment() {
   TPaymentRecord record;
   record.Time = TimeOfDay();
   record.Description = std::string(ServiceDescription.view());
@@ -287,10 +299,20 @@ void TCreditCardPayment::IWButton1Click(TIWControl&) {
   record.CardType = IWComboBox1->Text();
   record.Expiry = IWComboBox3->Text() + " " + IWComboBox4->Text();
   record.CardNumber = IWEdit1->Text;
-  // Nothing of the card stays in the session once the payment is taken.
+  // Nothing of the card stays in the session, whether the row is written or not.
   IWEdit1->Text.clear();
   IWEdit2->Text.clear();
-  AppendPaymentRow(PaymentsFile(), PaymentRow(record));
+  try {
+    AppendPaymentRow(PaymentsFile(), PaymentRow(record));
+    return true;
+  } catch (const std::exception& e) {
+    // The visitor may try again; what went wrong is for the operator.
+    std::fprintf(stderr, "synastry: a payment could not be recorded in %s: %s\n", PaymentsFile().c_str(), e.what());
+    MessageSession().ShowMessage(PaymentNotRecordedText);
+    return false;
+  }
 }
+
+TIWSession& TCreditCardPayment::MessageSession() { return FCaller != nullptr ? FCaller->Session() : Session(); }
 
 void TCreditCardPayment::IWButton2Click(TIWControl&) { Hide(); }

@@ -1,8 +1,9 @@
 // The card-payment page and its card check. The visitor picks a card type and types the number, the
 // security digits, the expiry and the holder's name; "Buy" checks the number's length and its Luhn
 // check digit, that the digits are a number and that a name is given. An accepted payment enables
-// the caller's controls, hides the page and appends one row to "Payments.htm" in the data folder.
-// No payment service is contacted: the row is the whole record of a payment.
+// the caller's controls and hides the page once one row is appended to "Payments.htm" in the data
+// folder. No payment service is contacted: the row is the whole record of a payment, so a payment
+// whose row cannot be written is not taken, and the visitor may try again.
 //
 // The record keeps the card number masked (all digits but the last four become "X") and never the
 // security digits; the holder's name is written as text, so that it cannot act as HTML there.
@@ -35,6 +36,9 @@ std::string FormatPrice(std::int32_t cents);
 
 inline constexpr const char* PaymentsFileName = "Payments.htm";
 inline constexpr std::size_t PaymentRowLimit = 255;
+// What the visitor reads when the row of an accepted card cannot be written.
+inline constexpr const char* PaymentNotRecordedText =
+    "Your payment could not be recorded, so it was not taken. Please try again in a few minutes.";
 
 // What one row of the payments record holds; the texts as the page shows them.
 struct TPaymentRecord {
@@ -51,8 +55,10 @@ struct TPaymentRecord {
 // texts are shortened rather than the row cut, so that every row stays a whole, closed table row.
 std::string PaymentRow(const TPaymentRecord& payment);
 // Appends the row (CR LF ended) to the file, creating it with its heading lines when absent; the
-// file is closed again before returning. One process-wide lock covers the whole append. A failure
-// throws "I/O error <errno>".
+// file is closed again before returning. One process-wide lock covers the whole append. The row is
+// appended whole or not at all: a short or failed write cuts the file back to its length before, or
+// removes it when this append created it. Only a regular file is written, never through a link,
+// and a FIFO or a folder in its place fails at once. A failure throws "I/O error <errno>".
 void AppendPaymentRow(const std::string& file, const std::string& row);
 // The two heading lines a new record starts with.
 extern const char* const PaymentsHeading1;
@@ -88,6 +94,10 @@ class TCreditCardPayment : public TIWAppForm {
   std::string PaymentsFile() const { return FDataFolder + PaymentsFileName; }
 
  private:
+  // The row of the accepted card into the record, the card's fields emptied; false, with the
+  // visitor told, when the row could not be written.
+  bool RecordPayment();
+  TIWSession& MessageSession();
   std::string FDataFolder;
   TIWAppForm* FCaller = nullptr;
   TIWControl* FEnableOnPay = nullptr;

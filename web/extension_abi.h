@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define SYN_EXTENSION_VERSION 2u
+#define SYN_EXTENSION_VERSION 3u
 
 /* Filled in by the host before GetExtensionVersion: where the service keeps its data. Strings are
    copied by the library; empty or null values keep the library's defaults. */
@@ -25,6 +25,12 @@ typedef struct SynExtensionVersion {
      sets no bound. */
   int MaxSessions;       /* in: sessions alive at once */
   int SessionsPerMinute; /* in: new sessions a minute from one client address */
+  /* Version 3 on: the bounds of report writing, read at the service's start; 0 keeps the
+     library's default, a negative value sets no bound. */
+  int ReportsPerSession;    /* in: reports one session writes */
+  int ReportsPerMinute;     /* in: reports a minute from one client address */
+  int ReportFreeSpaceFloor; /* in: megabytes (2^20 bytes) the report folder's file system keeps
+                               free; below it no report is written */
 } SynExtensionVersion;
 
 typedef struct SynHeader {

@@ -13,6 +13,7 @@
 #include "engine/ext_ephemeris.h"
 #include "engine/pair_table.h"
 #include "web/main_page.h"
+#include "web/report_quota.h"
 #include "web/server_controller.h"
 #include "web/toolkit/server.h"
 
@@ -42,6 +43,19 @@ TServiceConfig ServiceConfigOf(const SynExtensionVersion& version) {
   return MakeServiceConfig(given(version.DataFolder), given(version.ReportFolder), given(version.ReportBaseUrl));
 }
 
+TReportBounds ReportBoundsOf(const SynExtensionVersion& version) {
+  TReportBounds bounds;
+  if (version.Version < 3) return bounds;
+  auto bound = [](int given, int& value) {
+    if (given != 0) value = std::max(0, given);
+  };
+  bound(version.ReportsPerSession, bounds.PerSession);
+  bound(version.ReportsPerMinute, bounds.PerMinute);
+  if (version.ReportFreeSpaceFloor != 0)
+    bounds.FreeSpaceFloor = static_cast<std::uint64_t>(std::max(0, version.ReportFreeSpaceFloor)) << 20;
+  return bounds;
+}
+
 int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   if (version == nullptr) return 0;
   std::unique_lock<std::shared_mutex> lock(ServerLock);
@@ -51,7 +65,8 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
   // A service already running keeps the configuration it started with and its reports in progress.
   if (!Server) {
     RemoveUnfinishedReports(config.ReportFolder);
-    Server = IWRun<TformMain, TIWServerController>(TMainPageOptions{config, {}, {}});
+    const auto reports = std::make_shared<TReportQuota>(ReportBoundsOf(*version));
+    Server = IWRun<TformMain, TIWServerController>(TMainPageOptions{config, {}, {}, reports});
   }
   if (version->Version >= 2) {
     TIWServerControllerBase& c = Server->Controller();

@@ -5,9 +5,12 @@
 
 #include "report/service_config.h"
 #include "web/extension_abi.h"
+#include "web/report_quota.h"
 
 // The folders and the report address the host gives, the defaults where it gives none.
 TServiceConfig ServiceConfigOf(const SynExtensionVersion& version);
+// The bounds on report writing the host gives (from version 3 on), the defaults where it gives none.
+TReportBounds ReportBoundsOf(const SynExtensionVersion& version);
 
 int LibraryGetExtensionVersion(SynExtensionVersion* version);
 int LibraryHttpExtensionProc(SynExtensionControlBlock* block);

@@ -12,6 +12,7 @@
 #include "base/text.h"
 #include "report/report.h"
 #include "web/credit_card.h"
+#include "web/report_quota.h"
 #include "web/toolkit/session.h"
 
 namespace {
@@ -262,7 +263,8 @@ std::string TformMain::DataFolder() const { return FOptions.Config.DataFolder; }
 
 void TformMain::IWButton1Click(TIWControl&) {
   TCalculatePage page(CalculateBusy, Charts, PersonSex, Fields(1), Fields(2), *IWURL2, *IWMemo1);
-  CalculateClick(page, MakeReport ? MakeReport : ServiceReportBuilder(Config()));
+  CalculateClick(page, WithinReportBounds(FOptions.Reports.get(), ReportsWritten, Config().ReportFolder,
+                                          MakeReport ? MakeReport : ServiceReportBuilder(Config())));
 }
 
 TPersonFields TformMain::Fields(int n) {

@@ -18,12 +18,15 @@
 
 class T_Towns;
 class TCreditCardPayment;
+class TReportQuota;
 
 // What the page takes from its surroundings.
 struct TMainPageOptions {
   TServiceConfig Config;             // the atlas, the report and its address
   std::function<std::time_t()> Now;  // empty: the system clock
   std::string PaymentsFolder;        // where "Payments.htm" goes; empty: the data folder
+  // The service's bounds on report writing; null: none.
+  std::shared_ptr<TReportQuota> Reports = nullptr;
 };
 
 class TformMain : public TIWAppForm {
@@ -81,6 +84,7 @@ class TformMain : public TIWAppForm {
   TIWMemo* IWMemo1;
 
   bool CalculateBusy = false;
+  int ReportsWritten = 0;  // by this page's "Calculate!", for the session's bound
   std::array<TChartRec, 2> Charts{};
   std::array<std::uint8_t, 2> PersonSex{};
   std::unique_ptr<T_Towns> Atlas;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -256,7 +259,7 @@ TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
 
 // The error names the missing file and nothing of the server's folders; the full path goes to the
 // host's log.
-TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
+TEST_F(ReportTest, MissingTemplateEndsTheReportWithItsName) {
   std::filesystem::remove(Data.path() / "Indiv2.txt");
   testing::internal::CaptureStderr();
   EXPECT_THROW(
@@ -270,18 +273,63 @@ TEST_F(ReportTest, MissingTemplateEndsTheReportAndLeavesWhatWasWritten) {
       },
       std::runtime_error);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + Data.prefix() + "Indiv2.txt\""), std::string::npos);
-  EXPECT_TRUE(Page.Link.empty());
-  EXPECT_TRUE(Page.Memo.empty());
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(Reports.path())) files.push_back(e.path());
-  ASSERT_EQ(files.size(), 1u);
-  // Kept under its unfinished name: it never takes a name the report path serves.
-  EXPECT_TRUE(files[0].filename().string().starts_with(UnfinishedReportPrefix)) << files[0];
-  std::string file = ReadWholeFile(files[0]);
-  EXPECT_EQ(file.substr(0, 14), "<HTML><BODY>\r\n");
-  EXPECT_NE(file.find("NatMat1.txt"), std::string::npos);
-  EXPECT_EQ(file.find("Indiv2"), std::string::npos);
-  EXPECT_EQ(file.find("</HTML>"), std::string::npos);
+}
+
+// A run that fails once its file is made, at any point, takes the file away with it: the folder
+// holds what it held before, and the page shows no link.
+TEST_F(ReportTest, AFailedRunLeavesNoFileBehind) {
+  Reports.write("1_1_brellin_synastry_7.htm", "an earlier report");
+  struct TCase {
+    const char* Why;
+    const char* Missing;  // a template removed
+    bool ComputeFails;
+  };
+  const TCase cases[] = {
+      {"no first template", "Indiv1.txt", false},
+      {"no template after person 1's sections were written", "Indiv2.txt", false},
+      {"no synastry template, all but the last section written", "Synastry.txt", false},
+      {"the chart computation fails", nullptr, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    ScratchFolder data;
+    for (const char* name : {"Full.txt", "Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"})
+      if (c.Missing == nullptr || std::string(name) != c.Missing)
+        std::filesystem::copy_file(Data.path() / name, data.path() / name);
+    TServiceConfig settings = Settings;
+    settings.DataFolder = data.prefix();
+    const TChartComputer failing = [](TChartRec&) { throw std::runtime_error("no chart"); };
+    Page.Link.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(BuildReport(Page, ReportAllSections, settings, c.ComputeFails ? failing : Fixed()),
+                 std::runtime_error);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Page.Link.empty());
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(Reports.path())) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{"1_1_brellin_synastry_7.htm"});
+  }
+}
+
+// A write the file system refuses (here the file size limit, its signal ignored) fails the run,
+// and the part written so far goes too.
+TEST_F(ReportTest, AFailedWriteLeavesNoFileBehind) {
+  Data.write("Synastry.txt", std::string(20000, 'x') + "\r\n");
+  // In a child process: 0 when the run failed on the write and the folder is empty.
+  auto underTheLimit = [&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      BuildReport(Page, ReportAllSections, Settings, Fixed());
+      return 1;
+    } catch (const std::exception& e) {
+      const bool empty =
+          std::filesystem::directory_iterator(Reports.path()) == std::filesystem::directory_iterator();
+      return std::string(e.what()) == "I/O error 27" && empty ? 0 : 2;
+    }
+  };
+  EXPECT_EXIT(std::_Exit(underTheLimit()), testing::ExitedWithCode(0), "");
 }
 
 // The knowledge text and the templates as they were when a report started serve all of it, however

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@
 
 class THost {
  public:
+  // inChild runs in the host's process just before the program starts (limits, mounts).
   THost(const std::filesystem::path& data, const std::filesystem::path& reports,
-        const std::vector<std::string>& extra = {}, int port = 0) {
+        const std::vector<std::string>& extra = {}, int port = 0, const std::function<void()>& inChild = {}) {
     std::vector<std::string> args = {SYN_HOST_PROGRAM, "--port",    std::to_string(port),
                                      "--listen",       "127.0.0.1", "--data",
                                      data.string(),    "--reports", reports.string(),
@@ -45,6 +47,7 @@ class THost {
     if (FPid == 0) {
       ::dup2(out[1], 1);
       ::dup2(out[1], 2);
+      if (inChild) inChild();
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -79,6 +82,7 @@ class THost {
     return FStatus;
   }
   const std::string& Output() const { return FOutput; }
+  pid_t Pid() const { return FPid; }
   int Port = 0;
   bool Tls = false;
 
@@ -230,10 +234,12 @@ inline THttpAnswer Ask(int port, const std::string& method, const std::string& p
   return Exchange(port, RequestBytes(method, path, body, headers));
 }
 
-// The page client's requests over HTTP (or HTTPS) to the host, with the given Host header.
-inline TPageClient::TSend OverHttp(int port, bool tls = false, const std::string& host = "127.0.0.1") {
-  return [port, tls, host](const TIWRequest& r) {
-    THttpAnswer a = Exchange(port, RequestBytes(r.Method, r.Path, r.Body, {}, host), tls);
+// The page client's requests over HTTP (or HTTPS) to the host, with the given Host header, from the
+// given loopback source address.
+inline TPageClient::TSend OverHttp(int port, bool tls = false, const std::string& host = "127.0.0.1",
+                                   const char* source = "127.0.0.1") {
+  return [port, tls, host, source](const TIWRequest& r) {
+    THttpAnswer a = Exchange(port, RequestBytes(r.Method, r.Path, r.Body, {}, host), tls, source);
     TIWResponse out;
     out.Status = a.Status;
     const std::regex header("\r\n([^:\r\n]+): ([^\r\n]*)");

@@ -1,8 +1,16 @@
 // The card check, the payment page's "Buy" and "Exit", and the payments record.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -350,15 +358,103 @@ TEST_F(PaymentPage, ExitAfterARefusalChangesNothing) {
   EXPECT_TRUE(Session.TakeMessages().empty());
 }
 
-TEST_F(PaymentPage, RecordFailureIsAnErrorButThePaymentStaysAccepted) {
+// The payment counts only once its row is on record: when it cannot be written the visitor reads a
+// plain message, stays on the card page with nothing of the card kept, and may try again.
+TEST_F(PaymentPage, RecordFailureIsAPlainMessageAndThePaymentIsNotTaken) {
   fs::remove_all(Dir);
   Type("4111111111111111", "123", "Jo");
-  EXPECT_THROW(Buy(), std::runtime_error);
+  testing::internal::CaptureStderr();
+  Buy();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("I/O error 2"), std::string::npos);
+  EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{PaymentNotRecordedText});
+  EXPECT_FALSE(Page->Paid);
+  EXPECT_FALSE(Caller->Calculate->Enabled);
+  EXPECT_TRUE(Caller->Buy->Visible);
+  EXPECT_EQ(Session.ActiveForm(), Page);
+  EXPECT_EQ(Page->IWEdit1->Text, "");
+  EXPECT_EQ(Page->IWEdit2->Text, "");
+  EXPECT_EQ(Page->IWEdit4->Text, "Jo");
+
+  fs::create_directories(Dir);
+  Type("4111111111111111", "123", "Jo");
+  Buy();
   EXPECT_TRUE(Page->Paid);
   EXPECT_TRUE(Caller->Calculate->Enabled);
-  EXPECT_FALSE(Caller->Buy->Visible);
   EXPECT_EQ(Session.ActiveForm(), Caller);
-  fs::create_directories(Dir);  // for TearDown
+  EXPECT_TRUE(Session.TakeMessages().empty());
+  EXPECT_EQ(SplitCrLf(ReadWholeFile(Dir / PaymentsFileName)).size(), 3u);
+}
+
+// Something other than a regular file where the record belongs: the payment fails at once (a FIFO
+// is never waited on, a link never followed), and once the operator has mended it the next one is
+// taken.
+TEST_F(PaymentPage, RecordThatIsNotARegularFileFailsAtOnceUntilMended) {
+  const fs::path record = Dir / PaymentsFileName, elsewhere = Dir / "elsewhere.htm";
+  struct TCase {
+    const char* What;
+    std::function<void()> Make;
+  };
+  const TCase cases[] = {
+      {"a folder", [&] { fs::create_directory(record); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(record.c_str(), 0600), 0); }},
+      {"a link to a file",
+       [&] {
+         std::ofstream(elsewhere) << "kept";
+         fs::create_symlink(elsewhere, record);
+       }},
+      {"a link to nothing", [&] { fs::create_symlink(elsewhere, record); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    c.Make();
+    Page->Show();
+    Type("4111111111111111", "123", "Jo");
+    // Bounded: a FIFO opened for a blocking write would wait for a reader for ever.
+    auto buy = std::async(std::launch::async, [&] {
+      testing::internal::CaptureStderr();
+      Buy();
+      return testing::internal::GetCapturedStderr();
+    });
+    if (buy.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      const int reader = ::open(record.c_str(), O_RDONLY | O_NONBLOCK);
+      buy.wait();
+      ::close(reader);
+      ADD_FAILURE() << "the payment waited on the record";
+    }
+    EXPECT_NE(buy.get().find("I/O error"), std::string::npos);
+    EXPECT_EQ(Session.TakeMessages(), std::vector<std::string>{PaymentNotRecordedText});
+    EXPECT_FALSE(Page->Paid);
+    EXPECT_FALSE(Caller->Calculate->Enabled);
+    EXPECT_EQ(Session.ActiveForm(), Page);
+    if (fs::exists(elsewhere)) {
+      EXPECT_EQ(ReadWholeFile(elsewhere), "kept");
+    }
+
+    fs::remove_all(record);
+    fs::remove(elsewhere);
+    Type("4111111111111111", "123", "Jo");
+    Buy();
+    EXPECT_TRUE(Page->Paid);
+    EXPECT_TRUE(Session.TakeMessages().empty());
+    EXPECT_EQ(SplitCrLf(ReadWholeFile(record)).size(), 3u);
+    fs::remove(record);
+    Caller->Calculate->Enabled = false;
+    Caller->Buy->Visible = true;
+  }
+}
+
+// A FIFO that has a reader opens, but is still no record: nothing reaches the reader.
+TEST(PaymentsRecord, AFifoWithAReaderIsNotWritten) {
+  const fs::path dir = FreshFolder("fifo_reader");
+  const std::string file = (dir / PaymentsFileName).string();
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_THROW(AppendPaymentRow(file, "<tr>1</tr>"), std::runtime_error);
+  char buf[16];
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 0);
+  ::close(reader);
+  fs::remove_all(dir);
 }
 
 }  // namespace
