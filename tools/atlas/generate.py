@@ -343,8 +343,10 @@ def build(zoneinfo_dir, least):
     with concurrent.futures.ProcessPoolExecutor() as pool:
         histories = dict(pool.map(zone_history, [(z, principal[z][1][1], zoneinfo_dir) for z in jobs]))
 
+    # A country's choice reads through every line before its section: the most populous sections
+    # come first, so that most visitors' choices read least.
     body = []
-    for place in order:
+    for place in sorted(order, key=lambda p: (-sum(t.population for t in sections[p]), p[2])):
         region, entry, key = place
         if len(sections[place]) > MAX_LIST:
             raise AtlasError("%s / %s has %d towns" % (region, entry, len(sections[place])))
