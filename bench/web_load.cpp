@@ -1,11 +1,13 @@
 // Load program for the web service, run by hand:
 //   build/bench/web_load build/apps/synastry-server [--sessions 64] [--seconds 5] [--idle 1000]
-//                        [--slow N] [--only main|region|calculate] [server flags...]
+//                        [--slow N] [--only main|region|country|calculate] [--data DIR]
+//                        [server flags...]
 // Starts the server on a free loopback port, on a scratch copy of the shipped data with a scratch
-// report folder, then
+// report folder (the files of --data DIR, default the shipped data), then
 //  1. main page: each of N concurrent clients opens its own session and renders its main page over
 //     and over on one kept-alive connection; prints requests per second and latency percentiles;
-//  2. picker: the same with a region choice posted each time (an atlas look-up per request);
+//  2. picker: the same with a choice posted each time: the region with the longest country list,
+//     then (the region chosen once) the country with the longest town list, read from the archive;
 //  3. "Calculate!": each client pays once, then presses "Calculate!" over and over (a report each);
 //  4. idle sessions: opens M more sessions and prints the server's resident memory before/after.
 // With --slow N, N slow clients are held open through all of it: each sends a request head one
@@ -38,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "atlas/towns.h"
 namespace {
 
 namespace fs = std::filesystem;
@@ -210,7 +213,31 @@ double Percentile(std::vector<double>& v, double p) {
   return v[k];
 }
 
-enum class TLoad { MainPage, Region, Calculate };
+enum class TLoad { MainPage, Region, Country, Calculate };
+
+// The atlas's longest lists, as positions in the page's lists.
+struct TLongest {
+  int Region = 0, Countries = 0;                   // the region with the longest country list
+  int TownRegion = 0, TownCountry = 0, Towns = 0;  // the country with the longest town list
+};
+TLongest Longest;
+
+TLongest FindLongest(const std::string& folder) {
+  TLongest l;
+  T_Towns atlas(folder);
+  for (std::size_t r = 0; r < atlas.Regions.size(); ++r) {
+    atlas.SelectRegion(static_cast<int>(r));
+    if (static_cast<int>(atlas.Countries.size()) > l.Countries)
+      l.Region = static_cast<int>(r), l.Countries = static_cast<int>(atlas.Countries.size());
+    for (std::size_t c = 0; c < atlas.Countries.size(); ++c) {
+      atlas.SelectCountry(static_cast<int>(c));
+      if (static_cast<int>(atlas.Towns.size()) > l.Towns)
+        l.TownRegion = static_cast<int>(r), l.TownCountry = static_cast<int>(c),
+        l.Towns = static_cast<int>(atlas.Towns.size());
+    }
+  }
+  return l;
+}
 
 // Each client's own source address is the one after the last phase's.
 int NextSource = 0;
@@ -244,22 +271,27 @@ void Run(const char* title, int port, int clients, double seconds, TLoad load) {
   for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       TSession s;
-      if (!s.Start(port, LoopbackSource(1, firstSource + c)) || (load == TLoad::Calculate && !s.Pay())) {
+      if (!s.Start(port, LoopbackSource(1, firstSource + c)) || (load == TLoad::Calculate && !s.Pay()) ||
+          (load == TLoad::Country && s.Post("formMain", "IWComboBox2=" + std::to_string(Longest.TownRegion) +
+                                                            "&IW_Action=IWComboBox2") != 200)) {
         ++unstarted;
         ++ready;
         return;
       }
       ++ready;
       while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      int region = 0;
       while (Clock::now() < until) {
         auto t0 = Clock::now();
         bool ok = false;
         switch (load) {
           case TLoad::MainPage: ok = s.Get() == 200; break;
           case TLoad::Region:
-            ok =
-                s.Post("formMain", "IWComboBox2=" + std::to_string(region++ % 5) + "&IW_Action=IWComboBox2") == 200;
+            ok = s.Post("formMain", "IWComboBox2=" + std::to_string(Longest.Region) + "&IW_Action=IWComboBox2") ==
+                 200;
+            break;
+          case TLoad::Country:
+            ok = s.Post("formMain",
+                        "IWComboBox3=" + std::to_string(Longest.TownCountry) + "&IW_Action=IWComboBox3") == 200;
             break;
           case TLoad::Calculate: ok = s.Calculate(); break;
         }
@@ -348,15 +380,15 @@ class TSlowClients {
   std::thread FThread;
 };
 
-// A scratch data folder with the shipped files linked in (its own payments record) and a scratch
+// A scratch data folder with the data files linked in (its own payments record) and a scratch
 // report folder; removed at the end.
 struct TScratch {
   fs::path Root = fs::temp_directory_path() / ("syn_web_load_" + std::to_string(::getpid()));
-  TScratch() {
+  void Link(const fs::path& data) {
     fs::remove_all(Root);
     fs::create_directories(Root / "data");
     fs::create_directories(Root / "reports");
-    for (const auto& f : fs::directory_iterator(fs::path(SYN_SOURCE_DIR) / "data"))
+    for (const auto& f : fs::directory_iterator(data))
       if (f.is_regular_file() && f.path().filename() != "Payments.htm")
         fs::create_symlink(f.path(), Root / "data" / f.path().filename());
   }
@@ -373,7 +405,8 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   int clients = 64, idle = 1000, slow = 0;
-  std::string only;  // "main", "region" or "calculate": that phase alone
+  std::string only;  // "main", "region", "country" or "calculate": that phase alone
+  fs::path data = fs::path(SYN_SOURCE_DIR) / "data";
   double seconds = 5;
   TScratch scratch;
   // Each client presses "Calculate!" as fast as it is answered: the report bounds are set far
@@ -401,12 +434,18 @@ int main(int argc, char** argv) {
       slow = std::atoi(argv[++i]);
     else if (a == "--only" && i + 1 < argc)
       only = argv[++i];
+    else if (a == "--data" && i + 1 < argc)
+      data = argv[++i];
     else
       serverArgs.push_back(a);
   }
 
+  scratch.Link(data);
+  Longest = FindLongest((scratch.Root / "data").string());
+
   int out[2];
   if (pipe(out) != 0) return 1;
+  const auto started = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
@@ -433,7 +472,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   ServerPid = pid;
-  std::printf("server pid %d on port %d; resident memory at start %ld KiB\n", pid, port, ResidentKiB(pid));
+  std::printf("server pid %d on port %d after %.0f ms; resident memory at start %ld KiB\n", pid, port,
+              std::chrono::duration<double, std::milli>(Clock::now() - started).count(), ResidentKiB(pid));
+  std::printf("longest lists: %d countries (region %d), %d towns (region %d, country %d)\n", Longest.Countries,
+              Longest.Region, Longest.Towns, Longest.TownRegion, Longest.TownCountry);
+  {
+    // The first page reads the atlas's index, which every later session shares.
+    TSession first;
+    const auto t0 = Clock::now();
+    const bool ok = first.Start(port, LoopbackSource(3, 0));
+    std::printf("first main page %s after %.1f ms\n", ok ? "served" : "FAILED",
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
 
   {
     TSlowClients slowClients(port, slow);
@@ -444,6 +494,8 @@ int main(int argc, char** argv) {
     if (only.empty() || only == "main")
       Run("main page (GET of the session)", port, clients, seconds, TLoad::MainPage);
     if (only.empty() || only == "region") Run("region chosen (POST, atlas)", port, clients, seconds, TLoad::Region);
+    if (only.empty() || only == "country")
+      Run("country chosen (POST, archive)", port, clients, seconds, TLoad::Country);
     if (only.empty() || only == "calculate")
       Run("Calculate! (POST, a report)", port, clients, seconds, TLoad::Calculate);
     if (slow > 0)

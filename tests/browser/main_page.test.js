@@ -14,7 +14,7 @@ const packed = /^\d+\.\d{4}$/;
 // Greenwich and of the zone.
 const places = {
   '': { region: 'Americas', country: 'Peru', town: 'Lima', sides: ['S', 'W', 'W'] },
-  A: { region: 'Europe', country: 'Russia', town: 'Moscow', sides: ['N', 'E', 'E'] },
+  A: { region: 'Russia', country: 'Moscow', town: 'Moscow', sides: ['N', 'E', 'E'] },
 };
 
 module.exports = {

@@ -127,12 +127,12 @@ async function screenshots(page, name) {
 
 const cases = {
   'a man from the atlas and a woman typed as coordinates': [
-    { name: 'Adam Tester', year: '1972', day: '14', time: '6:30', town: ['Europe', 'Russia', 'Moscow'] },
+    { name: 'Adam Tester', year: '1972', day: '14', time: '6:30', town: ['Russia', 'Moscow', 'Moscow'] },
     { name: 'Eve Tester', female: true, year: '1975', day: '23', time: '7:45',
       typed: ['48.52', '0', '2.20', '0', '1', '0'] },
   ],
   'two women': [
-    { name: 'Mia Sample', female: true, year: '1988', day: '3', time: '11:05', town: ['Europe', 'Russia', 'Moscow'] },
+    { name: 'Mia Sample', female: true, year: '1988', day: '3', time: '11:05', town: ['Russia', 'Moscow', 'Moscow'] },
     { name: 'Zoe Sample', female: true, year: '1990', day: '9', time: '4:20', typed: ['33.5230', '1', '70.40', '1', '4', '1'] },
   ],
 };

@@ -15,8 +15,8 @@ module.exports = {
   'pays, calculates and reads the report': async (page, url) => {
     await page.goto(url);
     await page.fill('#IWEdit5', 'Adam Tester');
-    await choose(page, '#IWComboBox2', 'Europe');
-    await choose(page, '#IWComboBox3', 'Russia');
+    await choose(page, '#IWComboBox2', 'Russia');
+    await choose(page, '#IWComboBox3', 'Moscow');
     await choose(page, '#IWComboBox4', 'Moscow');
     // Person 2 typed by hand.
     await page.fill('#IWEdit5A', 'Eve Tester');

@@ -80,7 +80,7 @@ TEST_F(TCalculateTest, ChosenTownNameGoesIntoTheBirthData) {
   choose(*p.Town, "Lima");
   Click();
   EXPECT_EQ(Page().Chart(1).Birth.TownName, p.Town->Text());
-  EXPECT_DOUBLE_EQ(Page().Chart(1).Birth.Latitude, -12.03);
+  EXPECT_DOUBLE_EQ(Page().Chart(1).Birth.Latitude, -12.0235);
 }
 
 TEST_F(TCalculateTest, ClickDuringACalculationDoesNothingAndAnErrorClearsTheFlag) {

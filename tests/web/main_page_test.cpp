@@ -125,7 +125,7 @@ TEST_F(TMainPageTest, RegionEmptiesCountryAndTownCountryEmptiesOnlyTown) {
   Choose(*p.Country, "Argentina");
   EXPECT_EQ(p.Country->Text(), "Argentina");
   EXPECT_EQ(p.Town->ItemIndex, -1);
-  EXPECT_EQ(p.Town->Items.front().rfind("Buenos Aires", 0), 0u);
+  EXPECT_GE(IndexOf(p.Town->Items, "Buenos Aires"), 0);
   Choose(*p.Region, "Africa");
   EXPECT_EQ(p.Country->ItemIndex, -1);
   EXPECT_TRUE(p.Town->Items.empty());
@@ -163,9 +163,9 @@ TEST_F(TMainPageTest, TownFillsCoordinatesAndZoneWithTheirSides) {
     int Person;
     const char *Region, *Country, *Town, *Lat, *LatSide, *Lon, *LonSide, *Zone, *ZoneSide;
   } cases[] = {
-      {1, "Americas", "Peru", "Lima", "12.0300", "S", "77.0300", "W", "5.0000", "W"},
-      {2, "Australia", "Australia", "Sydney", "33.5200", "S", "151.1300", "E", "10.0000", "E"},
-      {1, "Europe", "Russia", "Moscow", "55.4521", "N", "37.3704", "E", "3.0000", "E"},
+      {1, "Americas", "Peru", "Lima", "12.0235", "S", "77.0142", "W", "5.0000", "W"},
+      {2, "Australia", "Australia", "Sydney", "33.5204", "S", "151.1226", "E", "10.0000", "E"},
+      {1, "Russia", "Moscow", "Moscow", "55.4508", "N", "37.3656", "E", "3.0000", "E"},
   };
   for (const auto& c : cases) {
     TformMain::TPerson& p = page.Person(c.Person);
@@ -187,7 +187,7 @@ TEST_F(TMainPageTest, ZoneIsTheOneInForceAtNoonOfTheTypedDateUntilTheTownIsChose
   p.Year->Text = "2006";
   p.Month->ItemIndex = 0;
   p.Day->Text = "15";
-  ChoosePlace(page, 2, "Europe", "Russia", "Moscow");
+  ChoosePlace(page, 2, "Russia", "Moscow", "Moscow");
   EXPECT_EQ(p.Zone->Text, "3.0000");
   p.Month->ItemIndex = 6;  // July 2006: Moscow summer time
   EXPECT_EQ(p.Zone->Text, "3.0000");

@@ -32,3 +32,21 @@ def scramble(text: bytes) -> bytes:
         else:
             out.append(y)
     return bytes(out)
+
+
+def unscramble(stored: bytes) -> bytes:
+    """The inverse of scramble."""
+    out = bytearray()
+    keys = keystream(len(stored))
+    i = 0
+    for k in keys:
+        if i >= len(stored):
+            break
+        y = stored[i]
+        i += 1
+        if y == ESCAPE and i < len(stored):
+            c = stored[i]
+            i += 1
+            y = RESERVED[c - ESC_BASE] if ESC_BASE <= c < ESC_BASE + len(RESERVED) else c
+        out.append(y ^ k)
+    return bytes(out)

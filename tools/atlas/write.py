@@ -33,28 +33,33 @@ class SourceError(Exception):
 
 def read_source(path):
     """-> (index lines, [(key, lines)]) as text."""
+    with open(path, encoding="utf-8") as f:
+        return parse_source(f, path)
+
+
+def parse_source(lines, path):
+    """The source's lines (with or without line ends) -> (index lines, [(key, lines)])."""
     index, sections = [], []
     current = None
-    with open(path, encoding="utf-8") as f:
-        for number, raw in enumerate(f, 1):
-            line = raw.rstrip("\r\n")
-            if line.startswith("%%"):
-                line = line[1:]
-            elif line.startswith("%"):
-                words = line[1:].split()
-                if words[:1] == ["index"]:
-                    current = index
-                elif words[:1] == ["section"]:
-                    if len(words) != 2 or "@" in words[1] or "[$" in words[1]:
-                        raise SourceError("%s:%d: a section needs one key without '@' or '[$'" % (path, number))
-                    if any(k == words[1] for k, _ in sections):
-                        raise SourceError("%s:%d: section %s given twice" % (path, number, words[1]))
-                    sections.append((words[1], []))
-                    current = sections[-1][1]
-                continue
-            if current is None:
-                raise SourceError("%s:%d: a line before %%index or %%section" % (path, number))
-            current.append(line)
+    for number, raw in enumerate(lines, 1):
+        line = raw.rstrip("\r\n")
+        if line.startswith("%%"):
+            line = line[1:]
+        elif line.startswith("%"):
+            words = line[1:].split()
+            if words[:1] == ["index"]:
+                current = index
+            elif words[:1] == ["section"]:
+                if len(words) != 2 or "@" in words[1] or "[$" in words[1]:
+                    raise SourceError("%s:%d: a section needs one key without '@' or '[$'" % (path, number))
+                if any(k == words[1] for k, _ in sections):
+                    raise SourceError("%s:%d: section %s given twice" % (path, number, words[1]))
+                sections.append((words[1], []))
+                current = sections[-1][1]
+            continue
+        if current is None:
+            raise SourceError("%s:%d: a line before %%index or %%section" % (path, number))
+        current.append(line)
     return index, sections
 
 
@@ -102,7 +107,15 @@ def read_bytes(path):
 
 def render(source):
     """-> {file name: bytes} of the two atlas files."""
-    index, sections = read_source(source)
+    return render_sections(*read_source(source))
+
+
+def render_lines(lines, name):
+    """The same from the source's lines; name is what errors call it."""
+    return render_sections(*parse_source(lines, name))
+
+
+def render_sections(index, sections):
     check_index(index, sections)
     return {
         "towns.ndx": b"".join(encode(line, "cp1251", "index line") + EOL for line in index),
