@@ -62,7 +62,7 @@ TEST_F(HostTls, AReportAddressGivenIsTheLinkAsItStands) {
   ASSERT_GT(host.Port, 0) << host.Output();
   TPageClient c(OverHttp(host.Port));
   ASSERT_TRUE(c.Open());
-  ASSERT_TRUE(PayForService(c, {}, "4111111111111111", "Adam"));
+  ASSERT_TRUE(PayForService(c, {{"IWEdit5", "Adam"}, {"IWEdit5A", "Eve"}}, "4111111111111111", "Adam"));
   const std::string link = CalculateReport(c);
   ASSERT_TRUE(
       std::regex_match(link, std::regex("https://reports\\.example\\.org/r/\\d+_\\d+_brellin_synastry_\\d+\\.htm")))
