@@ -48,7 +48,7 @@ TEST_F(HostTls, TheRoadOverHttpsWithAWholeHttpsLink) {
   const THttpAnswer report =
       Exchange(host.Port, RequestBytes("GET", link.substr(("https://" + origin).size()), {}, {}, origin), true);
   EXPECT_EQ(report.Status, 200);
-  EXPECT_TRUE(report.Body.starts_with("<HTML><BODY>")) << report.Body.substr(0, 100);
+  EXPECT_TRUE(report.Body.starts_with("<HTML LANG=en><HEAD>")) << report.Body.substr(0, 100);
   EXPECT_NE(report.Body.find("Adam"), std::string::npos);
   EXPECT_TRUE(report.Has("X-Frame-Options: DENY")) << report.Head;
 
