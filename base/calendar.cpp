@@ -21,3 +21,16 @@ double DateToCent(std::int32_t year, std::int32_t month, std::int32_t day, doubl
   }
   return (J - 2415020.0) / 36525.0;
 }
+
+bool IsCalendarDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+  if (year == 0 || month < 1 || month > 12 || day < 1) return false;
+  // Leap years counted on the astronomical year, in which 1 BC is the year 0.
+  const std::int64_t y = year < 0 ? std::int64_t{year} + 1 : year;
+  const auto divides = [y](int n) { return y % n == 0; };
+  const bool gregorian = year > 1582;
+  const bool leap = divides(4) && (!gregorian || !divides(100) || divides(400));
+  static constexpr std::int32_t Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const std::int32_t days = month == 2 && leap ? 29 : Days[month - 1];
+  if (year == 1582 && month == 10 && day > 4 && day < 15) return false;
+  return day <= days;
+}

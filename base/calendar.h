@@ -8,3 +8,7 @@
 
 // T of a calendar date with decimal hours. The day may lie beyond the month's length or be 0.
 double DateToCent(std::int32_t year, std::int32_t month, std::int32_t day, double hours);
+
+// Whether the date exists in the calendar in force on it, the one DateToCent counts by: Julian
+// leap years up to 1582 and Gregorian ones after; 1582 Oct 5 to 14 never were, nor was the year 0.
+bool IsCalendarDate(std::int32_t year, std::int32_t month, std::int32_t day);

@@ -178,7 +178,8 @@ struct TSession {
            Page.find("value=\"formMain\"") != std::string::npos;
   }
   bool Calculate() {
-    return Post("formMain", "IW_Action=IWButton1") == 200 && Page.find("brellin_synastry_") != std::string::npos;
+    return Post("formMain", "IW_Action=IWButton1&IWEdit5=Ann&IWEdit5A=Bob") == 200 &&
+           Page.find("brellin_synastry_") != std::string::npos;
   }
   void Remember() {
     std::size_t p = Page.find("name=\"IW_TrackID\" value=\"");

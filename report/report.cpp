@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/characters.h"
 #include "base/errors.h"
 #include "base/numbers.h"
 #include "base/system_random.h"
@@ -211,9 +212,22 @@ std::string CoordinateText(double packed, char positive, char negative) {
 }  // namespace
 
 std::string ReportBirthPlaceText(const TBirthData& birth) {
+  const std::string coordinates =
+      CoordinateText(birth.Latitude, 'N', 'S') + ", " + CoordinateText(birth.Longitude, 'E', 'W');
   const std::string_view town = birth.TownName.view();
-  if (town.find_first_not_of(' ') != std::string_view::npos) return std::string(town);
-  return CoordinateText(birth.Latitude, 'N', 'S') + ", " + CoordinateText(birth.Longitude, 'E', 'W');
+  if (town.find_first_not_of(' ') == std::string_view::npos) return coordinates;
+  return std::string(FirstCharacters(town, ReportPlaceLength)) + ", " + coordinates;
+}
+
+std::string ReportHead(const std::string& name1, const std::string& name2) {
+  // A control character has no place in a title, and a line break there would end the head's line.
+  const auto title = [](std::string name) {
+    for (char& c : name)
+      if (static_cast<unsigned char>(c) < 32) c = ' ';
+    return VisitorText(name);
+  };
+  return "<HTML LANG=en><HEAD><META CHARSET=windows-1251><TITLE>Synastry report: " + title(name1) + " and " +
+         title(name2) + "</TITLE></HEAD><BODY>\r\n";
 }
 
 void SetReportObjectFlags(TChartRec& chart) {
@@ -253,7 +267,8 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
   run.Charts = {nullptr, &chart1, &chart2};
   run.PersonSex = {0, page.ReportPersonSex(1), page.ReportPersonSex(2)};
 
-  file.Write("<HTML><BODY>\r\n");
+  // The names in the masthead's order: the man first when the two differ in sex.
+  file.Write(ReportHead(ReportPersonName(chart1), ReportPersonName(chart2)));
 
   auto section = [&](const char* templateName, std::uint8_t chart, std::uint8_t other, bool write,
                      bool keepGoingOnError) {
@@ -275,7 +290,7 @@ std::string BuildReport(TReportPage& page, unsigned sections, const TServiceConf
     const TChartRec& person = run.Chart(self);
     run.ReportName1 = ReportPersonName(person);
     run.ReportName2 = run.ReportNameOther = run.ReportOther = ReportPersonName(run.Chart(other));
-    run.ReportBirthPlace = ReportBirthPlaceText(person.Birth).substr(0, ReportPlaceLength);
+    run.ReportBirthPlace = ReportBirthPlaceText(person.Birth);
     SetPersonPronouns(run.ReportPronouns, run.PersonSex[self]);
     section(indiv, self, other, write, false);
     SetOtherPronouns(run.ReportPronouns, run.PersonSex[self]);

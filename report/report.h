@@ -2,8 +2,9 @@
 // runs the five sections (two per person, then the synastry) through the macro processor and the
 // markup conversion, and finally tells the page where the report is.
 //
-// The report file: "<HTML><BODY>" CR LF, then every written section line converted to HTML without
-// line ends (one long second line), then "</BODY></HTML>" with no line end after it.
+// The report file: the root element with the language, a head with the charset and the title
+// naming both persons, "<BODY>" and CR LF (ReportHead); then every written section line converted
+// to HTML without line ends (one long second line), then "</BODY></HTML>" with no line end after it.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +73,12 @@ void RemoveUnfinishedReports(const std::string& folder);
 // Selection flags the report gives chart 1 before computing it.
 void SetReportObjectFlags(TChartRec& chart);
 
-// The birthplace a person's sections name: the town, or for a place typed as coordinates (no
-// town) the coordinates in degrees and minutes, seconds when not zero, with their side letters:
-// 48\xB052' N, 2\xB020' E (\xB0 the code page's degree sign).
+// The birthplace a person's sections name: the coordinates in degrees and minutes, seconds when
+// not zero, with their side letters, after the town's name (cut to 50 characters) when the place
+// is a town: "London, 51\xB030'30" N, 0\xB007'31" W", "48\xB052' N, 2\xB020' E" (\xB0 the code page's
+// degree sign). Inserted as visitor text.
 std::string ReportBirthPlaceText(const TBirthData& birth);
+// The file's first line, up to its CR LF: "<HTML LANG=en><HEAD>...<TITLE>Synastry report: NAME and
+// NAME</TITLE></HEAD><BODY>", the names (as the report inserts them) escaped as visitor text, a
+// control character in them a blank.
+std::string ReportHead(const std::string& name1, const std::string& name2);

@@ -56,7 +56,7 @@ struct TReportRun {
   double DensityTotal = 0;              // left by the density bar
   std::int32_t DensityClass = 0;        // 1..5, left by the density bar
 
-  // Visitor text as typed (names cut to 100 characters, the place to 50); inserted only through
+  // Visitor text as typed (names cut to 100 characters, a town's name to 50); inserted only through
   // VisitorText.
   std::string ReportName1, ReportName2, ReportNameOther, ReportOther, ReportBirthPlace;
   TPronouns ReportPronouns;

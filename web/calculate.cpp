@@ -2,8 +2,10 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "web/birth_fields.h"
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
+#include "web/toolkit/visitor_error.h"
 
 std::int32_t ReadWholeNumber(std::string_view text, std::int32_t def) {
   std::int32_t value = 0;
@@ -26,6 +28,36 @@ double ReadCoordinate(const TIWEdit& edit, const TIWComboBox& side) {
   return ReadCoordinate(edit.Text, side.ItemIndex);
 }
 
+bool TownStillChosen(const TPersonFields& p) {
+  return p.Choice != nullptr && p.Choice->Index >= 0 && p.Town->ItemIndex == p.Choice->Index;
+}
+
+bool FieldsHoldTownPlace(const TPersonFields& p) {
+  return TownStillChosen(p) && ReadCoordinate(*p.Latitude, *p.LatSide) == p.Choice->Latitude &&
+         ReadCoordinate(*p.Longitude, *p.LonSide) == p.Choice->Longitude;
+}
+
+bool FieldsHoldTownZone(const TPersonFields& p) {
+  return TownStillChosen(p) && !p.Choice->ZoneText.empty() && p.Zone->Text == p.Choice->ZoneText &&
+         p.ZoneSide->ItemIndex == p.Choice->ZoneSide;
+}
+
+std::string PersonFieldsProblem(const TPersonFields& p) {
+  for (std::string problem :
+       {NameProblem(p.Name->Text), DateProblem(p.Year->Text, p.Month->ItemIndex, p.Day->Text),
+        ClockTimeProblem(p.Time->Text), PackedFieldProblem(TPackedField::Latitude, p.Latitude->Text),
+        PackedFieldProblem(TPackedField::Longitude, p.Longitude->Text),
+        PackedFieldProblem(TPackedField::Zone, p.Zone->Text)})
+    if (!problem.empty()) return problem;
+  return {};
+}
+
+std::string CalculateRefusal(const TPersonFields& person1, const TPersonFields& person2) {
+  if (std::string problem = PersonFieldsProblem(person1); !problem.empty()) return "First person: " + problem;
+  if (std::string problem = PersonFieldsProblem(person2); !problem.empty()) return "Second person: " + problem;
+  return {};
+}
+
 void ReadPersonFields(const TPersonFields& p, TChartRec& chart) {
   TBirthData& b = chart.Birth;
   b.Year = ReadWholeNumber(p.Year->Text, DefaultYear);
@@ -35,8 +67,8 @@ void ReadPersonFields(const TPersonFields& p, TChartRec& chart) {
   b.Latitude = ReadCoordinate(*p.Latitude, *p.LatSide);
   b.Longitude = ReadCoordinate(*p.Longitude, *p.LonSide);
   b.Zone = ReadCoordinate(*p.Zone, *p.ZoneSide);
-  b.TownName = p.Town->Text();
-  chart.PersonName = p.Name->Text;
+  b.TownName = FieldsHoldTownPlace(p) ? p.Choice->Name : std::string();
+  chart.PersonName = PersonNameOf(p.Name->Text);
 }
 
 void SetCalculateObjectFlags(TChartRec& chart) {
@@ -64,6 +96,8 @@ void TCalculatePage::ShowReportMessage(const std::vector<std::string>& lines) {
   Memo.Visible = true;
 }
 
+void TCalculatePage::Alert(const std::string& text) { Link.Owner().Session().ShowMessage(text); }
+
 std::string ReportReachableAt(const std::string& reportBaseUrl, const std::string& serviceAddress) {
   if (reportBaseUrl.find("://") != std::string::npos || serviceAddress.empty()) return reportBaseUrl;
   return serviceAddress + (reportBaseUrl.starts_with("/") ? "" : "/") + reportBaseUrl;
@@ -85,13 +119,21 @@ void CalculateClick(TCalculatePage& page, const TReportBuilder& build) {
     ~TClearBusy() { Busy = false; }
   } clear{page.Busy};
 
-  TChartRec& chart1 = page.Charts[0];
-  TChartRec& chart2 = page.Charts[1];
-  SetCalculateObjectFlags(chart1);
-  ReadPersonFields(page.Person1, chart1);
-  page.Sexes[0] = static_cast<std::uint8_t>(page.Person1.Sex->ItemIndex == 1 ? 1 : 0);
-  chart2 = chart1;
-  ReadPersonFields(page.Person2, chart2);
-  page.Sexes[1] = static_cast<std::uint8_t>(page.Person2.Sex->ItemIndex == 1 ? 1 : 0);
-  build(page);
+  // A refused field changes nothing on the page: the visitor mends it and presses again.
+  if (const std::string refusal = CalculateRefusal(page.Person1, page.Person2); !refusal.empty()) {
+    page.Alert(refusal);
+    return;
+  }
+  WithVisitorText(ReportFailedText, [&] {
+    if (page.TakeTownZones) page.TakeTownZones();
+    TChartRec& chart1 = page.Charts[0];
+    TChartRec& chart2 = page.Charts[1];
+    SetCalculateObjectFlags(chart1);
+    ReadPersonFields(page.Person1, chart1);
+    page.Sexes[0] = static_cast<std::uint8_t>(page.Person1.Sex->ItemIndex == 1 ? 1 : 0);
+    chart2 = chart1;
+    ReadPersonFields(page.Person2, chart2);
+    page.Sexes[1] = static_cast<std::uint8_t>(page.Person2.Sex->ItemIndex == 1 ? 1 : 0);
+    build(page);
+  });
 }

@@ -1,7 +1,9 @@
-// "Calculate!": reads both persons' typed fields into the page's two chart records and their sexes,
-// and hands over to the report, which computes the charts, writes the report file and shows its
-// link and message lines on the page. Nothing typed is refused: a number that cannot be read takes
-// its default. While a calculation of the page runs, a further click does nothing.
+// "Calculate!": checks both persons' typed fields, reads them into the page's two chart records and
+// their sexes, and hands over to the report, which computes the charts, writes the report file and
+// shows its link and message lines on the page. A field that the readings would take for another
+// value than the visitor meant is refused with one alert naming the person and the field; then
+// nothing is computed or written and the page stays as it was. While a calculation of the page
+// runs, a further click does nothing.
 #pragma once
 
 #include <array>
@@ -29,25 +31,50 @@ double ReadClockTime(std::string_view text, int pm);
 double ReadCoordinate(std::string_view text, int side);
 double ReadCoordinate(const TIWEdit& edit, const TIWComboBox& side);
 
-// One person's fields on the page; person 2's controls bear person 1's names with the suffix "A".
-struct TPersonFields {
-  const TIWEdit* Name;          // IWEdit5
-  const TIWComboBox* Sex;       // IWComboBox5: "Female", "Male"
-  const TIWEdit* Year;          // IWEdit4
-  const TIWComboBox* Month;     // IWComboBox1: "Jan" .. "Dec"
-  const TIWEdit* Day;           // IWEdit2
-  const TIWEdit* Time;          // IWEdit3
-  const TIWComboBox* AmPm;      // IWComboBox8
-  const TIWComboBox* Town;      // IWComboBox4
-  const TIWEdit* Latitude;      // IWEdit1
-  const TIWComboBox* LatSide;   // IWComboBox12: "N", "S"
-  const TIWEdit* Longitude;     // IWEdit6
-  const TIWComboBox* LonSide;   // IWComboBox13: "E", "W"
-  const TIWEdit* Zone;          // IWEdit7
-  const TIWComboBox* ZoneSide;  // IWComboBox14: "E", "W"
+// A town a person chose from the atlas lists, and what choosing it wrote into the fields.
+struct TTownChoice {
+  int Index = -1;                      // its entry in the person's Town list; -1: none chosen
+  std::string Name;                    // the atlas entry's name
+  double Latitude = 0, Longitude = 0;  // the coordinates as the fields read them after the choice
+  std::string ZoneText;                // what it wrote into the zone field; empty: nothing
+  int ZoneSide = -1;
 };
 
-// The person's birth data and name into the chart; the rest of the record is left as it is.
+// One person's fields on the page; person 2's controls bear person 1's names with the suffix "A".
+struct TPersonFields {
+  const TIWEdit* Name;                  // IWEdit5
+  const TIWComboBox* Sex;               // IWComboBox5: "Female", "Male"
+  const TIWEdit* Year;                  // IWEdit4
+  const TIWComboBox* Month;             // IWComboBox1: "Jan" .. "Dec"
+  const TIWEdit* Day;                   // IWEdit2
+  const TIWEdit* Time;                  // IWEdit3
+  const TIWComboBox* AmPm;              // IWComboBox8
+  const TIWComboBox* Town;              // IWComboBox4
+  const TIWEdit* Latitude;              // IWEdit1
+  const TIWComboBox* LatSide;           // IWComboBox12: "N", "S"
+  const TIWEdit* Longitude;             // IWEdit6
+  const TIWComboBox* LonSide;           // IWComboBox13: "E", "W"
+  const TIWEdit* Zone;                  // IWEdit7
+  const TIWComboBox* ZoneSide;          // IWComboBox14: "E", "W"
+  const TTownChoice* Choice = nullptr;  // the town chosen in the person's lists, if any
+};
+
+// The town of the person's Town list is still the one chosen.
+bool TownStillChosen(const TPersonFields& person);
+// ... and the fields still hold its coordinates, or its zone as choosing it wrote it.
+bool FieldsHoldTownPlace(const TPersonFields& person);
+bool FieldsHoldTownZone(const TPersonFields& person);
+
+// The first field of the person that is refused, in plain words ("there is no 31 February."); empty
+// when every field passes.
+std::string PersonFieldsProblem(const TPersonFields& person);
+// The alert for a refused calculation ("First person: ..."), or empty when both persons pass.
+std::string CalculateRefusal(const TPersonFields& person1, const TPersonFields& person2);
+// What a visitor is told when the report fails for a reason of the server's.
+inline constexpr const char* ReportFailedText = "The report could not be written; please try again.";
+
+// The person's birth data and name into the chart; the rest of the record is left as it is. The
+// town's name goes with the place only while the fields hold the chosen town's coordinates.
 void ReadPersonFields(const TPersonFields& person, TChartRec& chart);
 // Sun to Pluto, the twelve cusps and the first lunar node selected, nothing else.
 void SetCalculateObjectFlags(TChartRec& chart);
@@ -63,7 +90,12 @@ class TCalculatePage : public TReportPage {
   std::uint8_t& ReportPersonSex(int n) override;
   void ShowReportLink(const std::string& address) override;
   void ShowReportMessage(const std::vector<std::string>& lines) override;
+  // Shows the text as an alert with the page.
+  void Alert(const std::string& text);
 
+  // Runs once the fields passed their checks, before they are read: the page writes into the
+  // zone fields what the towns still chosen give for the dates now typed.
+  std::function<void()> TakeTownZones;
   bool& Busy;
   std::array<TChartRec, 2>& Charts;
   std::array<std::uint8_t, 2>& Sexes;
@@ -82,6 +114,8 @@ TReportBuilder ServiceReportBuilder(const TServiceConfig& config);
 // is known.
 std::string ReportReachableAt(const std::string& reportBaseUrl, const std::string& serviceAddress);
 
-// The click: nothing while busy; else the fields into the charts (chart 2 a copy of chart 1 before
-// person 2's fields), then the report. Busy is cleared on every way out; errors pass on.
+// The click: nothing while busy; else the checks (a refusal is an alert and the end), the towns'
+// zones, the fields into the charts (chart 2 a copy of chart 1 before person 2's fields), then the
+// report. Busy is cleared on every way out; an error passes on as a TIWVisitorError with
+// ReportFailedText unless it is one already.
 void CalculateClick(TCalculatePage& page, const TReportBuilder& build);

@@ -14,6 +14,7 @@
 #include "web/credit_card.h"
 #include "web/report_quota.h"
 #include "web/toolkit/session.h"
+#include "web/toolkit/visitor_error.h"
 
 namespace {
 
@@ -41,22 +42,25 @@ const TLabelNames Person1Labels{"IWLabel9", "IWLabel7", "IWLabel2", "IWLabel3",
 const TLabelNames Person2Labels{"IWLabel16", "IWLabel15", "IWLabel8",  "IWLabel10",
                                 "IWLabel11", "IWLabel12", "IWLabel14", "IWLabel13"};
 
-// The atlas operations the page uses.
-void AtlasSelectRegion(T_Towns& atlas, int region) { atlas.SelectRegion(region); }
-const std::vector<std::string>& AtlasCountryNames(T_Towns& atlas) { return atlas.Countries; }
-void AtlasSelectCountry(T_Towns& atlas, int country) { atlas.SelectCountry(country); }
-const std::vector<std::string>& AtlasTownLines(T_Towns& atlas) { return atlas.Towns; }
-bool AtlasGetTown(T_Towns& atlas, const std::string& line, double T, double& lat, double& lon, double& zone) {
-  std::string name, extra, spare1, spare2;
-  int zoneCode = 0;
+bool AtlasGetTown(T_Towns& atlas, const std::string& line, double T, std::string& name, double& lat, double& lon,
+                  double& zone) {
+  std::string extra, spare1, spare2;
+  std::int32_t zoneCode = 0;
   return atlas.GetTown(line, name, extra, spare1, spare2, T, lat, lon, zone, zoneCode);
+}
+
+// Noon of the date in the person's fields, read as "Calculate!" reads it.
+double NoonOfTypedDate(const TformMain::TPerson& p) {
+  const std::int32_t year = ReadWholeNumber(p.Year->Text, DefaultYear);
+  const std::int32_t day = ReadWholeNumber(p.Day->Text, DefaultDay);
+  return DateToCent(year, p.Month->ItemIndex + 1, day, 12.0);
 }
 
 }  // namespace
 
 TformMain::TformMain(TIWSession& session, TMainPageOptions options)
     : TIWAppForm(session, "formMain"), FOptions(std::move(options)) {
-  Title = "Hallard Synastry Report";
+  Title = MainPageTitle;
   IWRectangle1 = &Add<TIWRectangle>("IWRectangle1");
   IWRectangle1->Text = "An Astrological Perspective on the Relationship";
   IWRectangle1->Font.Color = clRed;
@@ -183,6 +187,7 @@ void TformMain::IWAppFormCreate(TIWControl* Sender) {
 void TformMain::IWAppFormDestroy(TIWControl* Sender) {
   (void)Sender;
   Atlas.reset();
+  FAtlasRegion = FAtlasCountry = -1;
   SingleEvents.reset();
   for (auto& grid : Grids) grid.reset();
 }
@@ -207,53 +212,116 @@ void TformMain::SetupPage() {
   std::string folder = DataFolder();
   if (!std::filesystem::exists(folder + "towns.nd")) folder.clear();
   Atlas = std::make_unique<T_Towns>(folder);
+  FAtlasRegion = FAtlasCountry = -1;
+  FPicks = {};
   for (TPerson* p : {&FPerson1, &FPerson2}) {
     p->Region->Clear();
     p->Region->Items = TItemList::Shared(Atlas->SharedRegions());
   }
 }
 
-void TformMain::RegionChanged(TPerson& p) {
-  if (p.Region->ItemIndex < 0) return;
-  p.Country->Clear();
-  p.Town->Clear();
-  AtlasSelectRegion(*Atlas, p.Region->ItemIndex);
-  for (const std::string& name : AtlasCountryNames(*Atlas))
-    p.Country->Items.push_back(AbbreviateText(name, 18).str());
-}
-
-void TformMain::CountryChanged(TPerson& p) {
-  if (p.Country->ItemIndex < 0) return;
-  p.Town->Clear();
-  AtlasSelectCountry(*Atlas, p.Country->ItemIndex);
-  for (const std::string& line : AtlasTownLines(*Atlas)) {
-    std::string field = ExtractWord(1, TranslateChars(line).view(), TCharSet("@"));
-    p.Town->Items.push_back(AbbreviateText(field, 24).str());
+void TformMain::HoldInAtlas(const TAtlasPick& pick, bool towns) {
+  if (FAtlasRegion != pick.Region) {
+    // Unknown until the atlas has answered: a selection that fails leaves its lists emptied.
+    FAtlasRegion = FAtlasCountry = -1;
+    Atlas->SelectRegion(pick.Region);
+    FAtlasRegion = pick.Region;
+  }
+  if (towns && FAtlasCountry != pick.Country) {
+    FAtlasCountry = -1;
+    Atlas->SelectCountry(pick.Country);
+    FAtlasCountry = pick.Country;
   }
 }
 
-void TformMain::TownChanged(TPerson& p) {
-  if (p.Country->ItemIndex < 0 || p.Town->ItemIndex < 0) return;
-  const auto& towns = AtlasTownLines(*Atlas);
-  if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size()) RaiseListError(p.Town->ItemIndex);
-  const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
-  // The date is read as "Calculate!" reads it, so that the zone shown is the one it will use.
-  const std::int32_t year = ReadWholeNumber(p.Year->Text, DefaultYear);
-  const std::int32_t day = ReadWholeNumber(p.Day->Text, DefaultDay);
-  double lat = NotComputed, lon = NotComputed, zone = NotComputed;
-  if (!AtlasGetTown(*Atlas, line, DateToCent(year, p.Month->ItemIndex + 1, day, 12.0), lat, lon, zone)) return;
-  ShowCoordinate(*p.Latitude, *p.LatSide, lat);
-  ShowCoordinate(*p.Longitude, *p.LonSide, lon);
-  // A town whose zone history does not read has no zone; the field keeps what it had.
-  if (zone != NotComputed) ShowCoordinate(*p.Zone, *p.ZoneSide, zone);
+bool TformMain::LookUpTown(const TAtlasPick& pick, double T, std::string& name, double& lat, double& lon,
+                           double& zone) {
+  // The town's zone rules are those of its country's section.
+  HoldInAtlas(pick, true);
+  return AtlasGetTown(*Atlas, pick.TownLine, T, name, lat, lon, zone);
 }
 
-void TformMain::IWComboBox2Change(TIWControl&) { RegionChanged(FPerson1); }
-void TformMain::IWComboBox3Change(TIWControl&) { CountryChanged(FPerson1); }
-void TformMain::IWComboBox4Change(TIWControl&) { TownChanged(FPerson1); }
-void TformMain::IWComboBox2AChange(TIWControl&) { RegionChanged(FPerson2); }
-void TformMain::IWComboBox3AChange(TIWControl&) { CountryChanged(FPerson2); }
-void TformMain::IWComboBox4AChange(TIWControl&) { TownChanged(FPerson2); }
+void TformMain::RegionChanged(int n) {
+  TPerson& p = Person(n);
+  if (p.Region->ItemIndex < 0) return;
+  WithVisitorText(AtlasFailedText, [&] {
+    p.Country->Clear();
+    p.Town->Clear();
+    TAtlasPick& pick = PickOf(n);
+    pick = {};
+    pick.Region = p.Region->ItemIndex;
+    HoldInAtlas(pick, false);
+    for (const std::string& name : Atlas->Countries) p.Country->Items.push_back(AbbreviateText(name, 18).str());
+  });
+}
+
+void TformMain::CountryChanged(int n) {
+  TPerson& p = Person(n);
+  if (p.Country->ItemIndex < 0) return;
+  WithVisitorText(AtlasFailedText, [&] {
+    p.Town->Clear();
+    TAtlasPick& pick = PickOf(n);
+    pick.Country = p.Country->ItemIndex;
+    pick.TownLine.clear();
+    pick.Town = {};
+    HoldInAtlas(pick, true);
+    // Whole entries: a name cut in the list would leave two towns alike.
+    for (const std::string& line : Atlas->Towns)
+      p.Town->Items.push_back(ExtractWord(1, TranslateChars(line).view(), TCharSet("@")));
+  });
+}
+
+void TformMain::TownChanged(int n) {
+  TPerson& p = Person(n);
+  if (p.Country->ItemIndex < 0 || p.Town->ItemIndex < 0) return;
+  WithVisitorText(AtlasFailedText, [&] {
+    TAtlasPick& pick = PickOf(n);
+    pick.TownLine.clear();
+    pick.Town = {};
+    HoldInAtlas(pick, true);
+    const auto& towns = Atlas->Towns;
+    if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size()) RaiseListError(p.Town->ItemIndex);
+    const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
+    std::string name;
+    double lat = NotComputed, lon = NotComputed, zone = NotComputed;
+    if (!AtlasGetTown(*Atlas, line, NoonOfTypedDate(p), name, lat, lon, zone)) return;
+    ShowCoordinate(*p.Latitude, *p.LatSide, lat);
+    ShowCoordinate(*p.Longitude, *p.LonSide, lon);
+    // A town whose zone history does not read has no zone; the field keeps what it had.
+    if (zone != NotComputed) ShowCoordinate(*p.Zone, *p.ZoneSide, zone);
+    pick.TownLine = line;
+    TTownChoice& town = pick.Town;
+    town.Index = p.Town->ItemIndex;
+    town.Name = name;
+    town.Latitude = ReadCoordinate(*p.Latitude, *p.LatSide);
+    town.Longitude = ReadCoordinate(*p.Longitude, *p.LonSide);
+    if (zone != NotComputed) {
+      town.ZoneText = p.Zone->Text;
+      town.ZoneSide = p.ZoneSide->ItemIndex;
+    }
+  });
+}
+
+void TformMain::TakeTownZones() {
+  for (int n : {1, 2}) {
+    TPerson& p = Person(n);
+    TAtlasPick& pick = PickOf(n);
+    if (!FieldsHoldTownZone(Fields(n))) continue;
+    std::string name;
+    double lat = NotComputed, lon = NotComputed, zone = NotComputed;
+    if (!LookUpTown(pick, NoonOfTypedDate(p), name, lat, lon, zone) || zone == NotComputed) continue;
+    ShowCoordinate(*p.Zone, *p.ZoneSide, zone);
+    pick.Town.ZoneText = p.Zone->Text;
+    pick.Town.ZoneSide = p.ZoneSide->ItemIndex;
+  }
+}
+
+void TformMain::IWComboBox2Change(TIWControl&) { RegionChanged(1); }
+void TformMain::IWComboBox3Change(TIWControl&) { CountryChanged(1); }
+void TformMain::IWComboBox4Change(TIWControl&) { TownChanged(1); }
+void TformMain::IWComboBox2AChange(TIWControl&) { RegionChanged(2); }
+void TformMain::IWComboBox3AChange(TIWControl&) { CountryChanged(2); }
+void TformMain::IWComboBox4AChange(TIWControl&) { TownChanged(2); }
 
 void TformMain::IWButton7Click(TIWControl&) {
   Payment->ShowPayment("Hallard Synastry Report", this, 5900, 5900, IWButton1, nullptr, nullptr, IWButton7);
@@ -263,14 +331,15 @@ std::string TformMain::DataFolder() const { return FOptions.Config.DataFolder; }
 
 void TformMain::IWButton1Click(TIWControl&) {
   TCalculatePage page(CalculateBusy, Charts, PersonSex, Fields(1), Fields(2), *IWURL2, *IWMemo1);
+  page.TakeTownZones = [this] { TakeTownZones(); };
   CalculateClick(page, WithinReportBounds(FOptions.Reports.get(), ReportsWritten, Config().ReportFolder,
                                           MakeReport ? MakeReport : ServiceReportBuilder(Config())));
 }
 
 TPersonFields TformMain::Fields(int n) {
   const TPerson& p = Person(n);
-  return TPersonFields{p.Name, p.Sex,      p.Year,    p.Month,     p.Day,     p.Time, p.AmPm,
-                       p.Town, p.Latitude, p.LatSide, p.Longitude, p.LonSide, p.Zone, p.ZoneSide};
+  return TPersonFields{p.Name,     p.Sex,     p.Year,      p.Month,   p.Day,  p.Time,     p.AmPm,       p.Town,
+                       p.Latitude, p.LatSide, p.Longitude, p.LonSide, p.Zone, p.ZoneSide, &Pick(n).Town};
 }
 
 void TformMain::ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x) {

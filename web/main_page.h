@@ -1,6 +1,8 @@
 // The main page: the title, both persons' birth-data fields with their atlas pickers (Region,
-// Country, Town) sharing one atlas, "Buy service", "Calculate!", and the report link and message
-// lines. One page per session.
+// Country, Town), "Buy service", "Calculate!", and the report link and message lines. One page per
+// session. The pickers share one atlas, but each person's lists keep the selection made in them:
+// the atlas is brought to a person's region and country again whenever that person's lists need
+// it, so that one person's choice never moves the other's.
 #pragma once
 
 #include <array>
@@ -19,6 +21,11 @@
 class T_Towns;
 class TCreditCardPayment;
 class TReportQuota;
+
+// The page's title, also that of the toolkit's own pages.
+inline constexpr const char* MainPageTitle = "Hallard Synastry Report";
+// What a visitor is told when the atlas cannot be read.
+inline constexpr const char* AtlasFailedText = "The atlas could not be read; please try again.";
 
 // What the page takes from its surroundings.
 struct TMainPageOptions {
@@ -75,6 +82,17 @@ class TformMain : public TIWAppForm {
   static void ShowCoordinate(TIWEdit& edit, TIWComboBox& list, double x);
 
   TPerson& Person(int n) { return n == 1 ? FPerson1 : FPerson2; }
+  // What person n chose in their own atlas lists.
+  struct TAtlasPick {
+    int Region = -1;       // the region whose countries the Country list shows
+    int Country = -1;      // the country whose towns the Town list shows
+    std::string TownLine;  // the atlas line of the town chosen
+    TTownChoice Town;
+  };
+  const TAtlasPick& Pick(int n) const { return FPicks[static_cast<std::size_t>(n == 1 ? 0 : 1)]; }
+  // Writes into each person's zone field the zone in force at noon of the date now typed, where a
+  // town is still chosen and the field still holds what choosing it wrote.
+  void TakeTownZones();
   TChartRec& Chart(int n) { return Charts[static_cast<std::size_t>(n == 1 ? 0 : 1)]; }
 
   TIWRectangle* IWRectangle1;
@@ -95,9 +113,17 @@ class TformMain : public TIWAppForm {
  private:
   std::string DataFolder() const;
   TPerson MakePerson(const std::string& suffix, int left, const std::string& heading);
-  void RegionChanged(TPerson& p);
-  void CountryChanged(TPerson& p);
-  void TownChanged(TPerson& p);
+  TAtlasPick& PickOf(int n) { return FPicks[static_cast<std::size_t>(n == 1 ? 0 : 1)]; }
+  void RegionChanged(int n);
+  void CountryChanged(int n);
+  void TownChanged(int n);
+  // Brings the atlas's current lists to the pick's region (and country, with towns).
+  void HoldInAtlas(const TAtlasPick& pick, bool towns);
+  // The town of the pick at moment T: its coordinates and zone, as the atlas gives them.
+  bool LookUpTown(const TAtlasPick& pick, double T, std::string& name, double& lat, double& lon, double& zone);
   TMainPageOptions FOptions;
   TPerson FPerson1{}, FPerson2{};
+  std::array<TAtlasPick, 2> FPicks;
+  // Which region's countries and which country's towns the atlas holds now; -1: none known.
+  int FAtlasRegion = -1, FAtlasCountry = -1;
 };

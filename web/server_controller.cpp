@@ -1,5 +1,9 @@
 #include "web/server_controller.h"
 
+#include <cstdio>
+
+#include "web/main_page.h"
+
 TIWServerController::TIWServerController() {
   AppName = "MyIWApp";
   Description = "My Intraweb Application";
@@ -15,6 +19,8 @@ TIWServerController::TIWServerController() {
   DestinationDevice = ddWeb;
   Port = 0;
   SSLPort = 0;
+  NoticeTitle = MainPageTitle;
+  LogError = [](const std::string& line) { std::fprintf(stderr, "synastry: %s\n", line.c_str()); };
   OnNewSession = [this](TIWSession& session, TIWFormClass& mainForm) {
     IWServerControllerBaseNewSession(session, mainForm);
   };

@@ -47,6 +47,7 @@ module.exports = {
     assert.strictEqual([...name].length, 30);
     await page.goto(url);
     await page.fill('#IWEdit5', name);
+    await page.fill('#IWEdit5A', '王芳');
     await pay(page, '李');
     await alertShown(page, 'Type your name!');
     await page.fill('#IWEdit4', '李明');

@@ -27,4 +27,10 @@ async function pay(page, holder) {
   await click(page, '#IWButton1');
 }
 
-module.exports = { click, choose, pay };
+// Waits for the page to have shown the alert with that text.
+async function alertShown(page, text) {
+  for (let i = 0; i < 50 && !page.dialogs.includes(text); i++) await page.waitForTimeout(100);
+  assert.ok(page.dialogs.includes(text), `alert "${text}" (seen: ${JSON.stringify(page.dialogs)})`);
+}
+
+module.exports = { click, choose, pay, alertShown };

@@ -1,6 +1,7 @@
 // The number readers on hostile text: the helpers' integer and decimal readings, the packed
 // sexagesimal conversions of what they read, the typed fields of "Calculate!" (year and day, clock
-// time, coordinates and zones), and the atlas's coordinate words.
+// time, coordinates and zones) with their checks, and the atlas's coordinate words. A field the
+// checks let pass reads as a value within the field's range.
 // Under another LC_NUMERIC, so that a reading that leans on the C locale shows.
 #include <clocale>
 #include <cmath>
@@ -9,11 +10,19 @@
 #include "atlas/towns.h"
 #include "base/numbers.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "web/birth_fields.h"
 #include "web/calculate.h"
 
 namespace {
 
 void CheckFinite(double x) { FUZZ_CHECK(std::isfinite(x)); }
+
+// Packed D.MMSS within [0, max] whose minutes and seconds are below 60.
+void CheckWithin(double packed, double max) {
+  FUZZ_CHECK(packed >= 0 && packed <= max);
+  const double units = std::trunc(packed * 10000.0 + 0.5);
+  FUZZ_CHECK(std::fmod(std::trunc(units / 100), 100) < 60 && std::fmod(units, 100) < 60);
+}
 
 void CheckPacked(double x) {
   CheckFinite(DmsToDec(x));
@@ -49,5 +58,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckPacked(ReadCoordinate(text, side));
   }
   if (T_Towns::ParseCoordinate(text, x)) CheckPacked(x);
+
+  if (ClockTimeProblem(text).empty()) {
+    CheckWithin(ReadClockTime(text, 0), 11.59);
+    CheckWithin(ReadClockTime(text, 1), 23.59);
+  }
+  const std::pair<TPackedField, double> fields[] = {{TPackedField::Latitude, 90},
+                                                    {TPackedField::Longitude, 180},
+                                                    {TPackedField::Zone, 14}};
+  for (const auto& [field, max] : fields)
+    if (PackedFieldProblem(field, text).empty()) CheckWithin(ReadCoordinate(text, 0), max);
+  if (DateProblem(text, 1, "28").empty()) {
+    const std::int32_t year = ReadWholeNumber(text, DefaultYear);
+    FUZZ_CHECK(year >= FirstBirthYear && year <= LastBirthYear);
+  }
+  if (DateProblem("2000", 1, text).empty()) {
+    const std::int32_t day = ReadWholeNumber(text, DefaultDay);
+    FUZZ_CHECK(day >= 1 && day <= 29);
+  }
+  const std::string name = PersonNameOf(text);
+  for (unsigned char c : name) FUZZ_CHECK(c >= 32 || c == '\t');
   return 0;
 }

@@ -22,9 +22,13 @@ TEST(GoldenReport, FixedChartsOnFixtureData) {
   page.Sex[1] = SexMale;
   page.Charts[0] = EqualHouseChart("Maria <i>& Co</i>", 200.0, {{ocSun, 10.5}, {ocMoon, 300.0}, {ocVenus, 40.0}});
   page.Charts[0].Birth.TownName = "Tromso (Troms)";
+  page.Charts[0].Birth.Latitude = 69.3900;
+  page.Charts[0].Birth.Longitude = 18.5700;
   page.Charts[1] = EqualHouseChart("John [OTHER] Smith", 100.0,
                                    {{ocSun, 250.0}, {ocMoon, 257.0}, {ocMars, 110.0}, {ocSaturn, 30.0}});
   page.Charts[1].Birth.TownName = "Leeds";
+  page.Charts[1].Birth.Latitude = 53.4748;
+  page.Charts[1].Birth.Longitude = -1.3259;
 
   std::string produced = run.Report([](TChartRec&) {});
   const auto golden = fixtures / "golden.htm";

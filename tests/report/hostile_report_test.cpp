@@ -35,7 +35,12 @@ class HostileReport : public testing::Test {
 // houses) a macro or condition left in the text.
 std::string Faults(const std::string& file, bool withHouses = true) {
   std::string faults;
-  if (file.rfind("<HTML><BODY>\r\n", 0) != 0) faults += "no head; ";
+  // The head, with a title that holds no tag of its own, however hostile the names.
+  const std::string head = file.substr(0, file.find("\r\n"));
+  const std::string start = "<HTML LANG=en><HEAD><META CHARSET=windows-1251><TITLE>", end = "</TITLE></HEAD><BODY>";
+  if (!head.starts_with(start) || !head.ends_with(end) ||
+      head.find_first_of("<>", start.size()) != head.size() - end.size())
+    faults += "no head; ";
   if (file.size() < 14 || file.substr(file.size() - 14) != "</BODY></HTML>") faults += "no tail; ";
   static const std::regex number("[^A-Za-z](-?nan|-?inf)[^A-Za-z]", std::regex::icase);
   static const std::regex macro(

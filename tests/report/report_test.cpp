@@ -22,6 +22,19 @@ const char* kProbe =
     "[INSERT NAME 1]|[INSERT NAME 2]|[INSERT NAME OTHER]|[OTHER]|[INSERT PLACE OF BIRTH]|"
     "[HE/SHE]|[HIM/HER_CAPITAL]|[HIM/HER_CAPITAL_CAPITAL]|[HE/SHE_OTHER]|[HIMSELF/HERSELF_OTHER]";
 
+// The fixture's birthplaces as the probe shows them: the town, then its coordinates.
+const std::string OsloPlace =
+    "Oslo, 59\xB0"
+    "55&#39; N, 10\xB0"
+    "45&#39; E";
+const std::string RomePlace =
+    "Rome, 41\xB0"
+    "54&#39; N, 12\xB0"
+    "29&#39; E";
+const std::string AdamAndEve =
+    "<HTML LANG=en><HEAD><META CHARSET=windows-1251><TITLE>Synastry report: Adam and Eve"
+    "</TITLE></HEAD><BODY>\r\n";
+
 class ReportTest : public testing::Test, protected ReportOnData {
  protected:
   ReportTest() : ReportOnData({}) {
@@ -31,9 +44,9 @@ class ReportTest : public testing::Test, protected ReportOnData {
     for (const char* name : {"Indiv1.txt", "NatMat1.txt", "Indiv2.txt", "NatMat2.txt", "Synastry.txt"})
       Data.write(name, std::string(name) + "\r\n" + kProbe + "\r\n");
     Page.Charts[0] = EqualHouseChart("Adam", 0.0, {{ocSun, 10.0}});
-    Page.Charts[0].Birth.TownName = "Oslo";
+    Page.Charts[0].Birth = {0, 0, 0, 0, 0, "Oslo", 59.55, 10.45};
     Page.Charts[1] = EqualHouseChart("Eve", 90.0, {{ocSun, 200.0}});
-    Page.Charts[1].Birth.TownName = "Rome";
+    Page.Charts[1].Birth = {0, 0, 0, 0, 0, "Rome", 41.54, 12.29};
   }
 
   // Computes nothing: the fixture charts stand as they are; counts the calls.
@@ -63,21 +76,50 @@ class ReportTest : public testing::Test, protected ReportOnData {
 
 TEST_F(ReportTest, FileHasTwoLinesAndNoFinalLineEnd) {
   std::string file = Build();
-  EXPECT_EQ(file.substr(0, 14), "<HTML><BODY>\r\n");
-  EXPECT_EQ(file.find('\n', 14), std::string::npos);
-  EXPECT_EQ(file.find('\r', 14), std::string::npos);
-  ASSERT_GE(file.size(), 14u);
+  const std::size_t head = AdamAndEve.size();
+  EXPECT_EQ(file.substr(0, head), AdamAndEve);
+  EXPECT_EQ(file.find('\n', head), std::string::npos);
+  EXPECT_EQ(file.find('\r', head), std::string::npos);
+  ASSERT_GE(file.size(), head + 14);
   EXPECT_EQ(file.substr(file.size() - 14), "</BODY></HTML>");
-  EXPECT_EQ(file.substr(14, 4), "<BR>");
+  EXPECT_EQ(file.substr(head, 4), "<BR>");
+}
+
+// The title names both persons in the masthead's order (the man first), escaped as the names are.
+TEST_F(ReportTest, TitleNamesBothPersonsInTheMastheadsOrder) {
+  const struct {
+    std::string Name1, Name2;  // persons 1 and 2 on the page
+    std::uint8_t Sex1, Sex2;
+    std::string First, Second;  // as the title and the masthead show them
+  } cases[] = {
+      {"Eve", "Adam", SexFemale, SexMale, "Adam", "Eve"},
+      {"Eve", "Ann", SexFemale, SexFemale, "Eve", "Ann"},
+      {"<i>Zo&#235;</i>", "[OTHER] & \"Bo\"", SexFemale, SexMale, "&#91;OTHER] &#38; &#34;Bo&#34;",
+       "&#60;i&#62;Zo&#235;&#60;/i&#62;"},
+      {std::string(120, 'w'), "Al", SexMale, SexMale, std::string(100, 'w'), "Al"},
+  };
+  for (const auto& c : cases) {
+    Page.Charts[0].PersonName = c.Name1;
+    Page.Charts[1].PersonName = c.Name2;
+    Page.Sex[0] = c.Sex1;
+    Page.Sex[1] = c.Sex2;
+    const std::string file = Build();
+    EXPECT_EQ(file.substr(0, file.find("\r\n")),
+              "<HTML LANG=en><HEAD><META CHARSET=windows-1251><TITLE>Synastry report: " + c.First + " and " +
+                  c.Second + "</TITLE></HEAD><BODY>");
+    // Person 1's section opens with the masthead: [INSERT NAME 1], [INSERT NAME 2].
+    EXPECT_TRUE(Lines(file)[1].starts_with(c.First + "|" + c.Second + "|")) << Lines(file)[1];
+  }
 }
 
 TEST_F(ReportTest, ManAndWomanSectionsInOrder) {
   auto lines = Lines(Build());
-  std::vector<std::string> expected = {"Indiv1.txt",   "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself",
-                                       "NatMat1.txt",  "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself",
-                                       "Indiv2.txt",   "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself",
-                                       "NatMat2.txt",  "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself",
-                                       "Synastry.txt", "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself"};
+  std::vector<std::string> expected = {
+      "Indiv1.txt",   "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|he|himself",
+      "NatMat1.txt",  "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|she|herself",
+      "Indiv2.txt",   "Eve|Adam|Adam|Adam|" + RomePlace + "|she|Her|HER|she|herself",
+      "NatMat2.txt",  "Eve|Adam|Adam|Adam|" + RomePlace + "|she|Her|HER|he|himself",
+      "Synastry.txt", "Eve|Adam|Adam|Adam|" + RomePlace + "|she|Her|HER|he|himself"};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(Computed, (std::vector<std::string>{"Adam", "Eve"}));
 }
@@ -88,8 +130,8 @@ TEST_F(ReportTest, WomanFirstIsExchangedSoTheManComesFirst) {
   Page.Sex[1] = SexMale;
   auto lines = Lines(Build());
   ASSERT_EQ(lines.size(), 10u);
-  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
-  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|she|herself");
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|he|himself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|" + RomePlace + "|she|Her|HER|she|herself");
   // The page keeps the exchanged records and sexes; the charts were computed before the exchange.
   EXPECT_EQ(Page.Charts[0].PersonName, "Adam");
   EXPECT_EQ(Page.Charts[0].Birth.TownName, "Oslo");
@@ -99,7 +141,7 @@ TEST_F(ReportTest, WomanFirstIsExchangedSoTheManComesFirst) {
   // A second report on the same page starts from the exchanged records and keeps them.
   Computed.clear();
   lines = Lines(Build());
-  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|he|himself");
   EXPECT_EQ(Computed, (std::vector<std::string>{"Adam", "Eve"}));
 }
 
@@ -108,17 +150,17 @@ TEST_F(ReportTest, SameSexKeepsTheOrder) {
   auto lines = Lines(Build());
   ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "Indiv1.txt");
-  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|she|Her|HER|he|himself");
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|" + OsloPlace + "|she|Her|HER|he|himself");
   // The other person's pronouns are those of the opposite sex, whatever the other's sex.
-  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|she|Her|HER|he|himself");
-  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|she|Her|HER|he|himself");
+  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|" + OsloPlace + "|she|Her|HER|he|himself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|" + RomePlace + "|she|Her|HER|he|himself");
   EXPECT_EQ(Page.Charts[0].PersonName, "Adam");
 
   Page.Sex[0] = Page.Sex[1] = SexMale;
   lines = Lines(Build());
-  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|he|himself");  // start of run: "he"
-  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|Oslo|he|Him|HIM|she|herself");
-  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|Rome|he|Him|HIM|she|herself");
+  EXPECT_EQ(lines[1], "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|he|himself");  // start of run: "he"
+  EXPECT_EQ(lines[3], "Adam|Eve|Eve|Eve|" + OsloPlace + "|he|Him|HIM|she|herself");
+  EXPECT_EQ(lines[5], "Eve|Adam|Adam|Adam|" + RomePlace + "|he|Him|HIM|she|herself");
 }
 
 TEST_F(ReportTest, SectionSetChoosesWhatIsWritten) {
@@ -143,7 +185,8 @@ TEST_F(ReportTest, NamesCutAtHundredAndTownsAtFifty) {
   auto lines = Lines(Build(ReportPerson1));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[1].substr(0, lines[1].find('|')), std::string(100, 'n'));
-  EXPECT_NE(lines[1].find("|" + std::string(50, 't') + "|"), std::string::npos);
+  // The town's name is cut, never its coordinates.
+  EXPECT_NE(lines[1].find("|" + std::string(50, 't') + OsloPlace.substr(4) + "|"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[1].find(std::string(51, 't')), std::string::npos);
 }
 
@@ -181,7 +224,10 @@ TEST(ReportBirthPlace, TownOrTheTypedCoordinates) {
     const char* Text;
   };
   const Case cases[] = {
-      {"London", 51.30, -0.0730, "London"},
+      {"London", 51.3030, -0.0731,
+       "London, 51\xB0"
+       "30'30\" N, 0\xB0"
+       "07'31\" W"},
       {"", 48.52, 2.20,
        "48\xB0"
        "52' N, 2\xB0"
@@ -254,7 +300,7 @@ TEST_F(ReportTest, PageGetsLinkAndThreeLines) {
 
 TEST_F(ReportTest, MissingKnowledgeLeavesTheFrameAlone) {
   std::filesystem::remove(Data.path() / "Full.txt");
-  EXPECT_EQ(Build(), "<HTML><BODY>\r\n</BODY></HTML>");
+  EXPECT_EQ(Build(), AdamAndEve + "</BODY></HTML>");
 }
 
 // The error names the missing file and nothing of the server's folders; the full path goes to the
@@ -273,6 +319,8 @@ TEST_F(ReportTest, MissingTemplateEndsTheReportWithItsName) {
       },
       std::runtime_error);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("\"" + Data.prefix() + "Indiv2.txt\""), std::string::npos);
+  EXPECT_TRUE(Page.Link.empty());
+  EXPECT_TRUE(Page.Memo.empty());
 }
 
 // A run that fails once its file is made, at any point, takes the file away with it: the folder

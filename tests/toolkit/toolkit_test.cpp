@@ -14,6 +14,7 @@
 #include "web/toolkit/server.h"
 #include "web/toolkit/session.h"
 #include "web/toolkit/session_id.h"
+#include "web/toolkit/visitor_error.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ class TTestPage : public TIWAppForm {
     Second = &Session().CreateForm<TSecondPage>();
     auto& open = Add<TIWButton>("IWButton5");
     open.OnClick = [this](TIWControl&) { Second->Show(); };
+    auto& refuse = Add<TIWButton>("IWButton6");
+    refuse.OnClick = [](TIWControl&) { throw TIWVisitorError("Try a shorter name.", "name of 300 bytes"); };
   }
   ~TTestPage() override { --PagesAlive; }
   TIWEdit* Edit;
@@ -83,6 +86,7 @@ class TToolkitTest : public ::testing::Test {
     controller->MaxRequestBody = 4096;
     controller->MaxSessions = maxSessions;
     controller->NewSessionsPerMinute = perMinute;
+    controller->LogError = [this](const std::string& line) { Logged.push_back(line); };
     Server = std::make_unique<TIWServer>(
         std::move(controller),
         [this](TIWSession& s) -> TIWAppForm& {
@@ -122,6 +126,7 @@ class TToolkitTest : public ::testing::Test {
   std::unique_ptr<TIWServer> Server;
   TTestPage* LastPage = nullptr;
   std::string LastTrack;
+  std::vector<std::string> Logged;
 };
 
 bool HasAlert(const TIWResponse& r, const std::string& text) {
@@ -309,14 +314,29 @@ TEST_F(TToolkitTest, DisabledOrHiddenControlsNeitherTakeValuesNorPost) {
   EXPECT_EQ(r.Body.find("IWEdit1"), std::string::npos);
 }
 
-TEST_F(TToolkitTest, HandlerErrorIsAnAlertAndTheSessionGoesOn) {
+// A library's message never reaches the visitor: it goes to the log, and the alert is plain. A text
+// written for the visitor is the alert itself.
+TEST_F(TToolkitTest, HandlerErrorIsAPlainAlertWithTheErrorInTheLogAndTheSessionGoesOn) {
+  const struct {
+    const char* Button;
+    std::string Alert, Logged;
+  } cases[] = {
+      {"IWButton2", TIWServerControllerBase().HandlerErrorText, "TestPage.IWButton2: Failed: \"quoted\" </script>"},
+      {"IWButton6", "Try a shorter name.", "TestPage.IWButton6: name of 300 bytes"},
+  };
   std::string sid = NewSession();
-  TIWResponse r = Remember(Post(sid, "IWButton2=1"));
-  EXPECT_EQ(r.Status, 200);
-  EXPECT_NE(r.Body.find("alert(\"Failed: \\\"quoted\\\" \\x3C/script\\x3E\")"), std::string::npos) << r.Body;
+  for (const auto& c : cases) {
+    Logged.clear();
+    TIWResponse r = Remember(Post(sid, c.Button + std::string("=1")));
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_TRUE(HasAlert(r, c.Alert)) << r.Body;
+    EXPECT_EQ(r.Body.find("Failed"), std::string::npos);
+    EXPECT_EQ(r.Body.find("300 bytes"), std::string::npos);
+    EXPECT_EQ(Logged, std::vector<std::string>{c.Logged});
+  }
   Remember(Post(sid, "IWEdit1=later&IWButton1=1"));
   EXPECT_EQ(LastPage->SeenOnClick, "later");
-  r = Remember(Get("/" + sid + "/"));
+  TIWResponse r = Remember(Get("/" + sid + "/"));
   EXPECT_EQ(r.Body.find("alert("), std::string::npos);  // shown once
 }
 
@@ -493,15 +513,28 @@ TEST_F(TToolkitTest, AddressesThatAreNoSessionAreRefused) {
             415);
 }
 
-TEST_F(TToolkitTest, PageThatCannotBeCreatedLeavesNoSession) {
+TEST_F(TToolkitTest, PageThatCannotBeCreatedLeavesNoSessionAndTellsOnlyTheLog) {
+  auto controller = std::make_unique<TIWServerControllerBase>();
+  controller->LogError = [this](const std::string& line) { Logged.push_back(line); };
   Server = std::make_unique<TIWServer>(
-      std::make_unique<TIWServerControllerBase>(),
-      [](TIWSession&) -> TIWAppForm& { throw std::runtime_error("I/O error 2"); },
+      std::move(controller), [](TIWSession&) -> TIWAppForm& { throw std::runtime_error("I/O error 2"); },
       [this] { return FakeClock.Now(); }, false);
   TIWResponse r = Get("/");
   EXPECT_EQ(r.Status, 500);
-  EXPECT_NE(r.Body.find("I/O error 2"), std::string::npos);
+  EXPECT_EQ(r.Body.find("I/O error"), std::string::npos);
+  EXPECT_NE(r.Body.find(HtmlEscape(Server->Controller().RequestErrorText)), std::string::npos);
+  EXPECT_EQ(Logged, std::vector<std::string>{"GET request: I/O error 2"});
   EXPECT_EQ(Server->SessionCount(), 0u);
+}
+
+// The toolkit's own pages bear the title they are given, else the application's name.
+TEST_F(TToolkitTest, NoticePagesCarryTheirTitle) {
+  Server->Controller().AppName = "App";
+  const std::string unknown = std::string("/").append(32, 'a').append("/");
+  EXPECT_NE(Get(unknown).Body.find("<title>App</title>"), std::string::npos);
+  Server->Controller().NoticeTitle = "Our <service>";
+  for (const TIWResponse& r : {Get(unknown), Get("/x"), Server->HandleRequest({"PUT", "/", "", {}, ""})})
+    EXPECT_NE(r.Body.find("<title>Our &lt;service&gt;</title>"), std::string::npos) << r.Body;
 }
 
 TEST(SessionIdTest, IdsAreLongRandomAndWellFormed) {

@@ -25,6 +25,8 @@ class TCalculateTest : public ::testing::Test {
     if (FPage == nullptr) {
       FPage = &Session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(DataFolder), {}, {}});
       FPage->MakeReport = [this](TReportPage&) { ++Reports; };
+      FPage->Person(1).Name->Text = "Ann";
+      FPage->Person(2).Name->Text = "Bob";
     }
     return *FPage;
   }
@@ -39,8 +41,8 @@ class TCalculateTest : public ::testing::Test {
 TEST_F(TCalculateTest, FieldsOfBothPersonsGoIntoTheirRecords) {
   TformMain::TPerson& p1 = Page().Person(1);
   TformMain::TPerson& p2 = Page().Person(2);
-  p1.Year->Text = "19x5";
-  p1.Day->Text = "";
+  p1.Year->Text = "1985";
+  p1.Day->Text = "2";
   p1.Month->ItemIndex = 2;
   p1.Name->Text = std::string(300, 'n');
   p2.Name->Text = "Bea";
@@ -49,9 +51,9 @@ TEST_F(TCalculateTest, FieldsOfBothPersonsGoIntoTheirRecords) {
   Click();
   const TChartRec& c1 = Page().Chart(1);
   const TChartRec& c2 = Page().Chart(2);
-  EXPECT_EQ(c1.Birth.Year, 2006);
+  EXPECT_EQ(c1.Birth.Year, 1985);
   EXPECT_EQ(c1.Birth.Month, 3);
-  EXPECT_EQ(c1.Birth.Day, 1);
+  EXPECT_EQ(c1.Birth.Day, 2);
   EXPECT_EQ(c1.PersonName.size(), 255u);
   EXPECT_TRUE(c1.Birth.TownName.empty());
   EXPECT_EQ(c2.PersonName, "Bea");
@@ -68,7 +70,7 @@ TEST_F(TCalculateTest, FieldsOfBothPersonsGoIntoTheirRecords) {
   EXPECT_EQ(Reports, 1);
 }
 
-TEST_F(TCalculateTest, ChosenTownNameGoesIntoTheBirthData) {
+TEST_F(TCalculateTest, ChosenTownsNameGoesIntoTheBirthData) {
   TformMain::TPerson& p = Page().Person(1);
   auto choose = [](TIWComboBox& list, const std::string& prefix) {
     for (std::size_t i = 0; i < list.Items.size(); ++i)
@@ -79,8 +81,13 @@ TEST_F(TCalculateTest, ChosenTownNameGoesIntoTheBirthData) {
   choose(*p.Country, "Peru");
   choose(*p.Town, "Lima");
   Click();
-  EXPECT_EQ(Page().Chart(1).Birth.TownName, p.Town->Text());
+  // The atlas entry's name, not the list's text with its coordinates.
+  EXPECT_EQ(Page().Chart(1).Birth.TownName, "Lima");
   EXPECT_DOUBLE_EQ(Page().Chart(1).Birth.Latitude, -12.0235);
+  // Typed coordinates are a place of their own, not the town.
+  p.Latitude->Text = "12.04";
+  Click();
+  EXPECT_EQ(Page().Chart(1).Birth.TownName, "");
 }
 
 TEST_F(TCalculateTest, ClickDuringACalculationDoesNothingAndAnErrorClearsTheFlag) {
@@ -166,8 +173,44 @@ TEST_F(TRoadTest, PaymentThenCalculateShowsTheReportLink) {
   EXPECT_FALSE(Main->CalculateBusy);
 }
 
-TEST_F(TRoadTest, ReportErrorIsAnAlertAndCalculateWorksAgain) {
+// A refused field on the road: one alert, no report file, the payment and every typed value still
+// there, and "Calculate!" once the field is right.
+TEST_F(TRoadTest, RefusedFieldIsAnAlertAndThePaymentAndTheFieldsStay) {
+  Post("formMain", "IWEdit5=Adam&IWEdit5A=Eve&IWButton7=Buy+service");
+  Post("CreditCardPayment", "IWComboBox1=1&IWEdit1=4111+1111+1111+1111&IWEdit2=123&IWEdit4=Adam&IWButton1=Buy");
+  ASSERT_TRUE(Main->IWButton1->Enabled);
+  const std::string typed = "IWEdit4A=1984&IWComboBox1A=1&IWEdit2A=30&IWEdit3A=7%3A45&IWEdit1A=48.52&IWEdit7A=9.99";
+  TIWResponse r = Post("formMain", typed + "&IWButton1=Calculate%21");
+  EXPECT_NE(r.Body.find("alert(\"Second person: there is no 30 February.\")"), std::string::npos)
+      << r.Body.substr(r.Body.size() - 400);
+  EXPECT_FALSE(Main->IWURL2->Visible);
+  for (const auto& e : fs::directory_iterator(Reports)) EXPECT_TRUE(e.is_directory()) << e.path();  // no file
+  EXPECT_EQ(r.Body.find("id=\"IWButton7\""), std::string::npos);  // still paid for
+  EXPECT_FALSE(std::regex_search(r.Body, std::regex("id=\"IWButton1\"[^>]*disabled")));
+  const auto shows = [&](const std::string& field, const std::string& value) {
+    return std::regex_search(r.Body, std::regex("name=\"" + field + "\"[^>]*value=\"" + value + "\""));
+  };
+  for (const auto& [field, value] : {std::pair{"IWEdit4A", "1984"},
+                                     {"IWEdit2A", "30"},
+                                     {"IWEdit3A", "7:45"},
+                                     {"IWEdit1A", "48\\.52"},
+                                     {"IWEdit7A", "9\\.99"}})
+    EXPECT_TRUE(shows(field, value)) << field;
+  EXPECT_EQ(Main->Person(2).Month->ItemIndex, 1);
+  // The zone is refused next; mended, the report is written.
+  r = Post("formMain", "IWEdit2A=28&IWButton1=Calculate%21");
+  EXPECT_NE(r.Body.find("alert(\"Second person: the minutes of the time zone must be below 60.\")"),
+            std::string::npos);
+  r = Post("formMain", "IWEdit7A=9.30&IWButton1=Calculate%21");
+  EXPECT_EQ(r.Body.find("alert("), std::string::npos);
+  EXPECT_TRUE(Main->IWURL2->Visible);
+  EXPECT_EQ(Main->Chart(2).Birth.Day, 28);
+}
+
+TEST_F(TRoadTest, ReportErrorIsAPlainAlertWithTheDetailInTheLogAndCalculateWorksAgain) {
   Main->IWButton1->Enabled = true;
+  Main->Person(1).Name->Text = "Adam";
+  Main->Person(2).Name->Text = "Eve";
   TServiceConfig broken = Main->Config();
   broken.DataFolder = (Reports / "no-templates").string() + "/";
   int runs = 0;
@@ -178,9 +221,10 @@ TEST_F(TRoadTest, ReportErrorIsAnAlertAndCalculateWorksAgain) {
   testing::internal::CaptureStderr();
   TIWResponse r = Post("formMain", "IWButton1=Calculate%21");
   const std::string log = testing::internal::GetCapturedStderr();
-  // The visitor learns which file is missing, not where the server keeps it.
-  EXPECT_NE(r.Body.find("alert(\"Cannot open file \\\"Indiv1.txt\\\"\")"), std::string::npos);
-  EXPECT_EQ(r.Body.find(broken.DataFolder), std::string::npos);
+  // The visitor learns that it failed, the host's log what and where.
+  EXPECT_NE(r.Body.find("alert(\"The report could not be written; please try again.\")"), std::string::npos);
+  EXPECT_EQ(r.Body.find("Indiv1.txt"), std::string::npos);
+  EXPECT_NE(log.find("synastry: formMain.IWButton1: Cannot open file \"Indiv1.txt\""), std::string::npos) << log;
   EXPECT_NE(log.find(broken.DataFolder + "Indiv1.txt"), std::string::npos);
   EXPECT_FALSE(Main->IWURL2->Visible);
   EXPECT_FALSE(Main->CalculateBusy);

@@ -48,7 +48,7 @@ TEST_F(HostTls, TheRoadOverHttpsWithAWholeHttpsLink) {
   const THttpAnswer report =
       Exchange(host.Port, RequestBytes("GET", link.substr(("https://" + origin).size()), {}, {}, origin), true);
   EXPECT_EQ(report.Status, 200);
-  EXPECT_TRUE(report.Body.starts_with("<HTML><BODY>")) << report.Body.substr(0, 100);
+  EXPECT_TRUE(report.Body.starts_with("<HTML LANG=en><HEAD>")) << report.Body.substr(0, 100);
   EXPECT_NE(report.Body.find("Adam"), std::string::npos);
   EXPECT_TRUE(report.Has("X-Frame-Options: DENY")) << report.Head;
 
@@ -62,7 +62,7 @@ TEST_F(HostTls, AReportAddressGivenIsTheLinkAsItStands) {
   ASSERT_GT(host.Port, 0) << host.Output();
   TPageClient c(OverHttp(host.Port));
   ASSERT_TRUE(c.Open());
-  ASSERT_TRUE(PayForService(c, {}, "4111111111111111", "Adam"));
+  ASSERT_TRUE(PayForService(c, {{"IWEdit5", "Adam"}, {"IWEdit5A", "Eve"}}, "4111111111111111", "Adam"));
   const std::string link = CalculateReport(c);
   ASSERT_TRUE(
       std::regex_match(link, std::regex("https://reports\\.example\\.org/r/\\d+_\\d+_brellin_synastry_\\d+\\.htm")))

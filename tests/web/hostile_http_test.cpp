@@ -175,7 +175,7 @@ TEST_F(HostileHttp, PaymentSecretsStayOutOfPagesAndOutputAndNamesReachTheReport)
   TPageClient c(OverHttp(Host->Port));
   ASSERT_TRUE(c.Open());
   const std::string mainPage = c.FormName();
-  ASSERT_TRUE(c.Post({{"IWEdit5", "Zo&#235; <script>alert(1)</script>"}}, "IWButton7"));
+  ASSERT_TRUE(c.Post({{"IWEdit5", "Zo&#235; <script>alert(1)</script>"}, {"IWEdit5A", "Al"}}, "IWButton7"));
   ASSERT_TRUE(c.Post({{"IWComboBox1", "1"}, {"IWEdit1", number}, {"IWEdit2", digits}, {"IWEdit4", "Zo&#235;"}},
                      "IWButton1"));
   ASSERT_EQ(c.FormName(), mainPage) << c.Page();

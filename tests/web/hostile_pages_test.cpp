@@ -49,6 +49,12 @@ class HostilePages : public ::testing::Test {
 
 const char* const Injection = "\"'><script>alert(1)</script><img src=x onerror=alert(2)>&amp;";
 
+// Birth data "Calculate!" takes, for both persons.
+const TPageClient::TFields SaneNumbers = {{"IWEdit4", "1980"},   {"IWEdit2", "5"},      {"IWEdit3", "9:00"},
+                                          {"IWEdit1", "40.43"},  {"IWEdit6", "74.00"},  {"IWEdit7", "5"},
+                                          {"IWEdit4A", "1982"},  {"IWEdit2A", "7"},     {"IWEdit3A", "9:00"},
+                                          {"IWEdit1A", "40.43"}, {"IWEdit6A", "74.00"}, {"IWEdit7A", "5"}};
+
 TEST_F(HostilePages, EveryEchoedFieldShowsAsTypedAndNeverAsMarkup) {
   ASSERT_TRUE(Client.Open());
   TPageClient::TFields fields;
@@ -73,7 +79,12 @@ TEST_F(HostilePages, EveryEchoedFieldShowsAsTypedAndNeverAsMarkup) {
             std::string::npos)
       << record;
 
-  const std::string link = CalculateReport(Client);
+  // Script in a number field is refused; in a name it is shown as typed.
+  ASSERT_TRUE(Client.Post({}, "IWButton1"));
+  ASSERT_EQ(Client.Alerts().size(), 1u);
+  EXPECT_EQ(Client.Alerts()[0], "First person: the year must be written in digits, such as 1985.");
+  ASSERT_TRUE(Client.Post(SaneNumbers, "IWButton1"));
+  const std::string link = Client.Link("IWURL2");
   ASSERT_FALSE(link.empty());
   const std::string report = Report(link);
   EXPECT_EQ(report.find("<script"), std::string::npos);
@@ -155,9 +166,9 @@ TEST_F(HostilePages, PaymentRowStaysOneLineWhateverTheNameHolds) {
   EXPECT_NE(lines[2].find("<td>Jo  &lt;tr&gt;&lt;td&gt;forged  </td>"), std::string::npos) << lines[2];
 }
 
-TEST_F(HostilePages, AbsurdNumbersGiveAReportOrAnAlertAndCalculateStaysUsable) {
+TEST_F(HostilePages, AbsurdNumbersAreRefusedWithAnAlertAndCalculateStaysUsable) {
   ASSERT_TRUE(Client.Open());
-  ASSERT_TRUE(PayForService(Client, {}, "4111111111111111", "Jo"));
+  ASSERT_TRUE(PayForService(Client, {{"IWEdit5", "Jo"}, {"IWEdit5A", "Al"}}, "4111111111111111", "Jo"));
   const TPageClient::TFields cases[] = {
       {{"IWEdit4", "2147483647"},
        {"IWEdit2", "-2147483648"},
@@ -178,27 +189,20 @@ TEST_F(HostilePages, AbsurdNumbersGiveAReportOrAnAlertAndCalculateStaysUsable) {
        {"IWEdit6A", "360"},
        {"IWEdit7A", "1e-320"}},
       {{"IWEdit4", "99999"}, {"IWEdit1", "89.5959"}, {"IWEdit4A", "-99999"}, {"IWEdit1A", "66.3"}},
+      {{"IWEdit2", "99999999999999999999"}},
+      {{"IWEdit7A", "-1e308"}},
+      {{"IWEdit3", "12:5999999999999999999"}},
   };
   std::string lastLink;
   for (const auto& fields : cases) {
     ASSERT_TRUE(Client.Post(fields, "IWButton1")) << fields[0].second;
-    const std::string link = Client.Link("IWURL2");
-    EXPECT_TRUE(link != lastLink || Client.Alerts().size() == 1) << fields[0].second;
-    lastLink = link;
-    // Whatever happened, the next sane request is calculated.
-    ASSERT_TRUE(Client.Post({{"IWEdit4", "1980"},
-                             {"IWEdit2", "5"},
-                             {"IWEdit3", "9:00"},
-                             {"IWEdit1", "40.43"},
-                             {"IWEdit6", "74.00"},
-                             {"IWEdit7", "5"},
-                             {"IWEdit4A", "1982"},
-                             {"IWEdit2A", "7"},
-                             {"IWEdit3A", "9:00"},
-                             {"IWEdit1A", "40.43"},
-                             {"IWEdit6A", "74.00"},
-                             {"IWEdit7A", "5"}},
-                            "IWButton1"));
+    // Refused, in the page's own words: nothing is computed and no report is made.
+    ASSERT_EQ(Client.Alerts().size(), 1u) << fields[0].second;
+    const std::string alert = Client.Alerts()[0];
+    EXPECT_TRUE(alert.starts_with("First person: ") || alert.starts_with("Second person: ")) << alert;
+    EXPECT_EQ(Client.Link("IWURL2"), lastLink) << fields[0].second;
+    // The next sane request is calculated.
+    ASSERT_TRUE(Client.Post(SaneNumbers, "IWButton1"));
     EXPECT_TRUE(Client.Alerts().empty()) << Client.Alerts()[0];
     EXPECT_NE(Client.Link("IWURL2"), lastLink);
     lastLink = Client.Link("IWURL2");

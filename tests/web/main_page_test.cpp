@@ -1,8 +1,11 @@
-// The main page on the shipped atlas: its initial state, the pickers of both persons sharing one
-// atlas, and the coordinate fields a chosen town fills.
+// The main page on the shipped atlas: its initial state, the pickers of both persons, each keeping
+// its own selection, the coordinate fields a chosen town fills, and the zone "Calculate!" takes
+// for the date typed at last.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <regex>
 
 #include "atlas/towns.h"
@@ -129,12 +132,18 @@ TEST_F(TMainPageTest, RegionEmptiesCountryAndTownCountryEmptiesOnlyTown) {
   Choose(*p.Region, "Africa");
   EXPECT_EQ(p.Country->ItemIndex, -1);
   EXPECT_TRUE(p.Town->Items.empty());
-  // Names are shortened for the list: countries to 18 characters, towns to 24.
+  // Country names are shortened for the list to 18 characters; towns show whole, so that no two
+  // read alike.
   EXPECT_EQ(p.Country->Items[static_cast<std::size_t>(IndexOf(p.Country->Items, "Central African"))],
             "Central African ..");
   for (const auto& name : p.Country->Items) EXPECT_LE(name.size(), 18u);
-  Choose(*p.Country, "South Africa");
-  for (const auto& name : p.Town->Items) EXPECT_LE(name.size(), 24u);
+  ChoosePlace(page, 1, "Europe", "Sweden", "Stockholm");
+  T_Towns atlas(DataFolder);
+  atlas.SelectRegion(IndexOf(atlas.Regions, "Europe"));
+  atlas.SelectCountry(IndexOf(atlas.Countries, "Sweden"));
+  const std::string& line = atlas.Towns[static_cast<std::size_t>(p.Town->ItemIndex)];
+  EXPECT_EQ(p.Town->Text(), ExtractWord(1, TranslateChars(line).view(), TCharSet("@")));
+  EXPECT_GT(p.Town->Text().size(), 24u);
   // Person 2's lists were never touched.
   EXPECT_TRUE(page.Person(2).Country->Items.empty());
 }
@@ -201,20 +210,97 @@ TEST_F(TMainPageTest, ZoneIsTheOneInForceAtNoonOfTheTypedDateUntilTheTownIsChose
   EXPECT_EQ(p.Zone->Text, "3.0000");
 }
 
-TEST_F(TMainPageTest, PickersShareTheAtlasCurrentLists) {
+// Each person's lists keep their own selection, whatever the other person chose in between.
+TEST_F(TMainPageTest, EachPersonsChoiceStaysTheirsWhateverTheOtherChooses) {
+  const auto fields = [](TformMain::TPerson& p) {
+    return p.Latitude->Text + p.LatSide->Text() + " " + p.Longitude->Text + p.LonSide->Text();
+  };
+  // Each town's coordinates as a page that chose nothing else shows them.
+  std::map<std::string, std::string> alone;
+  for (const auto& [country, town] : {std::pair{"France", "Paris"}, {"Sweden", "Stockholm"}}) {
+    TformMain& fresh = NewPage();
+    ChoosePlace(fresh, 1, "Europe", country, town);
+    alone[town] = fields(fresh.Person(1));
+  }
+  TformMain& first = NewPage();
+  ChoosePlace(first, 2, "Africa", "Algeria", "Algiers");
+  alone["Algiers"] = fields(first.Person(2));
+
   TformMain& page = NewPage();
-  Choose(*page.Person(1).Region, "Americas");
-  Choose(*page.Person(2).Region, "Europe");
-  // Person 1 picks by position in person 1's list, which the atlas reads in Europe's list.
-  TIWComboBox& countries1 = *page.Person(1).Country;
-  countries1.ItemIndex = 0;
-  countries1.OnChange(countries1);
-  T_Towns atlas(DataFolder);
-  atlas.SelectRegion(IndexOf(atlas.Regions, "Europe"));
-  atlas.SelectCountry(0);
-  ASSERT_EQ(page.Person(1).Town->Items.size(), atlas.Towns.size());
-  EXPECT_EQ(page.Person(1).Town->Items.front(),
-            AbbreviateText(ExtractWord(1, TranslateChars(atlas.Towns.front()).view(), TCharSet("@")), 24).str());
+  TformMain::TPerson& p1 = page.Person(1);
+  TformMain::TPerson& p2 = page.Person(2);
+  Choose(*p1.Region, "Europe");
+  Choose(*p2.Region, "Africa");
+  // Person 1's country by its place in person 1's own list.
+  Choose(*p1.Country, "France");
+  EXPECT_TRUE(std::any_of(p1.Town->Items.begin(), p1.Town->Items.end(),
+                          [](const std::string& town) { return town.starts_with("Paris "); }));
+  Choose(*p2.Country, "Algeria");
+  Choose(*p1.Town, "Paris");
+  Choose(*p2.Town, "Algiers");
+  EXPECT_EQ(fields(p1), alone["Paris"]);
+  EXPECT_EQ(fields(p2), alone["Algiers"]);
+  EXPECT_NE(alone["Paris"], alone["Algiers"]);
+  // Person 1 picks the same town again after person 2's choice: still Paris.
+  p1.Latitude->Text = "0";
+  Choose(*p1.Town, "Paris");
+  EXPECT_EQ(fields(p1), alone["Paris"]);
+  EXPECT_EQ(fields(p2), alone["Algiers"]);
+  Choose(*p2.Region, "Europe");
+  Choose(*p2.Country, "Sweden");
+  Choose(*p1.Town, "Paris");
+  EXPECT_EQ(fields(p1), alone["Paris"]);
+  Choose(*p2.Town, "Stockholm");
+  EXPECT_EQ(fields(p2), alone["Stockholm"]);
+  EXPECT_EQ(page.Pick(1).Town.Name, "Paris");
+  EXPECT_EQ(page.Pick(2).Town.Name, "Stockholm");
+}
+
+// "Calculate!" takes the zone of a town still chosen for the date typed at last; a zone the
+// visitor typed stays.
+TEST_F(TMainPageTest, CalculateTakesTheTownsZoneForTheDateTypedLastAndKeepsATypedZone) {
+  TformMain& page = NewPage();
+  page.MakeReport = [](TCalculatePage&) {};
+  TformMain::TPerson& p = page.Person(1);
+  page.Person(1).Name->Text = "Ann";
+  page.Person(2).Name->Text = "Bob";
+  p.Year->Text = "1985";
+  p.Month->ItemIndex = 0;
+  p.Day->Text = "15";
+  ChoosePlace(page, 1, "Europe", "France", "Paris");
+  EXPECT_EQ(p.Zone->Text, "1.0000");
+  // Person 2's lists move the atlas in between.
+  ChoosePlace(page, 2, "Africa", "Algeria", "Algiers");
+  p.Month->ItemIndex = 6;  // July 1985: summer time in Paris
+  const auto calculate = [&] { page.IWButton1Click(*page.IWButton1); };
+  calculate();
+  EXPECT_EQ(p.Zone->Text, "2.0000");
+  EXPECT_EQ(p.ZoneSide->Text(), "E");
+  EXPECT_NEAR(page.Chart(1).Birth.Zone, 2.0, 1e-12);
+  EXPECT_EQ(page.Chart(1).Birth.TownName, "Paris");
+  EXPECT_EQ(page.Chart(2).Birth.TownName, "Algiers");
+  p.Month->ItemIndex = 0;  // and back to winter
+  calculate();
+  EXPECT_EQ(p.Zone->Text, "1.0000");
+  // A typed zone is the visitor's, even where it reads as the town's.
+  for (const char* typed : {"1", "0.0000"}) {
+    p.Zone->Text = typed;
+    p.Month->ItemIndex = 6;
+    calculate();
+    EXPECT_EQ(p.Zone->Text, typed);
+    EXPECT_NEAR(page.Chart(1).Birth.Zone, std::atof(typed), 1e-12);
+  }
+  // So is a zone on the other side, and a town no longer chosen keeps whatever the field holds.
+  ChoosePlace(page, 1, "Europe", "France", "Paris");
+  p.ZoneSide->ItemIndex = 1;
+  calculate();
+  EXPECT_EQ(p.Zone->Text + p.ZoneSide->Text(), "2.0000W");
+  p.ZoneSide->ItemIndex = 0;
+  Choose(*p.Country, "Sweden");
+  p.Month->ItemIndex = 0;
+  calculate();
+  EXPECT_EQ(p.Zone->Text, "2.0000");
+  EXPECT_EQ(page.Chart(1).Birth.TownName, "");
 }
 
 // The page's idle holders: an event list from the create handler, freed by the destroy handler
@@ -252,8 +338,9 @@ TEST(ShowCoordinateTest, WritesPackedDegreesAndTheSide) {
   }
 }
 
-// Through the toolkit: a position beyond the shared list is an alert, and the page goes on.
-TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
+// Through the toolkit: person 1's country is read in person 1's list, also when person 2's region
+// has fewer countries than that position.
+TEST(MainPageServerTest, CountryPositionIsReadInThePersonsOwnList) {
   TIWServer server(
       std::make_unique<TIWServerController>(),
       [](TIWSession& s) -> TIWAppForm& {
@@ -275,31 +362,36 @@ TEST(MainPageServerTest, PositionBeyondTheSharedListIsAnAlertAndThePageGoesOn) {
   r = server.HandleRequest({"GET", "/" + sid + "/", "", {}, ""});
   track = "1";
   T_Towns atlas(DataFolder);
-  const int americas = IndexOf(atlas.Regions, "Americas");
+  const int europe = IndexOf(atlas.Regions, "Europe");
   const int antarctica = IndexOf(atlas.Regions, "Antarctica");
+  atlas.SelectRegion(europe);
+  const int sweden = IndexOf(atlas.Countries, "Sweden");
   atlas.SelectRegion(antarctica);
-  const int beyond = static_cast<int>(atlas.Countries.size()) + 2;
-  post("IWComboBox2=" + std::to_string(americas) + "&IW_Action=IWComboBox2");
+  ASSERT_GT(sweden, static_cast<int>(atlas.Countries.size()));
+  post("IWComboBox2=" + std::to_string(europe) + "&IW_Action=IWComboBox2");
   post("IWComboBox2A=" + std::to_string(antarctica) + "&IW_Action=IWComboBox2A");
-  r = post("IWComboBox3=" + std::to_string(beyond) + "&IW_Action=IWComboBox3");
+  r = post("IWComboBox3=" + std::to_string(sweden) + "&IW_Action=IWComboBox3");
   EXPECT_EQ(r.Status, 200);
-  EXPECT_NE(r.Body.find("alert(\"List index out of bounds (" + std::to_string(beyond) + ")\")"), std::string::npos)
-      << r.Body.substr(r.Body.size() - 300);
-  r = post("IWComboBox3=0&IW_Action=IWComboBox3");
-  EXPECT_EQ(r.Body.find("alert("), std::string::npos);
-  EXPECT_NE(r.Body.find("id=\"IWComboBox4\""), std::string::npos);
+  EXPECT_EQ(r.Body.find("alert("), std::string::npos) << r.Body.substr(r.Body.size() - 300);
+  EXPECT_NE(r.Body.find(">Stockholm "), std::string::npos);
 }
 
-TEST(MainPageServerTest, MissingAtlasLeavesNoPageAndNoSession) {
+TEST(MainPageServerTest, MissingAtlasLeavesNoPageAndNoSessionAndTellsOnlyTheLog) {
+  std::vector<std::string> logged;
+  auto controller = std::make_unique<TIWServerController>();
+  controller->LogError = [&](const std::string& line) { logged.push_back(line); };
   TIWServer server(
-      std::make_unique<TIWServerController>(),
+      std::move(controller),
       [](TIWSession& s) -> TIWAppForm& {
         return s.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig("/nonexistent-folder/"), {}, {}});
       },
       {}, false);
   TIWResponse r = server.HandleRequest({"GET", "/", "", {}, ""});
   EXPECT_EQ(r.Status, 500);
-  EXPECT_NE(r.Body.find("I/O error"), std::string::npos);
+  EXPECT_EQ(r.Body.find("I/O error"), std::string::npos);
+  EXPECT_NE(r.Body.find("<title>Hallard Synastry Report</title>"), std::string::npos);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("I/O error 2"), std::string::npos) << logged[0];
   EXPECT_EQ(server.SessionCount(), 0u);
 }
 

@@ -67,7 +67,7 @@ class PaymentsFault : public ::testing::Test {
 
     TPageClient v(OverHttp(host.Port));
     ASSERT_TRUE(v.Open());
-    ASSERT_TRUE(PayForService(v, {}, "4111111111111111", "Jo"));
+    ASSERT_TRUE(PayForService(v, {{"IWEdit5", "Jo"}, {"IWEdit5A", "Al"}}, "4111111111111111", "Jo"));
     EXPECT_EQ(v.Alerts(), std::vector<std::string>{PaymentNotRecordedText});
     EXPECT_EQ(v.FormName(), "CreditCardPayment");
     EXPECT_EQ(v.Value("IWEdit1"), "");
@@ -83,7 +83,7 @@ class PaymentsFault : public ::testing::Test {
     EXPECT_EQ(CalculateReport(v), "");
 
     mend(host.Pid());
-    ASSERT_TRUE(PayForService(v, {}, "4111111111111111", "Jo"));
+    ASSERT_TRUE(PayForService(v, {{"IWEdit5", "Jo"}, {"IWEdit5A", "Al"}}, "4111111111111111", "Jo"));
     EXPECT_TRUE(v.Alerts().empty());
     EXPECT_EQ(v.FormName(), "formMain");
     const std::string after = ReadWholeFile(record);

@@ -104,6 +104,8 @@ TEST(ReportQuota, MainPageCountsOnlyReportsWrittenAndRunsNothingWhenRefused) {
   TMainPageOptions options{MakeServiceConfig(std::string(SYN_SOURCE_DIR) + "/data/"), {}, {}};
   options.Reports = std::make_shared<TReportQuota>(TReportBounds{3, 0, 0});
   TformMain& page = session.CreateForm<TformMain>(options);
+  page.Person(1).Name->Text = "Jo";
+  page.Person(2).Name->Text = "Al";
   int runs = 0;
   bool fail = false;
   page.MakeReport = [&](TCalculatePage&) {
@@ -154,7 +156,8 @@ class ReportBoundsThroughTheHost : public ::testing::Test {
   // A paid session of a visitor from the source address.
   std::unique_ptr<TPageClient> Visitor(const char* source = "127.0.0.1") {
     auto c = std::make_unique<TPageClient>(OverHttp(Host->Port, false, "127.0.0.1", source));
-    EXPECT_TRUE(c->Open() && PayForService(*c, {}, "4111111111111111", "Jo")) << c->Page();
+    EXPECT_TRUE(c->Open() && PayForService(*c, {{"IWEdit5", "Jo"}, {"IWEdit5A", "Al"}}, "4111111111111111", "Jo"))
+        << c->Page();
     return c;
   }
   std::size_t ReportFiles() const {

@@ -1,6 +1,6 @@
 // What a chosen town writes into a person's coordinate and zone fields, on a small atlas of towns
 // that the shipped one has no example of: a line without readable coordinates, a zone that does
-// not read, Greenwich itself and local mean time.
+// not read, Greenwich itself and local mean time; and an atlas that can no longer be read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 #include "tests/atlas/fixture.h"
 #include "web/main_page.h"
 #include "web/toolkit/session.h"
+#include "web/toolkit/visitor_error.h"
 
 namespace {
 
@@ -53,6 +54,27 @@ TEST(TownFields, WhatAChosenTownWritesIntoTheFields) {
     EXPECT_EQ(p.LonSide->Text(), c.LonSide);
     EXPECT_EQ(p.Zone->Text, c.Zone);
     EXPECT_EQ(p.ZoneSide->Text(), c.ZoneSide);
+  }
+}
+
+// The archive gone while the page lives: the visitor gets a plain text, the log the error itself.
+TEST(TownFields, AnAtlasThatCannotBeReadIsAPlainTextForTheVisitor) {
+  TempDir dir;
+  WriteAtlas(dir, {"[Test]", "Land@LD"}, {{"LD", {"Oslo 59N5500 10E4500@01E00ST", "[$TIME]"}}});
+  TIWSession session("s");
+  TformMain& page =
+      session.CreateForm<TformMain>(TMainPageOptions{MakeServiceConfig(dir.Folder()), {}, dir.Folder() + "/"});
+  TformMain::TPerson& p = page.Person(2);
+  p.Region->ItemIndex = 0;
+  p.Region->OnChange(*p.Region);
+  std::filesystem::remove(dir / "towns.nd");
+  p.Country->ItemIndex = 0;
+  try {
+    p.Country->OnChange(*p.Country);
+    ADD_FAILURE() << "the archive was read";
+  } catch (const TIWVisitorError& e) {
+    EXPECT_STREQ(e.what(), AtlasFailedText);
+    EXPECT_EQ(e.Detail, "I/O error 2");
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "base/address_group.h"
 #include "web/toolkit/form.h"
 #include "web/toolkit/session.h"
 #include "web/toolkit/session_id.h"
+#include "web/toolkit/visitor_error.h"
 
 struct TIWServer::TEntry {
   std::unique_ptr<TIWSession> Session;
@@ -112,12 +114,22 @@ static void AddPageHeaders(TIWResponse& r) {
   r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
+void TIWServer::Log(const std::string& line) const {
+  if (FController->LogError) {
+    FController->LogError(line);
+  } else {
+    const std::string whole = line + "\n";
+    std::fputs(whole.c_str(), stderr);
+  }
+}
+
 TIWResponse TIWServer::Notice(int status, const std::string& text) const {
   TIWResponse r;
   r.Status = status;
   AddPageHeaders(r);
-  r.Body = "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1251\"><title>" +
-           HtmlEscape(FController->AppName) + "</title></head><body><p>" + HtmlEscape(text) +
+  const std::string& title = FController->NoticeTitle.empty() ? FController->AppName : FController->NoticeTitle;
+  r.Body = "<!DOCTYPE html>\n<html><head><meta charset=\"windows-1251\"><title>" + HtmlEscape(title) +
+           "</title></head><body><p>" + HtmlEscape(text) +
            "</p><p><a href=\"/\">Start again</a></p></body></html>\n";
   return r;
 }
@@ -278,12 +290,18 @@ TIWResponse TIWServer::Post(TEntry& entry, const TIWRequest& request) {
   }
   if (poster != nullptr && poster->Visible && poster->Enabled) {
     if (const TNotifyEvent* handler = poster->PostHandler()) {
+      const std::string where = form->Name() + "." + poster->Name() + ": ";
       try {
         (*handler)(*poster);
-      } catch (const std::exception& e) {
+      } catch (const TIWVisitorError& e) {
+        if (!e.Detail.empty()) Log(where + e.Detail);
         session.ShowMessage(e.what());
+      } catch (const std::exception& e) {
+        Log(where + e.what());
+        session.ShowMessage(FController->HandlerErrorText);
       } catch (...) {
-        session.ShowMessage("An unknown error occurred.");
+        Log(where + "an error that is no exception");
+        session.ShowMessage(FController->HandlerErrorText);
       }
     }
   }
@@ -323,6 +341,10 @@ TIWResponse TIWServer::HandleRequest(const TIWRequest& request) {
       return request.Method == "POST" ? Post(*entry, request) : RenderActive(*entry->Session);
     return Notice(404, "Not found.");
   } catch (const std::exception& e) {
-    return Notice(500, e.what());
+    Log(request.Method + " request: " + e.what());
+    return Notice(500, FController->RequestErrorText);
+  } catch (...) {
+    Log(request.Method + " request: an error that is no exception");
+    return Notice(500, FController->RequestErrorText);
   }
 }

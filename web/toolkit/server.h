@@ -56,6 +56,15 @@ class TIWServerControllerBase {
   // The new-session event: may fill the session's data slot and replace the main page's class.
   std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
 
+  // Title of the toolkit's own pages (busy, not found, session ended, error); empty: AppName.
+  std::string NoticeTitle;
+  // What a visitor is told when a handler fails with an error not written for them
+  // (TIWVisitorError), and when a request cannot be answered at all; the error goes to LogError.
+  std::string HandlerErrorText = "That could not be done just now; please try again.";
+  std::string RequestErrorText = "The service could not answer this request; please try again.";
+  // The host's log, one line an error; empty: a line on stderr.
+  std::function<void(const std::string& line)> LogError;
+
   // Bounds of the toolkit itself.
   std::size_t MaxSessions = 4000;  // 0: no bound
   int NewSessionsPerMinute = 60;   // per client address; 0: no bound
@@ -117,6 +126,7 @@ class TIWServer {
   TIWResponse RenderActive(TIWSession& session);
   TIWResponse Notice(int status, const std::string& text) const;
   TIWResponse Redirect(const std::string& location) const;
+  void Log(const std::string& line) const;
   std::shared_ptr<TEntry> Acquire(const std::string& id);
   void Release(TEntry& entry);
   std::chrono::steady_clock::time_point Now() const;
