@@ -10,7 +10,7 @@
 extern "C" {
 #endif
 
-#define SYN_EXTENSION_VERSION 2u
+#define SYN_EXTENSION_VERSION 3u
 
 /* Filled in by the host before GetExtensionVersion: where the service keeps its data. Strings are
    copied by the library; empty or null values keep the library's defaults. */
@@ -25,6 +25,8 @@ typedef struct SynExtensionVersion {
      sets no bound. */
   int MaxSessions;       /* in: sessions alive at once */
   int SessionsPerMinute; /* in: new sessions a minute from one client address */
+  /* Version 3 on: the same rule for 0 and negative values. */
+  int SessionsPerClient; /* in: sessions one client holds at once */
 } SynExtensionVersion;
 
 typedef struct SynHeader {

@@ -1,5 +1,8 @@
 #include "web/server_controller.h"
 
+#include "web/credit_card.h"
+#include "web/main_page.h"
+
 TIWServerController::TIWServerController() {
   AppName = "MyIWApp";
   Description = "My Intraweb Application";
@@ -18,6 +21,12 @@ TIWServerController::TIWServerController() {
   OnNewSession = [this](TIWSession& session, TIWFormClass& mainForm) {
     IWServerControllerBaseNewSession(session, mainForm);
   };
+  KeepSession = [](const TIWSession& session) { return HasPaid(session); };
+}
+
+bool TIWServerController::HasPaid(const TIWSession& session) {
+  const auto* main = dynamic_cast<const TformMain*>(session.MainForm());
+  return main != nullptr && main->Payment != nullptr && main->Payment->Paid;
 }
 
 void TIWServerController::IWServerControllerBaseNewSession(TIWSession& ASession, TIWFormClass& VMainForm) {

@@ -13,6 +13,7 @@ struct TIWServer::TEntry {
   std::mutex RequestLock;                            // held for the whole of one request of the session
   int Busy = 0;                                      // requests holding or waiting for RequestLock; under FListLock
   std::chrono::steady_clock::time_point LastAccess;  // under FListLock
+  std::list<TEntry*>::iterator Use;                  // its place in its client's ByUse; under FListLock
 };
 
 TIWServer::TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm, TIWClock clock,
@@ -61,16 +62,59 @@ void TIWServer::CheckTimeouts() {
   {
     std::lock_guard<std::mutex> lock(FListLock);
     const auto now = Now();
-    for (auto it = FSessions.begin(); it != FSessions.end();) {
-      if (it->second->Busy == 0 && now - it->second->LastAccess >= timeout) {
-        expired.push_back(std::move(it->second));
-        it = FSessions.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : FSessions)
+      if (entry->Busy == 0 && now - entry->LastAccess >= timeout) ids.push_back(id);
+    for (const std::string& id : ids) expired.push_back(Unlist(id));
   }
   // The pages are freed here, outside the list lock.
+}
+
+void TIWServer::Enlist(const std::string& id, std::shared_ptr<TEntry> entry) {
+  TClient& client = FClients[entry->Session->Client];
+  client.ByUse.push_back(entry.get());
+  entry->Use = std::prev(client.ByUse.end());
+  FSessions.emplace(id, std::move(entry));
+}
+
+std::shared_ptr<TIWServer::TEntry> TIWServer::Unlist(const std::string& id) {
+  auto it = FSessions.find(id);
+  if (it == FSessions.end()) return nullptr;
+  std::shared_ptr<TEntry> entry = std::move(it->second);
+  FSessions.erase(it);
+  const std::string& client = entry->Session->Client;
+  FClients[client].ByUse.erase(entry->Use);
+  Forget(client);
+  return entry;
+}
+
+void TIWServer::Forget(const std::string& client) {
+  auto it = FClients.find(client);
+  if (it != FClients.end() && it->second.ByUse.empty() && it->second.Making == 0) FClients.erase(it);
+}
+
+// The client's least recently used session that may be given up: no request in flight, and not
+// one the controller keeps.
+TIWServer::TEntry* TIWServer::LeastRecentlyUsed(const TClient& client) const {
+  for (TEntry* e : client.ByUse)
+    if (e->Busy == 0 && !(FController->KeepSession && FController->KeepSession(*e->Session))) return e;
+  return nullptr;
+}
+
+// The session to give up when all places are taken: of the clients that hold the most sessions,
+// the least recently used one that may be given up.
+TIWServer::TEntry* TIWServer::GiveUp() const {
+  TEntry* chosen = nullptr;
+  std::size_t held = 0;
+  for (const auto& [name, client] : FClients) {
+    if (client.ByUse.size() < held) continue;
+    TEntry* e = LeastRecentlyUsed(client);
+    if (e != nullptr && (client.ByUse.size() > held || e->LastAccess < chosen->LastAccess)) {
+      chosen = e;
+      held = client.ByUse.size();
+    }
+  }
+  return chosen;
 }
 
 std::shared_ptr<TIWServer::TEntry> TIWServer::Acquire(const std::string& id) {
@@ -82,8 +126,8 @@ std::shared_ptr<TIWServer::TEntry> TIWServer::Acquire(const std::string& id) {
   if (entry->Busy == 0 && FController->SessionTimeout > 0 &&
       Now() - entry->LastAccess >= std::chrono::minutes(FController->SessionTimeout)) {
     // Expired but not yet collected by the timeout thread: it is gone for the visitor too.
-    FSessions.erase(it);
-    expired = std::move(entry);
+    entry.reset();
+    expired = Unlist(id);
     return nullptr;
   }
   ++entry->Busy;
@@ -94,22 +138,24 @@ void TIWServer::Release(TEntry& entry) {
   std::lock_guard<std::mutex> lock(FListLock);
   --entry.Busy;
   entry.LastAccess = Now();
+  std::list<TEntry*>& byUse = FClients[entry.Session->Client].ByUse;
+  byUse.splice(byUse.end(), byUse, entry.Use);
 }
 
-// What every answer of the toolkit carries: never stored, never framed by another site (a page in
-// a frame can be clicked through unseen), and the session id in the address, the session's only
-// credential, never passed on.
+// What every answer of the toolkit carries: never stored, never sniffed into another type, never
+// framed by another site (a page in a frame can be clicked through unseen), and the session id in
+// the address, the session's only credential, never passed on.
 static void AddCommonHeaders(TIWResponse& r) {
   r.Headers.emplace_back("Cache-Control", "no-store");
   r.Headers.emplace_back("Referrer-Policy", "no-referrer");
   r.Headers.emplace_back("X-Frame-Options", "DENY");
   r.Headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+  r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
 static void AddPageHeaders(TIWResponse& r) {
   r.Headers.emplace_back("Content-Type", "text/html; charset=windows-1251");
   AddCommonHeaders(r);
-  r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
 TIWResponse TIWServer::Notice(int status, const std::string& text) const {
@@ -133,23 +179,40 @@ TIWResponse TIWServer::RenderActive(TIWSession& session) {
 }
 
 TIWResponse TIWServer::NewSession(const TIWRequest& request) {
+  const std::string client = AddressGroup(request.ClientAddress);
+  std::shared_ptr<TEntry> givenUp;  // freed after the lock, with its pages
   {
     std::lock_guard<std::mutex> lock(FListLock);
-    const std::size_t max = FController->MaxSessions;
-    if (max > 0 && FSessions.size() + FSessionsMaking >= max) return Busy();
+    // A client at its bound gives up its own least recently used session; when all places are
+    // taken, the client that holds the most gives up one.
+    auto held = FClients.find(client);
+    const std::size_t perClient = FController->SessionsPerClient, max = FController->MaxSessions;
+    TEntry* place = nullptr;
+    if (perClient > 0 && !client.empty() && held != FClients.end() &&
+        held->second.ByUse.size() + held->second.Making >= perClient) {
+      if ((place = LeastRecentlyUsed(held->second)) == nullptr) return Busy();
+    } else if (max > 0 && FSessions.size() + FSessionsMaking >= max && (place = GiveUp()) == nullptr) {
+      return Busy();
+    }
     FNewSessionRate.SetPerMinute(FController->NewSessionsPerMinute);
-    if (!FNewSessionRate.Take(request.ClientAddress, Now())) return Busy();
+    if (!FNewSessionRate.Take(client, Now())) return Busy();
+    if (place != nullptr) givenUp = Unlist(place->Session->SessionId());
     ++FSessionsMaking;
+    ++FClients[client].Making;
   }
   struct TMade {
     TIWServer& Server;
+    const std::string& Client;
     ~TMade() {
       std::lock_guard<std::mutex> lock(Server.FListLock);
       --Server.FSessionsMaking;
+      --Server.FClients[Client].Making;
+      Server.Forget(Client);
     }
-  } made{*this};
+  } made{*this, client};
+  givenUp.reset();
   auto session = std::make_unique<TIWSession>(NewSessionId());
-  session->Client = AddressGroup(request.ClientAddress);
+  session->Client = client;
   TIWFormClass mainForm = FMainForm;
   if (FController->OnNewSession) FController->OnNewSession(*session, mainForm);
   mainForm(*session);
@@ -159,7 +222,7 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
   {
     std::lock_guard<std::mutex> lock(FListLock);
     entry->LastAccess = Now();
-    FSessions.emplace(id, std::move(entry));
+    Enlist(id, std::move(entry));
   }
   return Redirect("/" + id + "/");
 }

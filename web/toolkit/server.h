@@ -1,14 +1,20 @@
 // The toolkit's run-time: the server controller's settings, the session list with its timeout
 // thread, and the answer to every request. Requests of one session run one at a time; requests
-// of different sessions run in parallel on the caller's threads. Sessions are bounded: at most
-// MaxSessions live at once, and a client address opens at most NewSessionsPerMinute a minute;
-// beyond either a visitor gets the plain busy page (503), and a HEAD request never makes one.
+// of different sessions run in parallel on the caller's threads. Sessions are bounded per client
+// (AddressGroup of the request's address): a client opens at most NewSessionsPerMinute a minute,
+// and holds at most SessionsPerClient at once (its next one takes the place of its own least
+// recently used). At most MaxSessions live at once: when they are all taken, a new visitor takes
+// the place of the least recently used session of the client that holds the most, so that a few
+// clients cannot hold the service full. A session with a request in flight, or one the controller
+// keeps (a paid one), is never given up. Where none can be, and beyond the rate, a visitor gets
+// the plain busy page (503); a HEAD request never makes a session.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,10 +61,14 @@ class TIWServerControllerBase {
   int SSLPort = 0;
   // The new-session event: may fill the session's data slot and replace the main page's class.
   std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
+  // Whether the session holds what its visitor would lose (a payment): such a session is never
+  // given up to make room for another. Asked between the session's requests only.
+  std::function<bool(const TIWSession& session)> KeepSession;
 
   // Bounds of the toolkit itself.
-  std::size_t MaxSessions = 4000;  // 0: no bound
-  int NewSessionsPerMinute = 60;   // per client address; 0: no bound
+  std::size_t MaxSessions = 4000;      // 0: no bound
+  int NewSessionsPerMinute = 60;       // per client; 0: no bound
+  std::size_t SessionsPerClient = 16;  // live at once; 0: no bound
   std::size_t MaxRequestBody = 64 * 1024;
   TFormLimits FormLimits;
   std::chrono::milliseconds TimeoutCheckInterval{60 * 1000};
@@ -110,6 +120,10 @@ class TIWServer {
 
  private:
   struct TEntry;
+  struct TClient {
+    std::list<TEntry*> ByUse;  // its sessions, the least recently used first
+    std::size_t Making = 0;    // its sessions being made outside the lock
+  };
   TIWResponse NewSession(const TIWRequest& request);
   TIWResponse Head(const std::string& path);
   TIWResponse Busy() const;
@@ -119,6 +133,12 @@ class TIWServer {
   TIWResponse Redirect(const std::string& location) const;
   std::shared_ptr<TEntry> Acquire(const std::string& id);
   void Release(TEntry& entry);
+  // Under FListLock: the session list, each session also listed under its client.
+  void Enlist(const std::string& id, std::shared_ptr<TEntry> entry);
+  std::shared_ptr<TEntry> Unlist(const std::string& id);
+  TEntry* LeastRecentlyUsed(const TClient& client) const;
+  TEntry* GiveUp() const;
+  void Forget(const std::string& client);
   std::chrono::steady_clock::time_point Now() const;
   void TimeoutLoop();
 
@@ -128,8 +148,9 @@ class TIWServer {
 
   mutable std::mutex FListLock;
   std::unordered_map<std::string, std::shared_ptr<TEntry>> FSessions;
-  std::size_t FSessionsMaking = 0;  // sessions being made outside the lock; under FListLock
-  TSessionRate FNewSessionRate;     // under FListLock
+  std::unordered_map<std::string, TClient> FClients;  // by client; under FListLock
+  std::size_t FSessionsMaking = 0;                    // sessions being made outside the lock; under FListLock
+  TSessionRate FNewSessionRate;                       // under FListLock
 
   std::mutex FStopLock;
   std::condition_variable FStopSignal;
