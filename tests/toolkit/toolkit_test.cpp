@@ -193,6 +193,13 @@ std::string OpenFrom(TIWServer& server, const std::string& address, std::string*
   return location.substr(1, 32);
 }
 
+// Marks the session's page kept; the server sees it when a request of the session ends, as it sees
+// a payment made in one.
+void Keep(TIWServer& server, TTestPage* page, const std::string& sid) {
+  page->Kept = true;
+  EXPECT_EQ(server.HandleRequest({"GET", "/" + sid + "/", "", {}, ""}).Status, 200);
+}
+
 // Whether the session still lives, asked without touching it.
 bool Alive(TIWServer& server, const std::string& sid) {
   return server.HandleRequest({"HEAD", "/" + sid + "/", "", {}, ""}).Status == 200;
@@ -234,9 +241,9 @@ TEST_F(TToolkitTest, WhenAllPlacesAreTakenTheClientHoldingTheMostGivesUpItsLeast
 TEST_F(TToolkitTest, AKeptSessionOrOneWithARequestInFlightIsNeverGivenUp) {
   Start(3, 0, 0);
   const std::string kept1 = OpenFrom(*Server, "192.0.2.1");
-  LastPage->Kept = true;
+  Keep(*Server, LastPage, kept1);
   const std::string kept2 = OpenFrom(*Server, "192.0.2.1");
-  LastPage->Kept = true;
+  Keep(*Server, LastPage, kept2);
   const std::string working = OpenFrom(*Server, "192.0.2.2", &LastTrack);
   std::promise<void> entered, release;
   LastPage->Block = [&] {
@@ -253,12 +260,13 @@ TEST_F(TToolkitTest, AKeptSessionOrOneWithARequestInFlightIsNeverGivenUp) {
   release.set_value();
   EXPECT_EQ(request.get(), 200);
   // Once its request is answered the session may be given up; the kept ones stay.
-  EXPECT_FALSE(OpenFrom(*Server, "198.51.100.1").empty());
+  const std::string next = OpenFrom(*Server, "198.51.100.1");
+  EXPECT_FALSE(next.empty());
   EXPECT_FALSE(Alive(*Server, working));
   EXPECT_TRUE(Alive(*Server, kept1));
   EXPECT_TRUE(Alive(*Server, kept2));
   // Room again once a session times out.
-  LastPage->Kept = true;
+  Keep(*Server, LastPage, next);
   EXPECT_EQ(From(*Server, "GET", "198.51.100.2").Status, 503);
   FakeClock.Advance(std::chrono::minutes(10));
   Server->CheckTimeouts();
@@ -285,7 +293,7 @@ TEST_F(TToolkitTest, AClientAtItsBoundGivesUpItsOwnLeastRecentlyUsedSession) {
   EXPECT_FALSE(Alive(*Server, own[1]));
   for (const std::string& sid : {own[0], own[2], own[3], other}) EXPECT_TRUE(Alive(*Server, sid));
   // A client whose sessions are all kept opens no more; others still do.
-  for (std::size_t i : {0, 2, 3}) pages[i]->Kept = true;
+  for (std::size_t i : {0, 2, 3}) Keep(*Server, pages[i], own[i]);
   EXPECT_EQ(From(*Server, "GET", "2001:db8::1").Status, 503);
   EXPECT_EQ(From(*Server, "GET", "192.0.2.9").Status, 302);
   // From inside the process no bound applies.

@@ -440,6 +440,19 @@ TEST_F(HostLimits, EveryAnswerKindCarriesTheSecurityHeaders) {
   for (const auto& c : libraryOwn) EXPECT_EQ(Exchange(Host->Port, c.Request).Status, c.Status) << c.Kind;
 }
 
+// A visitor who has paid keeps the session however many others come, also when the visitor's
+// client holds the most sessions: the places are made from the unpaid ones.
+TEST_F(HostLimits, APaidSessionIsNeverGivenUp) {
+  Start({"--max-sessions", "10", "--sessions-per-minute", "0"});
+  TPageClient c(OverHttp(Host->Port));
+  ASSERT_TRUE(c.Open());
+  ASSERT_TRUE(PayForService(c, {{"IWEdit5", "Adam"}}, "4111111111111111", "Adam"));
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Visit(), 200);  // the same client, unpaid
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Visit(i < 4 ? "127.32.0.2" : "127.32.0.3"), 200) << i;
+  ASSERT_TRUE(c.Reload()) << c.Status();
+  EXPECT_FALSE(CalculateReport(c).empty());
+}
+
 // Behind a trusted proxy each visitor counts by the address the proxy forwards; from anyone else
 // the forwarding header is ignored.
 TEST_F(HostLimits, ForwardedAddressCountsOnlyFromTheTrustedProxy) {

@@ -13,7 +13,9 @@ struct TIWServer::TEntry {
   std::mutex RequestLock;                            // held for the whole of one request of the session
   int Busy = 0;                                      // requests holding or waiting for RequestLock; under FListLock
   std::chrono::steady_clock::time_point LastAccess;  // under FListLock
-  std::list<TEntry*>::iterator Use;                  // its place in its client's ByUse; under FListLock
+  TClient* Owner = nullptr;                          // under FListLock
+  bool Kept = false;                 // as the controller said after its last request; under FListLock
+  std::list<TEntry*>::iterator Use;  // its place in Owner->ByUse when not kept; under FListLock
 };
 
 TIWServer::TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm, TIWClock clock,
@@ -70,10 +72,21 @@ void TIWServer::CheckTimeouts() {
   // The pages are freed here, outside the list lock.
 }
 
+bool TIWServer::IsKept(const TEntry& entry) const {
+  return FController->KeepSession && FController->KeepSession(*entry.Session);
+}
+
 void TIWServer::Enlist(const std::string& id, std::shared_ptr<TEntry> entry) {
   TClient& client = FClients[entry->Session->Client];
-  client.ByUse.push_back(entry.get());
-  entry->Use = std::prev(client.ByUse.end());
+  entry->Owner = &client;
+  entry->Kept = IsKept(*entry);
+  if (entry->Kept) {
+    ++client.Kept;
+  } else {
+    client.ByUse.push_back(entry.get());
+    entry->Use = std::prev(client.ByUse.end());
+  }
+  Relist(client);
   FSessions.emplace(id, std::move(entry));
 }
 
@@ -82,39 +95,46 @@ std::shared_ptr<TIWServer::TEntry> TIWServer::Unlist(const std::string& id) {
   if (it == FSessions.end()) return nullptr;
   std::shared_ptr<TEntry> entry = std::move(it->second);
   FSessions.erase(it);
-  const std::string& client = entry->Session->Client;
-  FClients[client].ByUse.erase(entry->Use);
-  Forget(client);
+  TClient& client = *entry->Owner;
+  if (entry->Kept)
+    --client.Kept;
+  else
+    client.ByUse.erase(entry->Use);
+  Relist(client);
+  Forget(entry->Session->Client);
   return entry;
 }
 
-void TIWServer::Forget(const std::string& client) {
-  auto it = FClients.find(client);
-  if (it != FClients.end() && it->second.ByUse.empty() && it->second.Making == 0) FClients.erase(it);
+// Puts the client in FGivers again after its sessions changed: its place there is its count and
+// the last use of its least recently used session, and only a client with one it may give up is
+// there at all.
+void TIWServer::Relist(TClient& client) {
+  if (client.Listed) FGivers.erase(client.Listing);
+  client.Listed = !client.ByUse.empty();
+  if (!client.Listed) return;
+  client.Listing = {client.Held(), client.ByUse.front()->LastAccess, &client};
+  FGivers.insert(client.Listing);
 }
 
-// The client's least recently used session that may be given up: no request in flight, and not
-// one the controller keeps.
-TIWServer::TEntry* TIWServer::LeastRecentlyUsed(const TClient& client) const {
+void TIWServer::Forget(const std::string& name) {
+  auto it = FClients.find(name);
+  if (it != FClients.end() && it->second.Held() == 0 && it->second.Making == 0) FClients.erase(it);
+}
+
+// The client's least recently used session that may be given up: not kept, no request in flight.
+TIWServer::TEntry* TIWServer::LeastRecentlyUsed(const TClient& client) {
   for (TEntry* e : client.ByUse)
-    if (e->Busy == 0 && !(FController->KeepSession && FController->KeepSession(*e->Session))) return e;
+    if (e->Busy == 0) return e;
   return nullptr;
 }
 
 // The session to give up when all places are taken: of the clients that hold the most sessions,
-// the least recently used one that may be given up.
+// the least recently used one that may be given up. Only sessions in flight are passed over, so
+// the search is short whatever the number of clients.
 TIWServer::TEntry* TIWServer::GiveUp() const {
-  TEntry* chosen = nullptr;
-  std::size_t held = 0;
-  for (const auto& [name, client] : FClients) {
-    if (client.ByUse.size() < held) continue;
-    TEntry* e = LeastRecentlyUsed(client);
-    if (e != nullptr && (client.ByUse.size() > held || e->LastAccess < chosen->LastAccess)) {
-      chosen = e;
-      held = client.ByUse.size();
-    }
-  }
-  return chosen;
+  for (const TGiver& giver : FGivers)
+    if (TEntry* e = LeastRecentlyUsed(*giver.Client)) return e;
+  return nullptr;
 }
 
 std::shared_ptr<TIWServer::TEntry> TIWServer::Acquire(const std::string& id) {
@@ -138,8 +158,21 @@ void TIWServer::Release(TEntry& entry) {
   std::lock_guard<std::mutex> lock(FListLock);
   --entry.Busy;
   entry.LastAccess = Now();
-  std::list<TEntry*>& byUse = FClients[entry.Session->Client].ByUse;
-  byUse.splice(byUse.end(), byUse, entry.Use);
+  TClient& client = *entry.Owner;
+  const bool kept = entry.Kept;
+  // The controller looks at the session only when no request of it runs.
+  if (entry.Busy == 0) entry.Kept = IsKept(entry);
+  if (kept && !entry.Kept) {
+    --client.Kept;
+    client.ByUse.push_back(&entry);
+    entry.Use = std::prev(client.ByUse.end());
+  } else if (!kept && entry.Kept) {
+    client.ByUse.erase(entry.Use);
+    ++client.Kept;
+  } else if (!entry.Kept) {
+    client.ByUse.splice(client.ByUse.end(), client.ByUse, entry.Use);
+  }
+  Relist(client);
 }
 
 // What every answer of the toolkit carries: never stored, never sniffed into another type, never
@@ -189,7 +222,7 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
     const std::size_t perClient = FController->SessionsPerClient, max = FController->MaxSessions;
     TEntry* place = nullptr;
     if (perClient > 0 && !client.empty() && held != FClients.end() &&
-        held->second.ByUse.size() + held->second.Making >= perClient) {
+        held->second.Held() + held->second.Making >= perClient) {
       if ((place = LeastRecentlyUsed(held->second)) == nullptr) return Busy();
     } else if (max > 0 && FSessions.size() + FSessionsMaking >= max && (place = GiveUp()) == nullptr) {
       return Busy();

@@ -17,6 +17,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -120,9 +121,27 @@ class TIWServer {
 
  private:
   struct TEntry;
+  struct TClient;
+  // A client that can give up a session, as FGivers orders them: those holding the most first, then
+  // the one whose least recently used session was used longest ago.
+  struct TGiver {
+    std::size_t Held = 0;
+    std::chrono::steady_clock::time_point Oldest{};
+    TClient* Client = nullptr;
+    bool operator<(const TGiver& o) const {
+      if (Held != o.Held) return Held > o.Held;
+      if (Oldest != o.Oldest) return Oldest < o.Oldest;
+      return std::less<TClient*>()(Client, o.Client);
+    }
+  };
+  // A client's sessions: those that may be given up by last use, and the count of those kept.
   struct TClient {
-    std::list<TEntry*> ByUse;  // its sessions, the least recently used first
-    std::size_t Making = 0;    // its sessions being made outside the lock
+    std::list<TEntry*> ByUse;  // not kept, the least recently used first
+    std::size_t Kept = 0;
+    std::size_t Making = 0;  // being made outside the lock
+    std::size_t Held() const { return ByUse.size() + Kept; }
+    bool Listed = false;  // in FGivers, as Listing
+    TGiver Listing;
   };
   TIWResponse NewSession(const TIWRequest& request);
   TIWResponse Head(const std::string& path);
@@ -133,12 +152,15 @@ class TIWServer {
   TIWResponse Redirect(const std::string& location) const;
   std::shared_ptr<TEntry> Acquire(const std::string& id);
   void Release(TEntry& entry);
-  // Under FListLock: the session list, each session also listed under its client.
+  // Under FListLock: the session list, each session also listed under its client, and the clients
+  // that can give up a session.
   void Enlist(const std::string& id, std::shared_ptr<TEntry> entry);
   std::shared_ptr<TEntry> Unlist(const std::string& id);
-  TEntry* LeastRecentlyUsed(const TClient& client) const;
+  void Relist(TClient& client);
+  void Forget(const std::string& name);
+  bool IsKept(const TEntry& entry) const;
+  static TEntry* LeastRecentlyUsed(const TClient& client);
   TEntry* GiveUp() const;
-  void Forget(const std::string& client);
   std::chrono::steady_clock::time_point Now() const;
   void TimeoutLoop();
 
@@ -149,6 +171,7 @@ class TIWServer {
   mutable std::mutex FListLock;
   std::unordered_map<std::string, std::shared_ptr<TEntry>> FSessions;
   std::unordered_map<std::string, TClient> FClients;  // by client; under FListLock
+  std::set<TGiver> FGivers;                           // under FListLock
   std::size_t FSessionsMaking = 0;                    // sessions being made outside the lock; under FListLock
   TSessionRate FNewSessionRate;                       // under FListLock
 
