@@ -77,6 +77,15 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   EXPECT_EQ(LibraryHttpExtensionProc(&small), SYN_STATUS_ERROR);
 }
 
+// The version block of a host of this version, with the folders given.
+SynExtensionVersion HostVersion(const std::string& data, const std::string& reports) {
+  SynExtensionVersion version{};
+  version.Version = SYN_EXTENSION_VERSION;
+  version.DataFolder = data.c_str();
+  version.ReportFolder = reports.c_str();
+  return version;
+}
+
 TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   const std::string data = std::string(SYN_SOURCE_DIR) + "/data";
   const std::string reports = ::testing::TempDir() + "entry_reports_" + std::to_string(getpid());
@@ -84,10 +93,7 @@ TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   // What a run that never finished left is removed at the start.
   const std::string leftover = reports + "/.brellin_synastry_unfinished_00112233445566778899aabbccddeeff.part";
   std::ofstream(leftover) << "<HTML><BODY>";
-  SynExtensionVersion version{};
-  version.Version = SYN_EXTENSION_VERSION;
-  version.DataFolder = data.c_str();
-  version.ReportFolder = reports.c_str();
+  SynExtensionVersion version = HostVersion(data, reports);
   version.MaxSessions = -1;  // no bound
   version.SessionsPerMinute = 2;
   // No report address given: the default one.
@@ -122,10 +128,7 @@ class HostSettings : public ::testing::Test {
 };
 
 TEST_F(HostSettings, TheHostSetsTheSessionsOneClientHolds) {
-  SynExtensionVersion version{};
-  version.Version = SYN_EXTENSION_VERSION;
-  version.DataFolder = Data.c_str();
-  version.ReportFolder = Reports.c_str();
+  SynExtensionVersion version = HostVersion(Data, Reports);
   version.SessionsPerMinute = -1;  // no bound
   version.SessionsPerClient = 3;
   ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
