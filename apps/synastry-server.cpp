@@ -5,11 +5,13 @@
 //   synastry-server [--data DIR] [--reports DIR] [--report-url URL] [--port N] [--listen ADDR]
 //                   [--threads N] [--extension FILE] [--tls-cert FILE --tls-key FILE]
 //                   [--trusted-proxy ADDR] [--max-sessions N] [--sessions-per-minute N]
-//                   [--max-connections N] [--connections-per-address N] [--request-deadline S]
-//                   [--reports-per-session N] [--reports-per-minute N] [--min-free-space MB]
+//                   [--sessions-per-client N] [--max-connections N] [--connections-per-address N]
+//                   [--request-deadline S] [--report-misses-per-minute N] [--reports-per-session N]
+//                   [--reports-per-minute N] [--min-free-space MB]
 //
 // --port 0 takes a free port; the line "Listening on http://ADDR:PORT/" (https with a certificate)
 // tells which. A port another process holds is refused: "cannot listen on ADDR:PORT: address in use".
+// SIGTERM or SIGINT stops it within StopDeadline (5 s) and a little more, whatever is in flight.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -50,9 +52,11 @@ struct TOptions {
   std::string TlsCertFile, TlsKeyFile;
   int MaxSessions = 0;        // 0: the service's default
   int SessionsPerMinute = 0;  // 0: the service's default
+  int SessionsPerClient = 0;  // 0: the service's default
   int ReportsPerSession = 0;  // 0: the service's default
   int ReportsPerMinute = 0;   // 0: the service's default
   int MinFreeSpace = 0;       // megabytes; 0: the service's default
+  int ReportMissesPerMinute = 30;
   THostSettings Host;
 };
 
@@ -89,8 +93,9 @@ std::string UrlPath(const std::string& url) {
             << "usage: synastry-server [--data DIR] [--reports DIR] [--report-url URL] [--port N]\n"
                "                       [--listen ADDR] [--threads N] [--extension FILE]\n"
                "                       [--tls-cert FILE --tls-key FILE] [--trusted-proxy ADDR]\n"
-               "                       [--max-sessions N] [--sessions-per-minute N] [--max-connections N]\n"
-               "                       [--connections-per-address N] [--request-deadline SECONDS]\n"
+               "                       [--max-sessions N] [--sessions-per-minute N] [--sessions-per-client N]\n"
+               "                       [--max-connections N] [--connections-per-address N]\n"
+               "                       [--request-deadline SECONDS] [--report-misses-per-minute N]\n"
                "                       [--reports-per-session N] [--reports-per-minute N] [--min-free-space MB]\n";
   std::exit(2);
 }
@@ -141,6 +146,10 @@ TOptions ReadOptions(int argc, char** argv) {
       o.MaxSessions = ServiceBound(value, "session count");
     else if (flag == "--sessions-per-minute")
       o.SessionsPerMinute = ServiceBound(value, "session rate");
+    else if (flag == "--sessions-per-client")
+      o.SessionsPerClient = ServiceBound(value, "session count");
+    else if (flag == "--report-misses-per-minute")
+      o.ReportMissesPerMinute = ReadNumber(value, 0, 10000000, "miss rate");
     else if (flag == "--reports-per-session")
       o.ReportsPerSession = ServiceBound(value, "report count");
     else if (flag == "--reports-per-minute")
@@ -186,6 +195,14 @@ TExtension LoadExtension(const std::string& file) {
   return e;
 }
 
+THostResponse PlainAnswer(int status, const char* text) {
+  THostResponse res;
+  res.Status = status;
+  res.Headers = {{"Content-Type", "text/plain; charset=windows-1251"}};
+  res.Body = text;
+  return res;
+}
+
 void CallExtension(const TExtension& ext, const THostRequest& req, THostResponse& res) {
   std::vector<SynHeader> headers;
   headers.reserve(req.Headers.size());
@@ -210,31 +227,30 @@ void CallExtension(const TExtension& ext, const THostRequest& req, THostResponse
     static_cast<THostResponse*>(host)->Body.append(data, length);
   };
   res.Status = 500;
-  if (ext.Proc(&block) != SYN_STATUS_SUCCESS) {
-    res = THostResponse{};
-    res.Headers = {{"Content-Type", "text/plain; charset=windows-1251"}};
-    res.Body = "The service could not answer.";
-  }
+  if (ext.Proc(&block) != SYN_STATUS_SUCCESS) res = PlainAnswer(500, "The service could not answer.");
 }
 
-void ServeReport(const std::string& folder, const std::string& name, THostResponse& res) {
+void ServeReport(const std::string& folder, const std::string& name, const std::string& client,
+                 TReportMisses& misses, THostResponse& res) {
+  const auto now = std::chrono::steady_clock::now();
+  if (!misses.MayFetch(client, now)) {
+    res = PlainAnswer(429, "Too many requests for reports that do not exist; try again in a minute.");
+    res.Headers.emplace_back("Retry-After", "60");
+    return;
+  }
   std::size_t size = 0;
   const int fd = OpenReportFile(folder, name, size);
   if (fd < 0) {
-    res.Status = 404;
-    res.Headers = {{"Content-Type", "text/plain; charset=windows-1251"}};
-    res.Body = "Not found.";
+    misses.Missed(client, now);
+    res = PlainAnswer(404, "Not found.");
     return;
   }
   res.Status = 200;
   res.FileFd = fd;
   res.FileSize = size;
-  // The address is the report's only key: no page it links to learns it, and no site frames it.
-  res.Headers = {{"Content-Type", ReportContentType},
-                 {"X-Content-Type-Options", "nosniff"},
-                 {"X-Frame-Options", "DENY"},
-                 {"Content-Security-Policy", "frame-ancestors 'none'"},
-                 {"Referrer-Policy", "no-referrer"}};
+  // The address is the report's only key: no shared cache keeps the report for another (the host
+  // adds the security headers every answer carries).
+  res.Headers = {{"Content-Type", ReportContentType}, {"Cache-Control", "private, no-store"}};
 }
 
 bool ReadPem(const std::string& file, std::string& text) {
@@ -294,9 +310,10 @@ int main(int argc, char** argv) {
   const std::string reportPath = UrlPath(service.ReportBaseUrl);
   const std::string reportFolder = service.ReportFolder;
   TExtension ext;
-  THttpHost host(options.Host, [&ext, reportPath, reportFolder](const THostRequest& req, THostResponse& res) {
+  TReportMisses misses(options.ReportMissesPerMinute);
+  THttpHost host(options.Host, [&](const THostRequest& req, THostResponse& res) {
     if ((req.Method == "GET" || req.Method == "HEAD") && req.Path.starts_with(reportPath))
-      ServeReport(reportFolder, req.Path.substr(reportPath.size()), res);
+      ServeReport(reportFolder, req.Path.substr(reportPath.size()), req.ClientAddress, misses, res);
     else
       CallExtension(ext, req, res);
   });
@@ -315,6 +332,7 @@ int main(int argc, char** argv) {
   version.ReportBaseUrl = service.ReportBaseUrl.c_str();
   version.MaxSessions = options.MaxSessions;
   version.SessionsPerMinute = options.SessionsPerMinute;
+  version.SessionsPerClient = options.SessionsPerClient;
   version.ReportsPerSession = options.ReportsPerSession;
   version.ReportsPerMinute = options.ReportsPerMinute;
   version.ReportFreeSpaceFloor = options.MinFreeSpace;
@@ -336,7 +354,13 @@ int main(int argc, char** argv) {
 
   int sig = 0;
   sigwait(&stopSignals, &sig);
-  host.Stop();
+  if (!host.Stop()) {
+    // A request that does not come back holds its worker and the extension: the process ends
+    // around it, as it would on a kill, and the next start clears what it left unfinished.
+    std::cerr << "synastry-server: stopped with requests still running" << std::endl;
+    std::cout << "Stopped." << std::endl;
+    std::_Exit(0);
+  }
   ext.Terminate(0);
   dlclose(ext.Handle);
   std::cout << "Stopped." << std::endl;

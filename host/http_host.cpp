@@ -1,6 +1,7 @@
 #include "host/http_host.h"
 
 #include <arpa/inet.h>
+#include <gnutls/gnutls.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +13,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "base/address_group.h"
 
 namespace {
 
@@ -60,6 +63,35 @@ bool IsAddress(const std::string& text) {
   return inet_pton(AF_INET, text.c_str(), buf) == 1 || inet_pton(AF_INET6, text.c_str(), buf) == 1;
 }
 
+// A numeric address as AddressText writes a peer's, so that the two compare; other text as it is.
+std::string CanonicalAddress(const std::string& text) {
+  sockaddr_in6 a6{};
+  sockaddr_in a4{};
+  if (inet_pton(AF_INET, text.c_str(), &a4.sin_addr) == 1) {
+    a4.sin_family = AF_INET;
+    return AddressText(reinterpret_cast<const sockaddr*>(&a4));
+  }
+  if (inet_pton(AF_INET6, text.c_str(), &a6.sin6_addr) == 1) {
+    a6.sin6_family = AF_INET6;
+    return AddressText(reinterpret_cast<const sockaddr*>(&a6));
+  }
+  return text;
+}
+
+// The characters of a header name (a token).
+bool IsTokenChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
+}
+
+bool StartsWithText(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && SameText(s.substr(0, prefix.size()), prefix);
+}
+
+bool HasHeader(const THeaders& headers, std::string_view name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return SameText(h.first, name); });
+}
+
 // Paths reach the handler as they were sent: nothing of the service needs them decoded.
 std::size_t KeepEscapes(void*, MHD_Connection*, char* s) { return std::strlen(s); }
 
@@ -79,6 +111,7 @@ struct THttpHost::TConnection {
   sockaddr_storage Peer{};
   socklen_t PeerLength = 0;
   std::string Address;
+  std::string Client;        // AddressGroup of Address: what the per-client cap counts
   TClock::time_point Since;  // when the wait for the current request (or its answer) began
   bool Answering = false;    // the request is whole; its answer is being made or sent
   bool Cut = false;
@@ -108,6 +141,8 @@ std::string THttpHost::ClientAddressOf(const std::string& peer, const THeaders& 
   return IsAddress(forwarded) ? forwarded : peer;
 }
 
+std::string THttpHost::ConnectionClient(const sockaddr* peer) { return AddressGroup(AddressText(peer)); }
+
 std::string THttpHost::SchemeOf(const std::string& peer, const THeaders& headers, const std::string& trustedProxy,
                                 bool tls) {
   if (!trustedProxy.empty() && peer == trustedProxy) {
@@ -116,6 +151,32 @@ std::string THttpHost::SchemeOf(const std::string& peer, const THeaders& headers
     if (SameText(proto, "http")) return "http";
   }
   return tls ? "https" : "http";
+}
+
+bool THttpHost::HasLooseHeaderName(const THeaders& headers) {
+  for (const auto& [name, value] : headers) {
+    if (name.empty() || !std::all_of(name.begin(), name.end(), IsTokenChar)) return true;
+    for (std::string_view exact : {"Content-Length", "Transfer-Encoding"})
+      if (StartsWithText(name, exact) && name.size() != exact.size()) return true;
+  }
+  return false;
+}
+
+void THttpHost::AddAnswerHeaders(THostResponse& r, bool tls) {
+  // Nothing here is stored by a cache, sniffed into another type, framed by another site (a framed
+  // page can be clicked through unseen), or told where it was linked from (addresses carry the
+  // session and the report keys).
+  static const std::pair<const char*, const char*> common[] = {
+      {"Cache-Control", "no-store"},      {"X-Content-Type-Options", "nosniff"},
+      {"X-Frame-Options", "DENY"},        {"Content-Security-Policy", "frame-ancestors 'none'"},
+      {"Referrer-Policy", "no-referrer"},
+  };
+  for (const auto& [name, value] : common)
+    if (!HasHeader(r.Headers, name)) r.Headers.emplace_back(name, value);
+  if (tls && !HasHeader(r.Headers, "Strict-Transport-Security"))
+    r.Headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
+  if ((!r.Body.empty() || r.FileFd >= 0) && !HasHeader(r.Headers, "Content-Type"))
+    r.Headers.emplace_back("Content-Type", "text/plain; charset=windows-1251");
 }
 
 bool THttpHost::LengthIsAmbiguous(const THeaders& headers) {
@@ -178,11 +239,24 @@ bool THttpHost::Start(std::string& error) {
     error = "this HTTP library cannot speak TLS";
     return false;
   }
+  if (Tls()) {
+    // Checked here so that a refused string is named as such, not taken for a key that does not fit.
+    gnutls_priority_t priorities = nullptr;
+    const char* where = nullptr;
+    const int refused = gnutls_priority_init(&priorities, FSettings.TlsPriorities.c_str(), &where);
+    if (refused != GNUTLS_E_SUCCESS) {
+      error = "cannot start the HTTPS server: the TLS priority string \"" + FSettings.TlsPriorities +
+              "\" is refused" + (where != nullptr && *where != '\0' ? " at \"" + std::string(where) + "\"" : "") +
+              " (" + gnutls_strerror(refused) + ")";
+      return false;
+    }
+    gnutls_priority_deinit(priorities);
+  }
+  FSettings.TrustedProxy = CanonicalAddress(FSettings.TrustedProxy);
   const unsigned idle =
       static_cast<unsigned>(std::max<long long>(1, (FSettings.RequestDeadline.count() + 999) / 1000));
   std::vector<MHD_OptionItem> options = {
       {MHD_OPTION_LISTEN_SOCKET, FListenFd, nullptr},
-      {MHD_OPTION_THREAD_POOL_SIZE, std::max(1, FSettings.PollThreads), nullptr},
       {MHD_OPTION_CONNECTION_LIMIT, std::max(1, FSettings.MaxConnections), nullptr},
       {MHD_OPTION_CONNECTION_TIMEOUT, static_cast<intptr_t>(idle), nullptr},
       {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 64 * 1024, nullptr},
@@ -192,9 +266,12 @@ bool THttpHost::Start(std::string& error) {
       {MHD_OPTION_STRICT_FOR_CLIENT, 1, nullptr},
       {MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, nullptr},
   };
+  // One polling thread is the daemon's own; a pool of one is refused with a warning.
+  if (FSettings.PollThreads > 1) options.push_back({MHD_OPTION_THREAD_POOL_SIZE, FSettings.PollThreads, nullptr});
   if (Tls()) {
     options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(FSettings.TlsKey.c_str())});
     options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(FSettings.TlsCertificate.c_str())});
+    options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(FSettings.TlsPriorities.c_str())});
   }
   options.push_back({MHD_OPTION_END, 0, nullptr});
 
@@ -218,7 +295,7 @@ bool THttpHost::Start(std::string& error) {
   return true;
 }
 
-void THttpHost::Stop() {
+bool THttpHost::Stop() {
   {
     std::lock_guard<std::mutex> lock(FJobLock);
     FDraining = true;
@@ -226,10 +303,12 @@ void THttpHost::Stop() {
   if (FDaemon != nullptr) {
     MHD_quiesce_daemon(FDaemon);
     // The requests at the workers finish, and their connections are resumed: a daemon must not be
-    // stopped with a connection suspended.
+    // stopped with a connection suspended. A handler that does not come back keeps its worker, and
+    // the stop goes no further: the process ends around it.
     std::unique_lock<std::mutex> lock(FJobLock);
-    FDrainSignal.wait_for(lock, FSettings.AnswerDeadline + std::chrono::seconds(5),
-                          [this] { return FInFlight == 0; });
+    const auto wait = std::min<std::chrono::milliseconds>(FSettings.StopDeadline,
+                                                          FSettings.AnswerDeadline + std::chrono::seconds(5));
+    if (!FDrainSignal.wait_for(lock, wait, [this] { return FInFlight == 0; })) return false;
   }
   {
     std::lock_guard<std::mutex> lock(FJobLock);
@@ -244,14 +323,16 @@ void THttpHost::Stop() {
   FDaemon = nullptr;
   if (FListenFd >= 0) ::close(FListenFd);
   FListenFd = -1;
+  return true;
 }
 
 MHD_Result THttpHost::Accept(void* cls, const sockaddr* addr, socklen_t) {
   auto* host = static_cast<THttpHost*>(cls);
-  const std::string address = AddressText(addr);
-  if (address == host->FSettings.TrustedProxy || host->FSettings.ConnectionsPerAddress <= 0) return MHD_YES;
+  if (AddressText(addr) == host->FSettings.TrustedProxy || host->FSettings.ConnectionsPerAddress <= 0)
+    return MHD_YES;
+  const std::string client = ConnectionClient(addr);
   std::lock_guard<std::mutex> lock(host->FConnectionLock);
-  auto it = host->FPerAddress.find(address);
+  auto it = host->FPerAddress.find(client);
   return it != host->FPerAddress.end() && it->second >= host->FSettings.ConnectionsPerAddress ? MHD_NO : MHD_YES;
 }
 
@@ -266,12 +347,13 @@ void THttpHost::Notify(void* cls, MHD_Connection* c, void** context, MHD_Connect
       conn->PeerLength = peer->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
       std::memcpy(&conn->Peer, peer->client_addr, conn->PeerLength);
       conn->Address = AddressText(peer->client_addr);
+      conn->Client = ConnectionClient(peer->client_addr);
     }
     conn->Since = TClock::now();
     *context = conn;
     std::lock_guard<std::mutex> lock(host->FConnectionLock);
     host->FConnections.push_back(conn);
-    const int count = ++host->FPerAddress[conn->Address];
+    const int count = ++host->FPerAddress[conn->Client];
     // Accept lets a few more through when clients of one address connect at the same instant.
     if (count > host->FSettings.ConnectionsPerAddress && host->FSettings.ConnectionsPerAddress > 0 &&
         conn->Address != host->FSettings.TrustedProxy && conn->Fd >= 0) {
@@ -284,7 +366,7 @@ void THttpHost::Notify(void* cls, MHD_Connection* c, void** context, MHD_Connect
     {
       std::lock_guard<std::mutex> lock(host->FConnectionLock);
       std::erase(host->FConnections, conn);
-      auto it = host->FPerAddress.find(conn->Address);
+      auto it = host->FPerAddress.find(conn->Client);
       if (it != host->FPerAddress.end() && --it->second <= 0) host->FPerAddress.erase(it);
     }
     delete conn;
@@ -317,6 +399,7 @@ void THttpHost::Reap() {
 }
 
 MHD_Result THttpHost::Queue(MHD_Connection* c, THostResponse& r, bool close) {
+  AddAnswerHeaders(r, Tls());
   MHD_Response* response = nullptr;
   if (r.FileFd >= 0) {
     response = MHD_create_response_from_fd(r.FileSize, r.FileFd);
@@ -360,7 +443,12 @@ MHD_Result THttpHost::Access(void* cls, MHD_Connection* c, const char* url, cons
     const std::string peer = conn != nullptr ? conn->Address : std::string();
     q.ClientAddress = ClientAddressOf(peer, q.Headers, host->FSettings.TrustedProxy);
     q.Scheme = SchemeOf(peer, q.Headers, host->FSettings.TrustedProxy, host->Tls());
-    // Two readings of where the body ends are how requests are smuggled past a proxy.
+    // Two readings of where the body ends, or of which header a line is, are how requests are
+    // smuggled past a proxy.
+    if (HasLooseHeaderName(q.Headers)) {
+      THostResponse bad = Plain(400, "The request has a malformed header name.");
+      return host->Queue(c, bad, true);
+    }
     if (LengthIsAmbiguous(q.Headers)) {
       THostResponse bad = Plain(400, "The request's length is ambiguous.");
       return host->Queue(c, bad, true);

@@ -6,17 +6,24 @@
 // - a deadline for a whole request: its head and body must arrive within RequestDeadline of the
 //   connection's start or of the last answer on it (slow or idle clients are cut off then), and its
 //   answer must be sent within AnswerDeadline of its arrival;
-// - open connections in all (MaxConnections) and per client address (ConnectionsPerAddress; the
-//   trusted proxy, which carries many visitors, is exempt); a listen backlog of Backlog;
-// - a request body of at most MaxBody bytes (413), and a request whose length is ambiguous (two
-//   Content-Length headers, or one with Transfer-Encoding) is refused with 400.
+// - open connections in all (MaxConnections) and per client (ConnectionsPerAddress, counted by
+//   AddressGroup, so an IPv6 /64 is one client; the trusted proxy, which carries many visitors, is
+//   exempt); a listen backlog of Backlog;
+// - a request body of at most MaxBody bytes (413); a request whose length is ambiguous (two
+//   Content-Length headers, or one with Transfer-Encoding) or that has a header name the library
+//   read loosely (see HasLooseHeaderName) is refused with 400 and its connection closed;
+// - a stop waits at most StopDeadline for the requests at the workers.
+// Every answer made here or by the handler carries the security headers (and, over TLS,
+// Strict-Transport-Security), and a Content-Type when it has a body; the library's own refusals of
+// malformed requests (400, 431) are its own and carry only what it gives them.
 // The listening socket is the server's alone (no SO_REUSEPORT): a port another process holds is an
 // error "cannot listen on ADDR:PORT: address in use". With a certificate and key (PEM) it speaks
-// HTTPS only.
+// HTTPS only: TLS 1.2 and 1.3, with forward-secret key exchanges only (TlsPriorities).
 #pragma once
 
 #include <microhttpd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -39,11 +46,15 @@ struct THostSettings {
   int ConnectionsPerAddress = 32;
   std::chrono::milliseconds RequestDeadline{10000};
   std::chrono::milliseconds AnswerDeadline{60000};
+  std::chrono::milliseconds StopDeadline{5000};
   std::size_t MaxBody = 256 * 1024;
   // A proxy whose forwarding headers (X-Forwarded-For, X-Forwarded-Proto) are believed; empty: none.
   std::string TrustedProxy;
   // PEM texts; both given: HTTPS.
   std::string TlsCertificate, TlsKey;
+  // The GnuTLS priority string of the HTTPS server: the versions and suites it offers.
+  std::string TlsPriorities = DefaultTlsPriorities;
+  static constexpr const char* DefaultTlsPriorities = "PFS:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
 };
 
 using THeaders = std::vector<std::pair<std::string, std::string>>;
@@ -80,8 +91,11 @@ class THttpHost {
   bool Listen(std::string& error);
   // Serves on the socket taken by Listen; false with the reason in `error`.
   bool Start(std::string& error);
-  // Stops accepting, lets the requests at the workers finish, then closes every connection.
-  void Stop();
+  // Stops accepting, lets the requests at the workers finish, then closes every connection. False
+  // when a request still runs at a worker after StopDeadline: nothing more is stopped then (a
+  // worker cannot be taken back from the handler); a later call tries again, and the caller that
+  // gives up must end the process without destroying the host.
+  bool Stop();
   int Port() const { return FPort; }
   bool Tls() const { return !FSettings.TlsCertificate.empty(); }
 
@@ -89,11 +103,21 @@ class THttpHost {
   // proxy and the address reads, else the peer.
   static std::string ClientAddressOf(const std::string& peer, const THeaders& headers,
                                      const std::string& trustedProxy);
+  // The client a connection counts under in the per-client cap: AddressGroup of the peer's address.
+  static std::string ConnectionClient(const sockaddr* peer);
   // "https" or "http": the trusted proxy's forwarded scheme, else the connection's own.
   static std::string SchemeOf(const std::string& peer, const THeaders& headers, const std::string& trustedProxy,
                               bool tls);
   // Two Content-Length headers (or one listing two values), or Content-Length with Transfer-Encoding.
   static bool LengthIsAmbiguous(const THeaders& headers);
+  // A header name with a byte that is no token character (a blank or tab before the colon, a folded
+  // line that carried a colon), or one that begins with Content-Length or Transfer-Encoding without
+  // being that name (the library glues a folded line onto the name): another reader takes such a
+  // header for the one it resembles.
+  static bool HasLooseHeaderName(const THeaders& headers);
+  // The headers every answer carries unless it has its own: the security headers, Cache-Control
+  // no-store, Strict-Transport-Security over TLS, and a plain-text Content-Type for a body.
+  static void AddAnswerHeaders(THostResponse& response, bool tls);
 
  private:
   using TClock = std::chrono::steady_clock;
@@ -115,9 +139,9 @@ class THttpHost {
   int FListenFd = -1;
   int FPort = 0;
   MHD_Daemon* FDaemon = nullptr;
-  bool FStarted = false;  // MHD's messages go to stderr only while it starts
+  std::atomic<bool> FStarted{false};  // MHD's messages go to stderr only while it starts
 
-  std::mutex FConnectionLock;  // the connections and their counts per address
+  std::mutex FConnectionLock;  // the connections and their counts per client
   std::unordered_map<std::string, int> FPerAddress;
   std::vector<TConnection*> FConnections;
 

@@ -25,12 +25,13 @@ typedef struct SynExtensionVersion {
      sets no bound. */
   int MaxSessions;       /* in: sessions alive at once */
   int SessionsPerMinute; /* in: new sessions a minute from one client address */
-  /* Version 3 on: the bounds of report writing, read at the service's start; 0 keeps the
-     library's default, a negative value sets no bound. */
+  /* Version 3 on: the bounds of report writing and the sessions of one client, read at the
+     service's start; 0 keeps the library's default, a negative value sets no bound. */
   int ReportsPerSession;    /* in: reports one session writes */
   int ReportsPerMinute;     /* in: reports a minute from one client address */
   int ReportFreeSpaceFloor; /* in: megabytes (2^20 bytes) the report folder's file system keeps
                                free; below it no report is written */
+  int SessionsPerClient;    /* in: sessions one client holds at once */
 } SynExtensionVersion;
 
 typedef struct SynHeader {

@@ -68,12 +68,16 @@ int LibraryGetExtensionVersion(SynExtensionVersion* version) {
     const auto reports = std::make_shared<TReportQuota>(ReportBoundsOf(*version));
     Server = IWRun<TformMain, TIWServerController>(TMainPageOptions{config, {}, {}, reports});
   }
+  // A bound the host gives as the block has it: 0 keeps the library's, a negative value sets none.
+  // The fields an older host's block ends before are not read.
+  TIWServerControllerBase& c = Server->Controller();
+  const auto count = [](int given) { return given < 0 ? std::size_t{0} : static_cast<std::size_t>(given); };
   if (version->Version >= 2) {
-    TIWServerControllerBase& c = Server->Controller();
-    if (version->MaxSessions != 0)
-      c.MaxSessions = version->MaxSessions < 0 ? 0 : static_cast<std::size_t>(version->MaxSessions);
+    if (version->MaxSessions != 0) c.MaxSessions = count(version->MaxSessions);
     if (version->SessionsPerMinute != 0) c.NewSessionsPerMinute = std::max(0, version->SessionsPerMinute);
   }
+  if (version->Version >= 3 && version->SessionsPerClient != 0)
+    c.SessionsPerClient = count(version->SessionsPerClient);
   version->Version = SYN_EXTENSION_VERSION;
   std::strncpy(version->Description, Server->Controller().Description.c_str(), sizeof version->Description - 1);
   version->Description[sizeof version->Description - 1] = '\0';

@@ -42,7 +42,8 @@ bool IsReportFileName(std::string_view name) {
 int OpenReportFile(const std::string& folder, const std::string& name, std::size_t& size) {
   size = 0;
   if (!IsReportFileName(name)) return -1;
-  const int fd = ::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO of a report's name would hold the worker until some writer came.
+  const int fd = ::open((folder + name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -51,4 +52,14 @@ int OpenReportFile(const std::string& folder, const std::string& name, std::size
   }
   size = static_cast<std::size_t>(st.st_size);
   return fd;
+}
+
+bool TReportMisses::MayFetch(std::string_view client, TClock::time_point now) {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FRate.Has(client, now);
+}
+
+void TReportMisses::Missed(std::string_view client, TClock::time_point now) {
+  std::lock_guard<std::mutex> lock(FLock);
+  FRate.Take(client, now);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "web/credit_card.h"
 #include "web/main_page.h"
 
 TIWServerController::TIWServerController() {
@@ -24,6 +25,12 @@ TIWServerController::TIWServerController() {
   OnNewSession = [this](TIWSession& session, TIWFormClass& mainForm) {
     IWServerControllerBaseNewSession(session, mainForm);
   };
+  KeepSession = [](const TIWSession& session) { return HasPaid(session); };
+}
+
+bool TIWServerController::HasPaid(const TIWSession& session) {
+  const auto* main = dynamic_cast<const TformMain*>(session.MainForm());
+  return main != nullptr && main->Payment != nullptr && main->Payment->Paid;
 }
 
 void TIWServerController::IWServerControllerBaseNewSession(TIWSession& ASession, TIWFormClass& VMainForm) {

@@ -13,4 +13,7 @@ class TIWServerController : public TIWServerControllerBase {
   TIWServerController();
   // Attaches a TUserSession; leaves the main page's class as it is.
   void IWServerControllerBaseNewSession(TIWSession& ASession, TIWFormClass& VMainForm);
+  // Whether the session's visitor has paid on its main page: a paid session is kept when room is
+  // made for new ones.
+  static bool HasPaid(const TIWSession& session);
 };

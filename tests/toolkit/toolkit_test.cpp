@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
 
 #include "web/toolkit/form.h"
 #include "web/toolkit/server.h"
@@ -75,18 +76,24 @@ class TTestPage : public TIWAppForm {
   TSecondPage* Second;
   std::string SeenOnClick, SeenOnChange;
   std::function<void()> Block;
+  bool Kept = false;  // what the controller keeps when room is made
 };
 
 class TToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
-  void Start(std::size_t maxSessions = 4000, int perMinute = 60) {
+  void Start(std::size_t maxSessions = 4000, int perMinute = 60, std::size_t perClient = 16) {
     auto controller = std::make_unique<TIWServerControllerBase>();
     controller->FormLimits.MaxFieldLength = 100;
     controller->MaxRequestBody = 4096;
     controller->MaxSessions = maxSessions;
     controller->NewSessionsPerMinute = perMinute;
     controller->LogError = [this](const std::string& line) { Logged.push_back(line); };
+    controller->SessionsPerClient = perClient;
+    controller->KeepSession = [](const TIWSession& s) {
+      const auto* page = dynamic_cast<const TTestPage*>(s.MainForm());
+      return page != nullptr && page->Kept;
+    };
     Server = std::make_unique<TIWServer>(
         std::move(controller),
         [this](TIWSession& s) -> TIWAppForm& {
@@ -167,6 +174,8 @@ TEST_F(TToolkitTest, EveryAnswerForbidsFramingAndStoring) {
     EXPECT_EQ(HeaderOf(r, "X-Frame-Options"), "DENY") << r.Status;
     EXPECT_EQ(HeaderOf(r, "Content-Security-Policy"), "frame-ancestors 'none'") << r.Status;
     EXPECT_EQ(HeaderOf(r, "Cache-Control"), "no-store") << r.Status;
+    EXPECT_EQ(HeaderOf(r, "X-Content-Type-Options"), "nosniff") << r.Status;
+    EXPECT_EQ(HeaderOf(r, "Referrer-Policy"), "no-referrer") << r.Status;
   }
 }
 
@@ -175,18 +184,125 @@ TIWResponse From(TIWServer& server, const std::string& method, const std::string
   return server.HandleRequest({method, "/", "", {}, "", address, "http"});
 }
 
-TEST_F(TToolkitTest, NewSessionsBeyondTheCapGetTheBusyPage) {
-  Start(3, 0);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(From(*Server, "GET", "192.0.2." + std::to_string(i)).Status, 302);
-  const TIWResponse busy = From(*Server, "GET", "192.0.2.9");
+// A new session from the address, its page rendered (so that it can be posted); empty when none
+// was made.
+std::string OpenFrom(TIWServer& server, const std::string& address, std::string* track = nullptr) {
+  const TIWResponse r = From(server, "GET", address);
+  const std::string location = HeaderOf(r, "Location");
+  if (r.Status != 302 || location.size() != 34) return {};
+  const TIWResponse page = server.HandleRequest({"GET", location, "", {}, "", address, "http"});
+  EXPECT_EQ(page.Status, 200);
+  std::smatch m;
+  if (track != nullptr && std::regex_search(page.Body, m, std::regex("name=\"IW_TrackID\" value=\"(\\d+)\"")))
+    *track = m[1];
+  return location.substr(1, 32);
+}
+
+// Marks the session's page kept; the server sees it when a request of the session ends, as it sees
+// a payment made in one.
+void Keep(TIWServer& server, TTestPage* page, const std::string& sid) {
+  page->Kept = true;
+  EXPECT_EQ(server.HandleRequest({"GET", "/" + sid + "/", "", {}, ""}).Status, 200);
+}
+
+// Whether the session still lives, asked without touching it.
+bool Alive(TIWServer& server, const std::string& sid) {
+  return server.HandleRequest({"HEAD", "/" + sid + "/", "", {}, ""}).Status == 200;
+}
+
+TEST_F(TToolkitTest, WhenAllPlacesAreTakenTheClientHoldingTheMostGivesUpItsLeastRecentlyUsed) {
+  Start(6, 0, 0);
+  std::vector<std::string> a, b, c;
+  for (auto [list, address, count] : {std::tuple{&a, "192.0.2.1", 3}, {&b, "192.0.2.2", 2}, {&c, "2001:db8::1", 1}})
+    for (int i = 0; i < count; ++i) {
+      FakeClock.Advance(std::chrono::seconds(1));
+      list->push_back(OpenFrom(*Server, address));
+    }
+  FakeClock.Advance(std::chrono::seconds(1));
+  EXPECT_EQ(Get("/" + a[0] + "/").Status, 200);  // a[1] is now the first client's least recently used
+
+  const struct {
+    const char* From;
+    std::string GivenUp;
+  } steps[] = {
+      {"198.51.100.1", a[1]},  // the first client holds the most
+      {"198.51.100.2", a[2]},  // two hold two each: the session used longest ago
+      {"2001:db8::2", b[0]},   // the same /64 as c[0]: that client holds two once this one is made
+      {"2001:db8::3", c[0]},
+  };
+  std::set<std::string> gone;
+  for (const auto& step : steps) {
+    FakeClock.Advance(std::chrono::seconds(1));
+    ASSERT_FALSE(OpenFrom(*Server, step.From).empty()) << step.From;
+    gone.insert(step.GivenUp);
+    EXPECT_EQ(Server->SessionCount(), 6u);
+    for (const auto& list : {a, b, c})
+      for (const std::string& sid : list) EXPECT_EQ(Alive(*Server, sid), gone.count(sid) == 0) << step.From;
+  }
+  // The visitor of a session given up starts again.
+  EXPECT_EQ(Get("/" + a[1] + "/").Status, 404);
+}
+
+TEST_F(TToolkitTest, AKeptSessionOrOneWithARequestInFlightIsNeverGivenUp) {
+  Start(3, 0, 0);
+  const std::string kept1 = OpenFrom(*Server, "192.0.2.1");
+  Keep(*Server, LastPage, kept1);
+  const std::string kept2 = OpenFrom(*Server, "192.0.2.1");
+  Keep(*Server, LastPage, kept2);
+  const std::string working = OpenFrom(*Server, "192.0.2.2", &LastTrack);
+  std::promise<void> entered, release;
+  LastPage->Block = [&] {
+    entered.set_value();
+    release.get_future().wait();
+  };
+  auto request = std::async(std::launch::async, [&] { return Post(working, "IW_Action=IWButton1").Status; });
+  ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+
+  const TIWResponse busy = From(*Server, "GET", "198.51.100.1");
   EXPECT_EQ(busy.Status, 503);
   EXPECT_NE(busy.Body.find("The service is busy, try again in a few minutes."), std::string::npos);
   EXPECT_EQ(HeaderOf(busy, "Retry-After"), "120");
-  EXPECT_EQ(Server->SessionCount(), 3u);
+  release.set_value();
+  EXPECT_EQ(request.get(), 200);
+  // Once its request is answered the session may be given up; the kept ones stay.
+  const std::string next = OpenFrom(*Server, "198.51.100.1");
+  EXPECT_FALSE(next.empty());
+  EXPECT_FALSE(Alive(*Server, working));
+  EXPECT_TRUE(Alive(*Server, kept1));
+  EXPECT_TRUE(Alive(*Server, kept2));
   // Room again once a session times out.
+  Keep(*Server, LastPage, next);
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.2").Status, 503);
   FakeClock.Advance(std::chrono::minutes(10));
   Server->CheckTimeouts();
+  EXPECT_EQ(From(*Server, "GET", "198.51.100.2").Status, 302);
+}
+
+TEST_F(TToolkitTest, AClientAtItsBoundGivesUpItsOwnLeastRecentlyUsedSession) {
+  Start(4000, 0, 3);
+  std::vector<std::string> own;
+  std::vector<TTestPage*> pages;
+  for (int i = 0; i < 3; ++i) {
+    FakeClock.Advance(std::chrono::seconds(1));
+    own.push_back(OpenFrom(*Server, "2001:db8::1"));
+    pages.push_back(LastPage);
+  }
+  const std::string other = OpenFrom(*Server, "192.0.2.9");
+  FakeClock.Advance(std::chrono::seconds(1));
+  EXPECT_EQ(Get("/" + own[0] + "/").Status, 200);
+  // Another address of the same /64 is the same client.
+  own.push_back(OpenFrom(*Server, "2001:db8::ffff:2"));
+  pages.push_back(LastPage);
+  ASSERT_FALSE(own.back().empty());
+  EXPECT_EQ(Server->SessionCount(), 4u);
+  EXPECT_FALSE(Alive(*Server, own[1]));
+  for (const std::string& sid : {own[0], own[2], own[3], other}) EXPECT_TRUE(Alive(*Server, sid));
+  // A client whose sessions are all kept opens no more; others still do.
+  for (std::size_t i : {0, 2, 3}) Keep(*Server, pages[i], own[i]);
+  EXPECT_EQ(From(*Server, "GET", "2001:db8::1").Status, 503);
   EXPECT_EQ(From(*Server, "GET", "192.0.2.9").Status, 302);
+  // From inside the process no bound applies.
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Get("/").Status, 302);
 }
 
 TEST_F(TToolkitTest, NewSessionsPerAddressAreLimitedAndRefillWithTime) {

@@ -1,10 +1,14 @@
-// The extension entry over its control block, and what the host may serve of the report folder.
+// The extension entry over its control block, the host's settings across it, and what the host may
+// serve of the report folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "tests/web/test_files.h"
 #include "web/library_entry.h"
@@ -23,7 +27,8 @@ struct TAnswer {
   }
 };
 
-TAnswer Call(const char* method, const std::string& path) {
+// A request through the control block, from the client address when one is given.
+TAnswer Call(const char* method, const std::string& path, const char* client = nullptr) {
   TAnswer answer;
   SynHeader headers[] = {{"Host", "127.0.0.1"}};
   SynExtensionControlBlock block{};
@@ -39,6 +44,8 @@ TAnswer Call(const char* method, const std::string& path) {
     static_cast<TAnswer*>(host)->Headers.emplace_back(n, v);
   };
   block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
+  block.ClientAddress = client;
+  block.Scheme = client != nullptr ? "https" : nullptr;
   if (LibraryHttpExtensionProc(&block) != SYN_STATUS_SUCCESS) answer.Status = -1;
   return answer;
 }
@@ -70,6 +77,15 @@ TEST(LibraryEntryTest, StartsTheServiceAnswersThroughTheBlockAndEnds) {
   EXPECT_EQ(LibraryHttpExtensionProc(&small), SYN_STATUS_ERROR);
 }
 
+// The version block of a host of this version, with the folders given.
+SynExtensionVersion HostVersion(const std::string& data, const std::string& reports) {
+  SynExtensionVersion version{};
+  version.Version = SYN_EXTENSION_VERSION;
+  version.DataFolder = data.c_str();
+  version.ReportFolder = reports.c_str();
+  return version;
+}
+
 TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   const std::string data = std::string(SYN_SOURCE_DIR) + "/data";
   const std::string reports = ::testing::TempDir() + "entry_reports_" + std::to_string(getpid());
@@ -77,42 +93,62 @@ TEST(LibraryEntryTest, TheHostSetsTheSessionBoundsAndTheClientAddressCounts) {
   // What a run that never finished left is removed at the start.
   const std::string leftover = reports + "/.brellin_synastry_unfinished_00112233445566778899aabbccddeeff.part";
   std::ofstream(leftover) << "<HTML><BODY>";
-  SynExtensionVersion version{};
-  version.Version = SYN_EXTENSION_VERSION;
-  version.DataFolder = data.c_str();
-  version.ReportFolder = reports.c_str();
+  SynExtensionVersion version = HostVersion(data, reports);
   version.MaxSessions = -1;  // no bound
   version.SessionsPerMinute = 2;
   // No report address given: the default one.
   EXPECT_EQ(ServiceConfigOf(version).ReportBaseUrl, DefaultReportBaseUrl);
   ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
   EXPECT_FALSE(std::filesystem::exists(leftover));
-  auto from = [](const char* address) {
-    TAnswer answer;
-    SynHeader headers[] = {{"Host", "127.0.0.1"}};
-    SynExtensionControlBlock block{};
-    block.Size = sizeof block;
-    block.Method = "GET";
-    block.Path = "/";
-    block.Headers = headers;
-    block.HeaderCount = 1;
-    block.ClientAddress = address;
-    block.Scheme = "https";
-    block.Host = &answer;
-    block.SetStatus = [](void* host, int status) { static_cast<TAnswer*>(host)->Status = status; };
-    block.AddHeader = [](void* host, const char* n, const char* v) {
-      static_cast<TAnswer*>(host)->Headers.emplace_back(n, v);
-    };
-    block.WriteBody = [](void* host, const char* d, size_t n) { static_cast<TAnswer*>(host)->Body.append(d, n); };
-    LibraryHttpExtensionProc(&block);
-    return answer.Status;
-  };
+  auto from = [](const char* address) { return Call("GET", "/", address).Status; };
   EXPECT_EQ(from("192.0.2.1"), 302);
   EXPECT_EQ(from("192.0.2.1"), 302);
   EXPECT_EQ(from("192.0.2.1"), 503);
   EXPECT_EQ(from("192.0.2.2"), 302);
   EXPECT_EQ(LibraryTerminateExtension(0), 1);
   std::filesystem::remove_all(reports);
+}
+
+// How many sessions one client holds at once: new sessions until its first one is given up (HEAD
+// asks without touching it).
+int SessionsHeld(const char* client) {
+  const std::string first = Call("GET", "/", client).Header("Location");
+  for (int n = 1; n < 40; ++n) {
+    Call("GET", "/", client);
+    if (Call("HEAD", first, client).Status == 404) return n;
+  }
+  return -1;
+}
+
+class HostSettings : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(LibraryTerminateExtension(0), 1); }
+  const std::string Data = std::string(SYN_SOURCE_DIR) + "/data";
+  const std::string Reports = ::testing::TempDir() + "host_settings_" + std::to_string(getpid());
+};
+
+TEST_F(HostSettings, TheHostSetsTheSessionsOneClientHolds) {
+  SynExtensionVersion version = HostVersion(Data, Reports);
+  version.SessionsPerMinute = -1;  // no bound
+  version.SessionsPerClient = 3;
+  ASSERT_EQ(LibraryGetExtensionVersion(&version), 1);
+  EXPECT_EQ(version.Version, 3u);
+  EXPECT_EQ(SessionsHeld("192.0.2.1"), 3);
+}
+
+// A host of version 2 hands a block that ends before the fields of version 3: none of them is
+// read (the address sanitizer sees a read past its end), and the library's default holds.
+TEST_F(HostSettings, AnOlderHostsShorterBlockIsReadOnlyAsFarAsItGoes) {
+  constexpr std::size_t version2Size = offsetof(SynExtensionVersion, SessionsPerClient);
+  auto bytes = std::make_unique<unsigned char[]>(version2Size);
+  std::memset(bytes.get(), 0, version2Size);
+  auto* version = reinterpret_cast<SynExtensionVersion*>(bytes.get());
+  version->Version = 2;
+  version->DataFolder = Data.c_str();
+  version->ReportFolder = Reports.c_str();
+  version->SessionsPerMinute = -1;
+  ASSERT_EQ(LibraryGetExtensionVersion(version), 1);
+  EXPECT_EQ(SessionsHeld("192.0.2.1"), 16);
 }
 
 TEST(ReportFilesTest, OnlyReportNamedRegularFilesInsideTheFolder) {

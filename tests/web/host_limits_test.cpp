@@ -1,14 +1,19 @@
 // The host program under the loads a public service meets: slow and idle clients, many connections
-// from one address, floods of new sessions, a second host on its port, requests whose length reads
-// two ways, and a reverse proxy in front. Each test is bounded in connections and in time, and talks
-// to loopback addresses only.
+// from one address, floods of new sessions from one address and from many, a second host on its
+// port, requests whose length or header names read two ways, report names tried one after another,
+// a FIFO among the reports, a request that never comes back at TERM, and a reverse proxy in front.
+// Each test is bounded in connections and in time, and talks to loopback addresses only.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +146,56 @@ TEST_F(HostLimits, RequestsWhoseLengthReadsTwoWaysGet400) {
             405);
 }
 
+// Everything the host sends on a connection until it closes it (or 5 s pass); `closed` says which.
+std::string AllUntilClosed(int port, const std::string& bytes, bool& closed) {
+  std::string raw;
+  closed = false;
+  const int fd = ConnectFrom(port);
+  if (fd < 0) return raw;
+  ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  for (char buf[4096]; Clock::now() < until;) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      closed = true;
+      break;
+    }
+    raw.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return raw;
+}
+
+// Header lines that another reader (a proxy in front) takes for Content-Length or
+// Transfer-Encoding, while the library reads them as other names: each request gets one answer,
+// 400, and its connection is closed, so that nothing after the head is read as a second request.
+TEST_F(HostLimits, LooseHeaderNamesGetOne400AndTheConnectionIsClosed) {
+  Start({});
+  const std::string second = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";  // would get a 302
+  const std::string length = std::to_string(second.size());
+  const std::string head = "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  const std::string cases[] = {
+      head + "Content-Length:\r\n " + length + "\r\n\r\n" + second,
+      head + "Transfer-Encoding : chunked\r\nContent-Length: " + length + "\r\n\r\n" + second,
+      head + "Transfer-Encoding\t: chunked\r\n\r\n0\r\n\r\n" + second,
+      head + "Transfer-Encoding:\r\n chunked\r\n\r\n0\r\n\r\n" + second,
+      head + "X-Note: a\r\n Content-Length: " + length + "\r\n\r\n" + second,
+      head + "Content-Length : " + length + "\r\n\r\n" + second,
+  };
+  for (const std::string& request : cases) {
+    bool closed = false;
+    const std::string raw = AllUntilClosed(Host->Port, request, closed);
+    const std::string shown = request.substr(head.size(), 40);
+    EXPECT_EQ(std::atoi(raw.c_str() + 9), 400) << shown << "\n" << raw;
+    EXPECT_EQ(raw.find("HTTP/1.1", 1), std::string::npos) << shown << "\n" << raw;
+    EXPECT_TRUE(closed) << shown;
+  }
+  // A well-formed post to "/" is still answered (with the service's refusal of it).
+  EXPECT_EQ(Ask(Host->Port, "POST", "/", "x=1").Status, 405);
+}
+
 TEST_F(HostLimits, ASecondHostOnATakenPortRefusesToStartAndTouchesNothing) {
   fs::path leftover = Root / "reports" / ".brellin_synastry_unfinished_0123456789abcdef0123456789abcdef.part";
   std::ofstream(leftover) << "<HTML><BODY>\r\n";
@@ -204,32 +259,198 @@ TEST_F(HostLimits, SessionFloodFromOneAddressGetsTheBusyPage) {
   EXPECT_EQ(Visit("127.22.0.2"), 200);
 }
 
-// Beyond the cap every new visitor gets the busy page, from any address; the sessions made go on.
-TEST_F(HostLimits, SessionCapGivesTheBusyPageAndLiveSessionsGoOn) {
-  Start({"--max-sessions", "200", "--sessions-per-minute", "0"});
-  const THttpAnswer first = Ask(Host->Port, "GET", "/");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(first.Head, m, std::regex("Location: (/[0-9a-f]{32}/)")));
-  const std::string session = m[1];
-  // HEAD makes no session: the cap still has room for 199 after a thousand of them.
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(Ask(Host->Port, "HEAD", "/").Status, 200);
-  std::atomic<int> made{0}, busy{0}, other{0};
-  std::vector<std::thread> threads;
+// The visitor's whole road from the loopback address of the tests: the first page, the names with
+// "Buy service", the payment and "Calculate!"; the report's address, empty when a step failed.
+std::string Road(int port) {
+  TPageClient c(OverHttp(port));
+  if (!c.Open() || !PayForService(c, {{"IWEdit5", "Adam"}, {"IWEdit5A", "Eve"}}, "4111111111111111", "Adam"))
+    return {};
+  return CalculateReport(c);
+}
+
+// Far more new sessions than the cap from 200 addresses, each session posted once (a region
+// chosen) as a visitor's would be: they take each other's places, and a visitor from elsewhere
+// goes the whole road while the flood goes on and after it.
+TEST_F(HostLimits, ASessionFloodFromManyAddressesShutsNoVisitorOut) {
+  Start({"--max-sessions", "300"});
+  std::atomic<bool> visitorDone{false};
+  std::atomic<int> made{0}, refused{0}, flooding{8};
+  // Built once: a regex is not built on several threads at once.
+  const std::regex location("Location: (/[0-9a-f]{32}/)"), trackId("IW_TrackID\" value=\"(\\d+)");
+  std::vector<std::thread> flood;
   for (int t = 0; t < 8; ++t)
-    threads.emplace_back([&, t] {
-      const std::string source = "127.23.0." + std::to_string(t + 1);
-      for (int i = 0; i < 100; ++i) {
-        const int status = Exchange(Host->Port, RequestBytes("GET", "/"), false, source.c_str()).Status;
-        (status == 302 ? made : status == 503 ? busy : other)++;
+    flood.emplace_back([&, t] {
+      for (int n = 0; !visitorDone && made + refused < 4000; ++n) {
+        const std::string source = "127.30.0." + std::to_string(t * 25 + n % 25 + 1);
+        const THttpAnswer start = Exchange(Host->Port, RequestBytes("GET", "/"), false, source.c_str());
+        std::smatch m;
+        if (start.Status != 302 || !std::regex_search(start.Head, m, location)) {
+          ++refused;
+          continue;
+        }
+        ++made;
+        const std::string session = m[1];
+        const THttpAnswer page = Exchange(Host->Port, RequestBytes("GET", session), false, source.c_str());
+        std::smatch track;
+        if (page.Status != 200 || !std::regex_search(page.Body, track, trackId)) {
+          continue;  // given up already for another
+        }
+        const std::string post = "IW_FormName=formMain&IW_TrackID=" + std::string(track[1]) +
+                                 "&IW_Action=IWComboBox2&IWComboBox2=" + std::to_string(n % 5);
+        Exchange(Host->Port, RequestBytes("POST", session + "EXEC", post), false, source.c_str());
       }
+      --flooding;
     });
-  for (auto& t : threads) t.join();
-  EXPECT_EQ(made, 199);
-  EXPECT_EQ(busy, 601);
-  EXPECT_EQ(other, 0);
-  const THttpAnswer page = Ask(Host->Port, "GET", session);
-  EXPECT_EQ(page.Status, 200);
-  EXPECT_NE(page.Body.find("IW_TrackID"), std::string::npos);
+  while (made < 600 && flooding > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int road = 0; road < 2; ++road) EXPECT_FALSE(Road(Host->Port).empty()) << "during the flood, " << road;
+  const bool during = flooding == 8;
+  visitorDone = true;
+  for (auto& t : flood) t.join();
+  EXPECT_TRUE(during) << "the flood ended before the visitor's roads: " << made << " sessions";
+  EXPECT_GE(made, 600);
+  EXPECT_EQ(refused, 0);  // every flood session found a place too, by giving up another
+  EXPECT_FALSE(Road(Host->Port).empty()) << "after the flood";
+}
+
+// Report names of the old short form can be tried one after another: a client that misses too
+// often is refused every report for a while, the ones that exist too; others are not.
+TEST_F(HostLimits, ReportFetchesThatMissAreBoundedPerClient) {
+  Start({"--report-misses-per-minute", "5"});
+  std::ofstream(Root / "reports" / "3_4_brellin_synastry_12.htm") << "<HTML>a report</HTML>";
+  auto fetch = [&](const char* source, int n) {
+    return Exchange(Host->Port,
+                    RequestBytes("GET", "/exe/Brellin/3_4_brellin_synastry_" + std::to_string(n) + ".htm"), false,
+                    source);
+  };
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(fetch("127.25.0.1", 12).Status, 200) << n;  // a hit costs nothing
+    EXPECT_EQ(fetch("127.25.0.1", n).Status, 404) << n;
+  }
+  const THttpAnswer refused = fetch("127.25.0.1", 6);
+  EXPECT_EQ(refused.Status, 429);
+  EXPECT_TRUE(refused.Has("Retry-After: 60")) << refused.Head;
+  EXPECT_EQ(fetch("127.25.0.1", 12).Status, 429);
+  // Another client, and the pages of this one, are not touched.
+  EXPECT_EQ(fetch("127.25.0.2", 12).Status, 200);
+  EXPECT_EQ(fetch("127.25.0.2", 7).Status, 404);
+  EXPECT_EQ(Visit("127.25.0.1"), 200);
+}
+
+// A FIFO with a report's name is refused at once however many ask for it, more than there are
+// workers: none waits for a writer, a visitor is served meanwhile, and TERM stops the host at once.
+TEST_F(HostLimits, AReportFifoHoldsNoWorkerAndTermStillStopsTheHost) {
+  Start({});  // 16 workers
+  const fs::path fifo = Root / "reports" / "5_5_brellin_synastry_77.htm";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<int> refused{0};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < 40; ++i)
+    askers.emplace_back([&, i] {
+      const std::string source = "127.26.0." + std::to_string(i + 1);
+      const THttpAnswer a = Exchange(Host->Port, RequestBytes("GET", "/exe/Brellin/5_5_brellin_synastry_77.htm"),
+                                     false, source.c_str());
+      refused += a.Status == 404 ? 1 : 0;
+    });
+  const auto start = Clock::now();
+  EXPECT_FALSE(Road(Host->Port).empty());
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+  for (auto& t : askers) t.join();
+  EXPECT_EQ(refused, 40);
+  const auto term = Clock::now();
+  EXPECT_EQ(Host->Stop(), 0) << Host->Output();
+  EXPECT_LT(Clock::now() - term, std::chrono::seconds(10));
+}
+
+// TERM stops the host within 10 s even while a request cannot come back: here "Calculate!" reading
+// a template that is a FIFO nobody writes.
+TEST_F(HostLimits, TermStopsTheHostWithinTenSecondsWhateverIsInFlight) {
+  fs::remove(Root / "data" / "Synastry.txt");
+  ASSERT_EQ(::mkfifo((Root / "data" / "Synastry.txt").c_str(), 0600), 0);
+  Start({});
+  TPageClient c(OverHttp(Host->Port));
+  ASSERT_TRUE(c.Open());
+  ASSERT_TRUE(PayForService(c, {{"IWEdit5", "Adam"}, {"IWEdit5A", "Eve"}}, "4111111111111111", "Adam"));
+  auto stuck = std::async(std::launch::async, [&] { return CalculateReport(c); });
+  ASSERT_EQ(stuck.wait_for(std::chrono::seconds(1)), std::future_status::timeout) << "the request came back";
+  const auto term = Clock::now();
+  EXPECT_EQ(Host->Stop(), 0) << Host->Output();
+  EXPECT_LT(Clock::now() - term, std::chrono::seconds(10));
+  EXPECT_NE(Host->Output().find("stopped with requests still running"), std::string::npos) << Host->Output();
+  EXPECT_EQ(stuck.get(), "");
+}
+
+// What every answer made by the host or the service carries, whatever its kind; the library's own
+// refusals of malformed requests (400 without Host, 431 for a head too large) are its own in this
+// version and are listed apart.
+TEST_F(HostLimits, EveryAnswerKindCarriesTheSecurityHeaders) {
+  Start({"--sessions-per-minute", "1", "--report-misses-per-minute", "1"});
+  std::ofstream(Root / "reports" / "3_4_brellin_synastry_12.htm") << "<HTML>a report</HTML>";
+  const THttpAnswer start = Exchange(Host->Port, RequestBytes("GET", "/"), false, "127.27.0.1");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(start.Head, m, std::regex("Location: (/[0-9a-f]{32}/)")));
+  const std::string session = m[1];
+  const std::string report = "/exe/Brellin/3_4_brellin_synastry_12.htm";
+  const std::string post = "POST " + session + "EXEC HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  const struct {
+    const char* Kind;
+    std::string Request;
+    int Status;
+    const char* Source;
+  } cases[] = {
+      {"new session", RequestBytes("GET", "/"), 302, "127.27.0.2"},
+      {"page", RequestBytes("GET", session), 200, "127.27.0.1"},
+      {"HEAD", RequestBytes("HEAD", "/"), 200, "127.27.0.1"},
+      {"address without its slash", RequestBytes("GET", session.substr(0, 33)), 302, "127.27.0.1"},
+      {"busy", RequestBytes("GET", "/"), 503, "127.27.0.1"},
+      {"no such address", RequestBytes("GET", "/nothing"), 404, "127.27.0.1"},
+      {"session expired", RequestBytes("GET", "/" + std::string(32, '0') + "/"), 404, "127.27.0.1"},
+      {"method", RequestBytes("PUT", "/", "x=1"), 405, "127.27.0.1"},
+      {"not a form", post + "Content-Type: text/plain\r\nContent-Length: 1\r\n\r\nx", 415, "127.27.0.1"},
+      {"too large", post + "Content-Length: 300000\r\n\r\n", 413, "127.27.0.1"},
+      {"ambiguous length", post + "Content-Length: 1\r\nContent-Length: 2\r\n\r\nx", 400, "127.27.0.1"},
+      {"loose header name", post + "Content-Length : 1\r\n\r\nx", 400, "127.27.0.1"},
+      {"report", RequestBytes("GET", report), 200, "127.27.0.1"},
+      {"report HEAD", RequestBytes("HEAD", report), 200, "127.27.0.1"},
+      {"no such report", RequestBytes("GET", "/exe/Brellin/3_4_brellin_synastry_13.htm"), 404, "127.27.0.1"},
+      {"too many misses", RequestBytes("GET", report), 429, "127.27.0.1"},
+  };
+  for (const auto& c : cases) {
+    const THttpAnswer a = Exchange(Host->Port, c.Request, false, c.Source);
+    EXPECT_EQ(a.Status, c.Status) << c.Kind << "\n" << a.Head;
+    for (const char* header : {"X-Content-Type-Options: nosniff", "X-Frame-Options: DENY",
+                               "Content-Security-Policy: frame-ancestors 'none'", "Referrer-Policy: no-referrer"})
+      EXPECT_TRUE(a.Has(header)) << c.Kind << ": " << header << "\n" << a.Head;
+    const bool report = std::string(c.Kind).starts_with("report");
+    EXPECT_TRUE(a.Has(report ? "Cache-Control: private, no-store" : "Cache-Control: no-store")) << c.Kind << "\n"
+                                                                                                << a.Head;
+    if (!a.Body.empty() || report) {
+      EXPECT_NE(a.Head.find("\r\nContent-Type: "), std::string::npos) << c.Kind;
+    }
+    EXPECT_FALSE(a.Has("Strict-Transport-Security: max-age=31536000")) << c.Kind;  // plain HTTP
+  }
+  const struct {
+    const char* Kind;
+    std::string Request;
+    int Status;
+  } libraryOwn[] = {
+      {"no Host", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n", 400},
+      {"head too large", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: " + std::string(70000, 'a') + "\r\n\r\n",
+       431},
+  };
+  for (const auto& c : libraryOwn) EXPECT_EQ(Exchange(Host->Port, c.Request).Status, c.Status) << c.Kind;
+}
+
+// A visitor who has paid keeps the session however many others come, also when the visitor's
+// client holds the most sessions: the places are made from the unpaid ones.
+TEST_F(HostLimits, APaidSessionIsNeverGivenUp) {
+  Start({"--max-sessions", "10", "--sessions-per-minute", "0"});
+  TPageClient c(OverHttp(Host->Port));
+  ASSERT_TRUE(c.Open());
+  ASSERT_TRUE(PayForService(c, {{"IWEdit5", "Adam"}, {"IWEdit5A", "Eve"}}, "4111111111111111", "Adam"));
+  for (int i = 0; i < 5; ++i) ASSERT_EQ(Visit(), 200);  // the same client, unpaid
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(Visit(i < 4 ? "127.32.0.2" : "127.32.0.3"), 200) << i;
+  ASSERT_TRUE(c.Reload()) << c.Status();
+  EXPECT_FALSE(CalculateReport(c).empty());
 }
 
 // Behind a trusted proxy each visitor counts by the address the proxy forwards; from anyone else

@@ -5,12 +5,22 @@
 
 #include <cstdio>
 #include <functional>
+#include <locale>
 #include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "web/toolkit/server.h"
+
+// std::regex narrows its pattern through the locale's ctype facet, which caches each character on
+// its first narrowing: tests that build patterns on several threads at once would write that cache
+// together. Every character is narrowed once here, before any test starts a thread.
+inline const bool RegexCharactersNarrowed = [] {
+  const auto& ctype = std::use_facet<std::ctype<char>>(std::locale());
+  for (int c = 0; c < 256; ++c) ctype.narrow(static_cast<char>(c), '\0');
+  return true;
+}();
 
 class TPageClient {
  public:

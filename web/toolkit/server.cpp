@@ -15,6 +15,9 @@ struct TIWServer::TEntry {
   std::mutex RequestLock;                            // held for the whole of one request of the session
   int Busy = 0;                                      // requests holding or waiting for RequestLock; under FListLock
   std::chrono::steady_clock::time_point LastAccess;  // under FListLock
+  TClient* Owner = nullptr;                          // under FListLock
+  bool Kept = false;                 // as the controller said after its last request; under FListLock
+  std::list<TEntry*>::iterator Use;  // its place in Owner->ByUse when not kept; under FListLock
 };
 
 TIWServer::TIWServer(std::unique_ptr<TIWServerControllerBase> controller, TIWFormClass mainForm, TIWClock clock,
@@ -63,16 +66,77 @@ void TIWServer::CheckTimeouts() {
   {
     std::lock_guard<std::mutex> lock(FListLock);
     const auto now = Now();
-    for (auto it = FSessions.begin(); it != FSessions.end();) {
-      if (it->second->Busy == 0 && now - it->second->LastAccess >= timeout) {
-        expired.push_back(std::move(it->second));
-        it = FSessions.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    std::vector<std::string> ids;
+    for (const auto& [id, entry] : FSessions)
+      if (entry->Busy == 0 && now - entry->LastAccess >= timeout) ids.push_back(id);
+    for (const std::string& id : ids) expired.push_back(Unlist(id));
   }
   // The pages are freed here, outside the list lock.
+}
+
+bool TIWServer::IsKept(const TEntry& entry) const {
+  return FController->KeepSession && FController->KeepSession(*entry.Session);
+}
+
+void TIWServer::Enlist(const std::string& id, std::shared_ptr<TEntry> entry) {
+  TClient& client = FClients[entry->Session->Client];
+  entry->Owner = &client;
+  entry->Kept = IsKept(*entry);
+  if (entry->Kept) {
+    ++client.Kept;
+  } else {
+    client.ByUse.push_back(entry.get());
+    entry->Use = std::prev(client.ByUse.end());
+  }
+  Relist(client);
+  FSessions.emplace(id, std::move(entry));
+}
+
+std::shared_ptr<TIWServer::TEntry> TIWServer::Unlist(const std::string& id) {
+  auto it = FSessions.find(id);
+  if (it == FSessions.end()) return nullptr;
+  std::shared_ptr<TEntry> entry = std::move(it->second);
+  FSessions.erase(it);
+  TClient& client = *entry->Owner;
+  if (entry->Kept)
+    --client.Kept;
+  else
+    client.ByUse.erase(entry->Use);
+  Relist(client);
+  Forget(entry->Session->Client);
+  return entry;
+}
+
+// Puts the client in FGivers again after its sessions changed: its place there is its count and
+// the last use of its least recently used session, and only a client with one it may give up is
+// there at all.
+void TIWServer::Relist(TClient& client) {
+  if (client.Listed) FGivers.erase(client.Listing);
+  client.Listed = !client.ByUse.empty();
+  if (!client.Listed) return;
+  client.Listing = {client.Held(), client.ByUse.front()->LastAccess, &client};
+  FGivers.insert(client.Listing);
+}
+
+void TIWServer::Forget(const std::string& name) {
+  auto it = FClients.find(name);
+  if (it != FClients.end() && it->second.Held() == 0 && it->second.Making == 0) FClients.erase(it);
+}
+
+// The client's least recently used session that may be given up: not kept, no request in flight.
+TIWServer::TEntry* TIWServer::LeastRecentlyUsed(const TClient& client) {
+  for (TEntry* e : client.ByUse)
+    if (e->Busy == 0) return e;
+  return nullptr;
+}
+
+// The session to give up when all places are taken: of the clients that hold the most sessions,
+// the least recently used one that may be given up. Only sessions in flight are passed over, so
+// the search is short whatever the number of clients.
+TIWServer::TEntry* TIWServer::GiveUp() const {
+  for (const TGiver& giver : FGivers)
+    if (TEntry* e = LeastRecentlyUsed(*giver.Client)) return e;
+  return nullptr;
 }
 
 std::shared_ptr<TIWServer::TEntry> TIWServer::Acquire(const std::string& id) {
@@ -84,8 +148,8 @@ std::shared_ptr<TIWServer::TEntry> TIWServer::Acquire(const std::string& id) {
   if (entry->Busy == 0 && FController->SessionTimeout > 0 &&
       Now() - entry->LastAccess >= std::chrono::minutes(FController->SessionTimeout)) {
     // Expired but not yet collected by the timeout thread: it is gone for the visitor too.
-    FSessions.erase(it);
-    expired = std::move(entry);
+    entry.reset();
+    expired = Unlist(id);
     return nullptr;
   }
   ++entry->Busy;
@@ -96,22 +160,37 @@ void TIWServer::Release(TEntry& entry) {
   std::lock_guard<std::mutex> lock(FListLock);
   --entry.Busy;
   entry.LastAccess = Now();
+  TClient& client = *entry.Owner;
+  const bool kept = entry.Kept;
+  // The controller looks at the session only when no request of it runs.
+  if (entry.Busy == 0) entry.Kept = IsKept(entry);
+  if (kept && !entry.Kept) {
+    --client.Kept;
+    client.ByUse.push_back(&entry);
+    entry.Use = std::prev(client.ByUse.end());
+  } else if (!kept && entry.Kept) {
+    client.ByUse.erase(entry.Use);
+    ++client.Kept;
+  } else if (!entry.Kept) {
+    client.ByUse.splice(client.ByUse.end(), client.ByUse, entry.Use);
+  }
+  Relist(client);
 }
 
-// What every answer of the toolkit carries: never stored, never framed by another site (a page in
-// a frame can be clicked through unseen), and the session id in the address, the session's only
-// credential, never passed on.
+// What every answer of the toolkit carries: never stored, never sniffed into another type, never
+// framed by another site (a page in a frame can be clicked through unseen), and the session id in
+// the address, the session's only credential, never passed on.
 static void AddCommonHeaders(TIWResponse& r) {
   r.Headers.emplace_back("Cache-Control", "no-store");
   r.Headers.emplace_back("Referrer-Policy", "no-referrer");
   r.Headers.emplace_back("X-Frame-Options", "DENY");
   r.Headers.emplace_back("Content-Security-Policy", "frame-ancestors 'none'");
+  r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
 static void AddPageHeaders(TIWResponse& r) {
   r.Headers.emplace_back("Content-Type", "text/html; charset=windows-1251");
   AddCommonHeaders(r);
-  r.Headers.emplace_back("X-Content-Type-Options", "nosniff");
 }
 
 void TIWServer::Log(const std::string& line) const {
@@ -145,23 +224,40 @@ TIWResponse TIWServer::RenderActive(TIWSession& session) {
 }
 
 TIWResponse TIWServer::NewSession(const TIWRequest& request) {
+  const std::string client = AddressGroup(request.ClientAddress);
+  std::shared_ptr<TEntry> givenUp;  // freed after the lock, with its pages
   {
     std::lock_guard<std::mutex> lock(FListLock);
-    const std::size_t max = FController->MaxSessions;
-    if (max > 0 && FSessions.size() + FSessionsMaking >= max) return Busy();
+    // A client at its bound gives up its own least recently used session; when all places are
+    // taken, the client that holds the most gives up one.
+    auto held = FClients.find(client);
+    const std::size_t perClient = FController->SessionsPerClient, max = FController->MaxSessions;
+    TEntry* place = nullptr;
+    if (perClient > 0 && !client.empty() && held != FClients.end() &&
+        held->second.Held() + held->second.Making >= perClient) {
+      if ((place = LeastRecentlyUsed(held->second)) == nullptr) return Busy();
+    } else if (max > 0 && FSessions.size() + FSessionsMaking >= max && (place = GiveUp()) == nullptr) {
+      return Busy();
+    }
     FNewSessionRate.SetPerMinute(FController->NewSessionsPerMinute);
-    if (!FNewSessionRate.Take(request.ClientAddress, Now())) return Busy();
+    if (!FNewSessionRate.Take(client, Now())) return Busy();
+    if (place != nullptr) givenUp = Unlist(place->Session->SessionId());
     ++FSessionsMaking;
+    ++FClients[client].Making;
   }
   struct TMade {
     TIWServer& Server;
+    const std::string& Client;
     ~TMade() {
       std::lock_guard<std::mutex> lock(Server.FListLock);
       --Server.FSessionsMaking;
+      --Server.FClients[Client].Making;
+      Server.Forget(Client);
     }
-  } made{*this};
+  } made{*this, client};
+  givenUp.reset();
   auto session = std::make_unique<TIWSession>(NewSessionId());
-  session->Client = AddressGroup(request.ClientAddress);
+  session->Client = client;
   TIWFormClass mainForm = FMainForm;
   if (FController->OnNewSession) FController->OnNewSession(*session, mainForm);
   mainForm(*session);
@@ -171,7 +267,7 @@ TIWResponse TIWServer::NewSession(const TIWRequest& request) {
   {
     std::lock_guard<std::mutex> lock(FListLock);
     entry->LastAccess = Now();
-    FSessions.emplace(id, std::move(entry));
+    Enlist(id, std::move(entry));
   }
   return Redirect("/" + id + "/");
 }

@@ -1,16 +1,23 @@
 // The toolkit's run-time: the server controller's settings, the session list with its timeout
 // thread, and the answer to every request. Requests of one session run one at a time; requests
-// of different sessions run in parallel on the caller's threads. Sessions are bounded: at most
-// MaxSessions live at once, and a client address opens at most NewSessionsPerMinute a minute;
-// beyond either a visitor gets the plain busy page (503), and a HEAD request never makes one.
+// of different sessions run in parallel on the caller's threads. Sessions are bounded per client
+// (AddressGroup of the request's address): a client opens at most NewSessionsPerMinute a minute,
+// and holds at most SessionsPerClient at once (its next one takes the place of its own least
+// recently used). At most MaxSessions live at once: when they are all taken, a new visitor takes
+// the place of the least recently used session of the client that holds the most, so that a few
+// clients cannot hold the service full. A session with a request in flight, or one the controller
+// keeps (a paid one), is never given up. Where none can be, and beyond the rate, a visitor gets
+// the plain busy page (503); a HEAD request never makes a session.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -55,6 +62,9 @@ class TIWServerControllerBase {
   int SSLPort = 0;
   // The new-session event: may fill the session's data slot and replace the main page's class.
   std::function<void(TIWSession& session, TIWFormClass& mainForm)> OnNewSession;
+  // Whether the session holds what its visitor would lose (a payment): such a session is never
+  // given up to make room for another. Asked between the session's requests only.
+  std::function<bool(const TIWSession& session)> KeepSession;
 
   // Title of the toolkit's own pages (busy, not found, session ended, error); empty: AppName.
   std::string NoticeTitle;
@@ -66,8 +76,9 @@ class TIWServerControllerBase {
   std::function<void(const std::string& line)> LogError;
 
   // Bounds of the toolkit itself.
-  std::size_t MaxSessions = 4000;  // 0: no bound
-  int NewSessionsPerMinute = 60;   // per client address; 0: no bound
+  std::size_t MaxSessions = 4000;      // 0: no bound
+  int NewSessionsPerMinute = 60;       // per client; 0: no bound
+  std::size_t SessionsPerClient = 16;  // live at once; 0: no bound
   std::size_t MaxRequestBody = 64 * 1024;
   TFormLimits FormLimits;
   std::chrono::milliseconds TimeoutCheckInterval{60 * 1000};
@@ -119,6 +130,28 @@ class TIWServer {
 
  private:
   struct TEntry;
+  struct TClient;
+  // A client that can give up a session, as FGivers orders them: those holding the most first, then
+  // the one whose least recently used session was used longest ago.
+  struct TGiver {
+    std::size_t Held = 0;
+    std::chrono::steady_clock::time_point Oldest{};
+    TClient* Client = nullptr;
+    bool operator<(const TGiver& o) const {
+      if (Held != o.Held) return Held > o.Held;
+      if (Oldest != o.Oldest) return Oldest < o.Oldest;
+      return std::less<TClient*>()(Client, o.Client);
+    }
+  };
+  // A client's sessions: those that may be given up by last use, and the count of those kept.
+  struct TClient {
+    std::list<TEntry*> ByUse;  // not kept, the least recently used first
+    std::size_t Kept = 0;
+    std::size_t Making = 0;  // being made outside the lock
+    std::size_t Held() const { return ByUse.size() + Kept; }
+    bool Listed = false;  // in FGivers, as Listing
+    TGiver Listing;
+  };
   TIWResponse NewSession(const TIWRequest& request);
   TIWResponse Head(const std::string& path);
   TIWResponse Busy() const;
@@ -129,6 +162,15 @@ class TIWServer {
   void Log(const std::string& line) const;
   std::shared_ptr<TEntry> Acquire(const std::string& id);
   void Release(TEntry& entry);
+  // Under FListLock: the session list, each session also listed under its client, and the clients
+  // that can give up a session.
+  void Enlist(const std::string& id, std::shared_ptr<TEntry> entry);
+  std::shared_ptr<TEntry> Unlist(const std::string& id);
+  void Relist(TClient& client);
+  void Forget(const std::string& name);
+  bool IsKept(const TEntry& entry) const;
+  static TEntry* LeastRecentlyUsed(const TClient& client);
+  TEntry* GiveUp() const;
   std::chrono::steady_clock::time_point Now() const;
   void TimeoutLoop();
 
@@ -138,8 +180,10 @@ class TIWServer {
 
   mutable std::mutex FListLock;
   std::unordered_map<std::string, std::shared_ptr<TEntry>> FSessions;
-  std::size_t FSessionsMaking = 0;  // sessions being made outside the lock; under FListLock
-  TSessionRate FNewSessionRate;     // under FListLock
+  std::unordered_map<std::string, TClient> FClients;  // by client; under FListLock
+  std::set<TGiver> FGivers;                           // under FListLock
+  std::size_t FSessionsMaking = 0;                    // sessions being made outside the lock; under FListLock
+  TSessionRate FNewSessionRate;                       // under FListLock
 
   std::mutex FStopLock;
   std::condition_variable FStopSignal;

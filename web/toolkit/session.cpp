@@ -34,8 +34,9 @@ void TIWSession::ShowForm(TIWAppForm& form) {
 
 void TIWSession::HideForm(TIWAppForm& form) { std::erase(FShown, &form); }
 
-TIWAppForm* TIWSession::ActiveForm() const {
-  if (!FShown.empty()) return FShown.back();
+TIWAppForm* TIWSession::ActiveForm() const { return !FShown.empty() ? FShown.back() : MainForm(); }
+
+TIWAppForm* TIWSession::MainForm() const {
   for (const auto& f : FForms)
     if (f) return f.get();
   return nullptr;

@@ -45,8 +45,10 @@ class TIWSession {
 
   void ShowForm(TIWAppForm& form);
   void HideForm(TIWAppForm& form);
-  // The page to render: the last one shown and not hidden, else the first page created.
+  // The page to render: the last one shown and not hidden, else the main page.
   TIWAppForm* ActiveForm() const;
+  // The first page created, the session's main page; null while it has none.
+  TIWAppForm* MainForm() const;
 
   // Shows the text to the visitor as an alert with the next page rendered.
   void ShowMessage(std::string text);

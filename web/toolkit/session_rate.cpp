@@ -15,8 +15,7 @@ void TSessionRate::Forget(TClock::time_point now) {
   });
 }
 
-bool TSessionRate::Take(std::string_view address, TClock::time_point now) {
-  if (FPerMinute <= 0 || address.empty()) return true;
+TSessionRate::TBucket& TSessionRate::Refilled(std::string_view address, TClock::time_point now) {
   Forget(now);
   auto [it, fresh] = FBuckets.try_emplace(AddressGroup(address));
   TBucket& b = it->second;
@@ -27,7 +26,17 @@ bool TSessionRate::Take(std::string_view address, TClock::time_point now) {
     b.Tokens = std::min<double>(FPerMinute, b.Tokens + std::max(0.0, seconds) * FPerMinute / 60.0);
   }
   b.Updated = now;
+  return b;
+}
+
+bool TSessionRate::Take(std::string_view address, TClock::time_point now) {
+  if (FPerMinute <= 0 || address.empty()) return true;
+  TBucket& b = Refilled(address, now);
   if (b.Tokens < 1) return false;
   b.Tokens -= 1;
   return true;
+}
+
+bool TSessionRate::Has(std::string_view address, TClock::time_point now) {
+  return FPerMinute <= 0 || address.empty() || Refilled(address, now).Tokens >= 1;
 }
