@@ -306,6 +306,9 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG, which the payments record and the report
+  // handle, instead of ending the whole service.
+  signal(SIGXFSZ, SIG_IGN);
 
   const std::string reportPath = UrlPath(service.ReportBaseUrl);
   const std::string reportFolder = service.ReportFolder;

@@ -1,5 +1,5 @@
-// The payments record when the host cannot write it whole: under the file size limit (its signal
-// ignored, so that the write fails rather than the process) and on a full file system (a small
+// The payments record when the host cannot write it whole: under the file size limit (the host
+// ignores its signal, so that the write fails rather than the process) and on a full file system (a small
 // tmpfs over the data folder, in a mount namespace of the host's own; only where the test may
 // mount). A payment whose row does not fit leaves the record as it was, whole rows only and the
 // headings whole or no file at all; the visitor reads the plain message on the card page,
@@ -121,8 +121,9 @@ TEST_F(PaymentsFault, RowOverTheFileSizeLimitLeavesTheRecordWhole) {
     const rlim_t limit = c.Limit;
     Run(
         c.Why, c.RecordSize,
+        // The limit alone: the host itself must not die of SIGXFSZ.
         [limit] {
-          ::signal(SIGXFSZ, SIG_IGN);
+          ::signal(SIGXFSZ, SIG_DFL);
           const rlimit fsize{limit, RLIM_INFINITY};
           ::setrlimit(RLIMIT_FSIZE, &fsize);
         },
