@@ -2,26 +2,7 @@
 // in different bands, what the paragraph says of the bar holds for the bar drawn above it.
 'use strict';
 const assert = require('assert');
-const { click, pay } = require('./visitor');
-
-// A person typed as birth data and coordinates, without the atlas: [lat, N|S, lon, E|W, zone, E|W].
-async function enterTyped(page, suffix, p) {
-  await page.fill(`#IWEdit5${suffix}`, p.name);
-  await page.selectOption(`#IWComboBox5${suffix}`, p.female ? '0' : '1');
-  await page.fill(`#IWEdit4${suffix}`, p.year);
-  await page.selectOption(`#IWComboBox1${suffix}`, String(p.month - 1));
-  await page.fill(`#IWEdit2${suffix}`, p.day);
-  await page.fill(`#IWEdit3${suffix}`, p.time);
-  await page.selectOption(`#IWComboBox8${suffix}`, p.pm ? '1' : '0');
-  const [lat, latSide, lon, lonSide, zone, zoneSide] = p.place;
-  const side = { N: '0', S: '1', E: '0', W: '1' };
-  await page.fill(`#IWEdit1${suffix}`, lat);
-  await page.selectOption(`#IWComboBox12${suffix}`, side[latSide]);
-  await page.fill(`#IWEdit6${suffix}`, lon);
-  await page.selectOption(`#IWComboBox13${suffix}`, side[lonSide]);
-  await page.fill(`#IWEdit7${suffix}`, zone);
-  await page.selectOption(`#IWComboBox14${suffix}`, side[zoneSide]);
-}
+const { click, enterPerson, pay } = require('./visitor');
 
 // The harmony bar as drawn (its cells) and the first paragraph a reader meets after it.
 function readHarmony() {
@@ -47,18 +28,18 @@ const Oslo = ['59.55', 'N', '10.45', 'E', '1', 'E'];
 const cases = {
   // A score at the top of the low band: 20 of 24 cells, far past the middle, yet the low band.
   'a bar of 20 cells, more easy contacts than hard': [
-    { name: 'Adam Harmony', year: '1972', month: 1, day: '14', time: '6:30', place: Moscow },
-    { name: 'Eve Harmony', female: true, year: '1970', month: 8, day: '8', time: '8:08', place: Oslo },
+    { name: 'Adam Harmony', year: '1972', month: 1, day: '14', time: '6:30', typed: Moscow },
+    { name: 'Eve Harmony', female: true, year: '1970', month: 8, day: '8', time: '8:08', typed: Oslo },
     'low',
   ],
   'a bar of 23 cells': [
-    { name: 'Adam Harmony', year: '1972', month: 1, day: '14', time: '6:30', place: Moscow },
-    { name: 'Eve Harmony', female: true, year: '1990', month: 1, day: '9', time: '4:20', place: Santiago },
+    { name: 'Adam Harmony', year: '1972', month: 1, day: '14', time: '6:30', typed: Moscow },
+    { name: 'Eve Harmony', female: true, year: '1990', month: 1, day: '9', time: '4:20', typed: Santiago },
     'middle',
   ],
   'a full bar of the high band': [
-    { name: 'Adam Harmony', year: '1988', month: 1, day: '3', time: '11:05', place: Moscow },
-    { name: 'Eve Harmony', female: true, year: '1990', month: 1, day: '9', time: '4:20', place: Santiago },
+    { name: 'Adam Harmony', year: '1988', month: 1, day: '3', time: '11:05', typed: Moscow },
+    { name: 'Eve Harmony', female: true, year: '1990', month: 1, day: '9', time: '4:20', typed: Santiago },
     'high',
   ],
 };
@@ -74,8 +55,8 @@ module.exports = Object.fromEntries(Object.entries(cases).map(([title, [first, s
   `the harmony text fits ${title}`,
   async (page, url) => {
     await page.goto(url);
-    await enterTyped(page, '', first);
-    await enterTyped(page, 'A', second);
+    await enterPerson(page, '', first);
+    await enterPerson(page, 'A', second);
     await pay(page, 'Harmony Reader');
     await click(page, '#IWButton1');
     await click(page, '#IWURL2');

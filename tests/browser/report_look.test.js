@@ -7,29 +7,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { choose, click, pay } = require('./visitor');
-
-// A person either from the atlas (region, country, town) or typed as coordinates without a town.
-async function enterPerson(page, suffix, person) {
-  await page.fill(`#IWEdit5${suffix}`, person.name);
-  await page.selectOption(`#IWComboBox5${suffix}`, person.female ? '0' : '1');
-  await page.fill(`#IWEdit4${suffix}`, person.year);
-  await page.fill(`#IWEdit2${suffix}`, person.day);
-  await page.fill(`#IWEdit3${suffix}`, person.time);
-  if (person.town) {
-    await choose(page, `#IWComboBox2${suffix}`, person.town[0]);
-    await choose(page, `#IWComboBox3${suffix}`, person.town[1]);
-    await choose(page, `#IWComboBox4${suffix}`, person.town[2]);
-  } else {
-    const [lat, latSide, lon, lonSide, zone, zoneSide] = person.typed;
-    await page.fill(`#IWEdit1${suffix}`, lat);
-    await page.selectOption(`#IWComboBox12${suffix}`, latSide);
-    await page.fill(`#IWEdit6${suffix}`, lon);
-    await page.selectOption(`#IWComboBox13${suffix}`, lonSide);
-    await page.fill(`#IWEdit7${suffix}`, zone);
-    await page.selectOption(`#IWComboBox14${suffix}`, zoneSide);
-  }
-}
+const { click, enterPerson, pay } = require('./visitor');
 
 // What the report shows, read from the rendered page.
 function readReport() {
@@ -129,11 +107,11 @@ const cases = {
   'a man from the atlas and a woman typed as coordinates': [
     { name: 'Adam Tester', year: '1972', day: '14', time: '6:30', town: ['Russia', 'Moscow', 'Moscow'] },
     { name: 'Eve Tester', female: true, year: '1975', day: '23', time: '7:45',
-      typed: ['48.52', '0', '2.20', '0', '1', '0'] },
+      typed: ['48.52', 'N', '2.20', 'E', '1', 'E'] },
   ],
   'two women': [
     { name: 'Mia Sample', female: true, year: '1988', day: '3', time: '11:05', town: ['Russia', 'Moscow', 'Moscow'] },
-    { name: 'Zoe Sample', female: true, year: '1990', day: '9', time: '4:20', typed: ['33.5230', '1', '70.40', '1', '4', '1'] },
+    { name: 'Zoe Sample', female: true, year: '1990', day: '9', time: '4:20', typed: ['33.5230', 'S', '70.40', 'W', '4', 'W'] },
   ],
 };
 const places = { 'Adam Tester': 'Moscow', 'Eve Tester': "48\u00B052' N, 2\u00B020' E",

@@ -4,12 +4,7 @@
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const { choose, click } = require('./visitor');
-
-async function alertShown(page, text) {
-  for (let i = 0; i < 50 && !page.dialogs.includes(text); i++) await page.waitForTimeout(100);
-  assert.ok(page.dialogs.includes(text), `alert "${text}" (seen: ${JSON.stringify(page.dialogs)})`);
-}
+const { alertShown, choose, click } = require('./visitor');
 
 module.exports = {
   'pays, calculates and reads the report': async (page, url) => {
