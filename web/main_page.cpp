@@ -281,15 +281,17 @@ void TformMain::TownChanged(int n) {
     HoldInAtlas(pick, true);
     const auto& towns = Atlas->Towns;
     if (static_cast<std::size_t>(p.Town->ItemIndex) >= towns.size()) RaiseListError(p.Town->ItemIndex);
-    const std::string line = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
+    pick.TownLine = towns[static_cast<std::size_t>(p.Town->ItemIndex)];
     std::string name;
     double lat = NotComputed, lon = NotComputed, zone = NotComputed;
-    if (!AtlasGetTown(*Atlas, line, NoonOfTypedDate(p), name, lat, lon, zone)) return;
+    if (!LookUpTown(pick, NoonOfTypedDate(p), name, lat, lon, zone)) {
+      pick.TownLine.clear();
+      return;
+    }
     ShowCoordinate(*p.Latitude, *p.LatSide, lat);
     ShowCoordinate(*p.Longitude, *p.LonSide, lon);
     // A town whose zone history does not read has no zone; the field keeps what it had.
     if (zone != NotComputed) ShowCoordinate(*p.Zone, *p.ZoneSide, zone);
-    pick.TownLine = line;
     TTownChoice& town = pick.Town;
     town.Index = p.Town->ItemIndex;
     town.Name = name;
